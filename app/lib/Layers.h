@@ -1,0 +1,12 @@
+#pragma once
+// The game's layer registration: every layer's types and the one table of
+// load hooks, in the order the services expect to start.
+
+#include "engine/core/LoadHooks.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace app {
+
+void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks);
+
+}  // namespace app

@@ -1,0 +1,98 @@
+// scopeline: runs the game. Headless (always, until a display back end
+// exists) it runs on the virtual clock and prints the log.
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/lib/Layers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+struct Args {
+    bool headless = true;
+    double seconds = 10;
+    std::filesystem::path dataDir;
+    std::filesystem::path assets = SCOPELINE_ASSETS_DIR;
+    std::filesystem::path device;
+};
+
+void Usage() {
+    std::puts(
+        "usage: scopeline [--headless] [--seconds N] [--data-dir DIR] [--assets DIR] [--device FILE]\n"
+        "  --headless     run without a window on the virtual clock (the default here)\n"
+        "  --seconds N    stop after N seconds of game time (default 10)\n"
+        "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
+        "  --assets A     packaged data folder (default: the source tree's assets/)\n"
+        "  --device F     device profile (JSON)");
+}
+
+bool Parse(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            args.headless = true;
+        } else if (a == "--seconds") {
+            const char* v = next();
+            if (!v) return false;
+            args.seconds = std::strtod(v, nullptr);
+        } else if (a == "--data-dir") {
+            const char* v = next();
+            if (!v) return false;
+            args.dataDir = v;
+        } else if (a == "--assets") {
+            const char* v = next();
+            if (!v) return false;
+            args.assets = v;
+        } else if (a == "--device") {
+            const char* v = next();
+            if (!v) return false;
+            args.device = v;
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "scopeline: unknown argument '%s'\n", argv[i]);
+            return false;
+        }
+    }
+    if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!Parse(argc, argv, args)) {
+        Usage();
+        return 2;
+    }
+    engine::LaunchOptions options;
+    options.assetsDir = args.assets;
+    options.dataDir = args.dataDir;
+    options.deviceProfile = args.device;
+    options.virtualClock = args.headless;
+    options.registerLayers = [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+        app::RegisterLayers(types, hooks);
+        // Headless runs announce scene changes so the log tells the story.
+        hooks.Add(engine::LoadPhase::BeforeFirstScene, "HeadlessSceneLog", [] {
+            engine::SceneManager::sceneLoaded() += [](engine::Scene& scene, engine::LoadSceneMode) {
+                engine::LogInfo("Scene loaded: " + scene.name() + " (" + std::to_string(scene.buildIndex()) + ")");
+            };
+        });
+    };
+    auto& engine = engine::Engine::Launch(std::move(options));
+    engine.StepSeconds(args.seconds);
+    engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
+    engine::Engine::Shutdown();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The simulated device: a JSON file given with --device or made by a test.
+// It sets the application info, reachability over time, culture, random seed,
+// scene load speed, the wall clock, and (in `raw`) how each outside SDK
+// stand-in behaves. Absent keys keep the defaults below.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct ReachabilityChange {
+    double at = 0;  // real seconds since start-up
+    NetworkReachability value = NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+struct DeviceProfile {
+    std::string bundleIdentifier = "com.quorvalegames.scopeline";
+    std::string productName = "Scopeline";
+    std::string companyName = "Quorvale Games";
+    std::string version = "1.0.0";
+    std::string platform = "Android";
+    bool isMobilePlatform = true;
+    std::string deviceModel = "Headless Phone";
+    std::string operatingSystem = "Android OS 13 / API-33";
+    int displayRefreshRate = 60;
+    int screenWidth = 1080, screenHeight = 2340;
+    float dpi = 420;
+    std::string systemLanguage = "English";
+    std::string culture = "en-US";
+    std::string region = "US";
+    std::string advertisingId = "00000000-0000-4000-8000-000000000001";
+    unsigned randomSeed = 12345;
+    double sceneLoadSeconds = 0.5;
+    /// UTC wall clock at start-up (ISO 8601); empty: the system clock at launch.
+    std::string wallClockUtc;
+    int utcOffsetMinutes = 0;
+    std::vector<ReachabilityChange> reachability;  // empty: always reachable by local network
+    nlohmann::json raw = nlohmann::json::object();
+
+    /// Reachability at a real time.
+    [[nodiscard]] NetworkReachability ReachabilityAt(double realtime) const;
+
+    /// Reads a profile; a bad file logs and yields the defaults.
+    static DeviceProfile FromFile(const std::filesystem::path& path);
+    static DeviceProfile FromJson(const nlohmann::json& j);
+};
+
+}  // namespace engine

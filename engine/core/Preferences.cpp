@@ -1,0 +1,175 @@
+#include "engine/core/Preferences.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+
+namespace engine {
+namespace {
+
+using Entry = std::variant<int, float, std::string>;
+
+struct Store {
+    std::filesystem::path file;
+    std::map<std::string, Entry, std::less<>> values;
+    bool dirty = false;
+    bool open = false;
+};
+
+Store& TheStore() {
+    static Store store;
+    static ResetOnce reset([] { store = Store{}; });
+    return store;
+}
+
+template <class T>
+void Set(std::string_view key, T value) {
+    auto& s = TheStore();
+    auto it = s.values.find(key);
+    if (it != s.values.end() && std::holds_alternative<T>(it->second) && std::get<T>(it->second) == value)
+        return;
+    s.values.insert_or_assign(std::string(key), Entry(std::move(value)));
+    s.dirty = true;
+}
+
+template <class T>
+const T* Get(std::string_view key) {
+    auto& s = TheStore();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return nullptr;
+    return std::get_if<T>(&it->second);
+}
+
+nlohmann::json ToJson(const Store& s) {
+    auto out = nlohmann::json::object();
+    for (const auto& [k, v] : s.values) {
+        if (auto* i = std::get_if<int>(&v)) out[k] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&v)) out[k] = {{"float", *f}};
+        else out[k] = {{"string", std::get<std::string>(v)}};
+    }
+    return out;
+}
+
+bool FromJson(const nlohmann::json& j, Store& s) {
+    if (!j.is_object()) return false;
+    for (const auto& [k, v] : j.items()) {
+        if (!v.is_object() || v.size() != 1) return false;
+        if (v.contains("int") && v["int"].is_number_integer()) s.values[k] = v["int"].get<int>();
+        else if (v.contains("float") && v["float"].is_number()) s.values[k] = v["float"].get<float>();
+        else if (v.contains("string") && v["string"].is_string()) s.values[k] = v["string"].get<std::string>();
+        else return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const auto temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Get<int>(key);
+    return v ? *v : defaultValue;
+}
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Get<float>(key);
+    return v ? *v : defaultValue;
+}
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Get<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+bool Preferences::HasKey(std::string_view key) { return TheStore().values.contains(key); }
+void Preferences::DeleteKey(std::string_view key) {
+    auto& s = TheStore();
+    if (auto it = s.values.find(key); it != s.values.end()) {
+        s.values.erase(it);
+        s.dirty = true;
+    }
+}
+void Preferences::DeleteAll() {
+    auto& s = TheStore();
+    if (!s.values.empty()) s.dirty = true;
+    s.values.clear();
+}
+
+void Preferences::Save() {
+    auto& s = TheStore();
+    if (!s.dirty || !s.open) return;
+    if (WriteFileAtomically(s.file, ToJson(s).dump(1)))
+        s.dirty = false;
+    else
+        LogError("Preferences: could not write '" + s.file.string() + "'; will retry.");
+}
+
+void Preferences::Open(const std::filesystem::path& dataDir) {
+    auto& s = TheStore();
+    s = Store{};
+    s.file = dataDir / "prefs.json";
+    s.open = true;
+    std::ifstream in(s.file, std::ios::binary);
+    if (!in) return;
+    Store read;
+    bool ok = false;
+    try {
+        ok = FromJson(nlohmann::json::parse(in), read);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    in.close();
+    if (ok) {
+        s.values = std::move(read.values);
+        return;
+    }
+    // Keep the damaged file for inspection; start empty.
+    std::error_code ec;
+    std::filesystem::copy_file(s.file, s.file.string() + ".corrupt",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    LogError("Preferences: '" + s.file.string() + "' is damaged; kept aside as '" + s.file.filename().string() +
+             ".corrupt', starting with empty preferences.");
+}
+
+void Preferences::Close() {
+    Save();
+    TheStore() = Store{};
+}
+
+bool Preferences::IsDirty() { return TheStore().dirty; }
+std::filesystem::path Preferences::FilePath() { return TheStore().file; }
+
+}  // namespace engine

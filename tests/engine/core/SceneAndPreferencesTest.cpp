@@ -1,0 +1,128 @@
+// Scene files, asynchronous loads with held activation, persistent objects,
+// and preferences across launches.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::SceneManager;
+
+class Marker : public engine::Component {
+public:
+    int number = 0;
+    std::string label;
+    engine::Ref<GameObject> other;
+    engine::Ref<Marker> peer;
+    static inline std::vector<std::string> destroyed;
+    void Describe(engine::Describer& d) override {
+        d.Field("number", number).Field("label", label).Field("other", other).Field("peer", peer);
+    }
+    void OnDestroy() override { destroyed.push_back(label); }
+};
+
+void RegisterMarker(engine::TypeRegistry& t, engine::LoadHooks&) { t.Register<Marker>(); }
+
+class SceneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Marker::destroyed.clear();
+        Launch(RegisterMarker, TestData("engine/scenes"));
+    }
+};
+
+TEST_F(SceneTest, FirstSceneIsReadWithFieldsAndReferences) {
+    auto* scene = SceneManager::GetActiveScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), "First");
+    auto markers = engine::FindObjectsOfType<Marker>();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0]->label, "first-a");
+    EXPECT_EQ(markers[0]->number, 3);
+    EXPECT_EQ(markers[0]->other->name(), "B");
+    EXPECT_TRUE(markers[0]->peer.SameObject(markers[1].get()));
+    EXPECT_EQ(markers[1]->gameObject()->transform().parent()->gameObject()->name(), "A");
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsAtPointNineThenUnloadsOldSceneButKeepsPersistent) {
+    auto keep = GameObject::Create("Keeper");
+    keep->AddComponent<Marker>()->label = "keeper";
+    engine::DontDestroyOnLoad(keep);
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->SetAllowSceneActivation(false);
+    StepSeconds(3);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+
+    op->SetAllowSceneActivation(true);
+    Step(2);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
+    EXPECT_EQ(Marker::destroyed, (std::vector<std::string>{"first-a", "first-b"}));
+    EXPECT_TRUE(keep);
+    EXPECT_FALSE(engine::FindGameObject("A"));
+    EXPECT_TRUE(engine::FindGameObject("C"));
+}
+
+TEST_F(SceneTest, BadDataIsLoggedAndDefaulted) {
+    auto op = SceneManager::LoadSceneAsync("Broken");
+    ASSERT_TRUE(op);
+    StepSeconds(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(logs.Contains("unknown component type 'NoSuchType'"));
+    EXPECT_TRUE(logs.Contains("field 'number' is not an integer"));
+    auto marker = engine::FindObjectOfType<Marker>();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->number, 0);
+    EXPECT_EQ(marker->label, "broken");
+}
+
+class PreferencesTest : public testing_support::EngineTest {};
+
+TEST_F(PreferencesTest, ValuesWrittenInOneRunAreReadInTheNext) {
+    Launch();
+    engine::Preferences::SetInt("Coin", 1200);
+    engine::Preferences::SetFloat("AimSensitivity", 0.75f);
+    engine::Preferences::SetString("EQU\xC4\xB0PPED_CHARACTER_DATA", "Hunter");
+    Step();  // written at the end of a dirty frame
+    EXPECT_FALSE(engine::Preferences::IsDirty());
+    Relaunch();
+    EXPECT_EQ(engine::Preferences::GetInt("Coin"), 1200);
+    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("AimSensitivity"), 0.75f);
+    EXPECT_EQ(engine::Preferences::GetString("EQU\xC4\xB0PPED_CHARACTER_DATA"), "Hunter");
+    EXPECT_EQ(engine::Preferences::GetInt("Missing", 5), 5);
+    // A key of another type reads as the default.
+    EXPECT_EQ(engine::Preferences::GetString("Coin", "none"), "none");
+}
+
+TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndStoreOpensEmpty) {
+    { std::ofstream(DataDir() / "prefs.json") << "{ not json"; }
+    Launch();
+    EXPECT_FALSE(engine::Preferences::HasKey("Coin"));
+    EXPECT_TRUE(std::filesystem::exists(DataDir() / "prefs.json.corrupt"));
+    EXPECT_TRUE(logs.Contains("is damaged"));
+}
+
+TEST_F(PreferencesTest, QuitWritesPreferencesAfterQuitHandlers) {
+    struct SavesOnQuit : engine::Component {
+        void OnApplicationQuit() override { engine::Preferences::SetInt("SavedOnQuit", 1); }
+    };
+    Launch();
+    GameObject::Create("Q")->AddComponent<SavesOnQuit>();
+    Relaunch();
+    EXPECT_EQ(engine::Preferences::GetInt("SavedOnQuit"), 1);
+}
+
+}  // namespace
