@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -93,7 +95,9 @@ bool RoutineHandle::IsRunning() const {
     return s && !s->finished;
 }
 
-RoutineState::~RoutineState() { DestroyFrames(*this); }
+RoutineState::~RoutineState() {
+    DestroyFrames(*this);
+}
 
 // ---- scheduler ------------------------------------------------------------------
 
@@ -118,7 +122,8 @@ struct RoutineScheduler::Impl {
         return s->finished || s->waitToken != token;
     }
 
-    void DrainTimed(std::priority_queue<TimedEntry, std::vector<TimedEntry>, Later>& q, double now) {
+    void DrainTimed(std::priority_queue<TimedEntry, std::vector<TimedEntry>, Later>& q,
+                    double now) {
         const int frame = Clock().frameCount;
         std::vector<TimedEntry> due, deferred;
         while (!q.empty() && q.top().wake <= now) {
@@ -159,12 +164,15 @@ struct RoutineScheduler::Impl {
             Resume(e.state);
         }
         // Entries added while draining stay after the kept ones.
-        keep.insert(keep.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+        keep.insert(keep.end(), std::make_move_iterator(list.begin()),
+                    std::make_move_iterator(list.end()));
         list.swap(keep);
     }
 };
 
-RoutineScheduler::RoutineScheduler() : impl_(std::make_unique<Impl>()) { currentScheduler = this; }
+RoutineScheduler::RoutineScheduler() : impl_(std::make_unique<Impl>()) {
+    currentScheduler = this;
+}
 RoutineScheduler::~RoutineScheduler() {
     if (currentScheduler == this) currentScheduler = nullptr;
 }
@@ -174,7 +182,8 @@ RoutineScheduler& RoutineScheduler::Current() {
     return *currentScheduler;
 }
 
-std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine, const std::shared_ptr<Component>& host,
+std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine,
+                                                      const std::shared_ptr<Component>& host,
                                                       std::uint64_t tag) {
     if (!routine.Valid()) return {};
     auto s = std::make_shared<RoutineState>();
@@ -205,18 +214,22 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
 
 namespace {
 // A waiting routine is owned by the queue it waits in; its frame belongs to it.
-std::shared_ptr<RoutineState> Owning(RoutineState& s) { return s.shared_from_this(); }
+std::shared_ptr<RoutineState> Owning(RoutineState& s) {
+    return s.shared_from_this();
+}
 }  // namespace
 
 void RoutineScheduler::WaitScaled(RoutineState& s, double seconds) {
     if (s.stopRequested) return;
     const auto token = ++s.waitToken;
-    impl_->scaled.push({Clock().time + seconds, impl_->seq++, Clock().frameCount, token, Owning(s)});
+    impl_->scaled.push(
+        {Clock().time + seconds, impl_->seq++, Clock().frameCount, token, Owning(s)});
 }
 void RoutineScheduler::WaitReal(RoutineState& s, double seconds) {
     if (s.stopRequested) return;
     const auto token = ++s.waitToken;
-    impl_->real.push({Clock().realtime + seconds, impl_->seq++, Clock().frameCount, token, Owning(s)});
+    impl_->real.push(
+        {Clock().realtime + seconds, impl_->seq++, Clock().frameCount, token, Owning(s)});
 }
 void RoutineScheduler::WaitNextFrame(RoutineState& s) {
     if (s.stopRequested) return;
@@ -235,7 +248,29 @@ void RoutineScheduler::WaitPredicate(RoutineState& s, std::function<bool()> pred
     impl_->predicates.push_back({Clock().frameCount, ++s.waitToken, Owning(s), std::move(pred)});
 }
 
-void RoutineScheduler::RunFixedStep() { impl_->DrainList(impl_->fixed, false); }
+void RoutineScheduler::ResumeIfWaiting(const std::shared_ptr<RoutineState>& s,
+                                       std::uint64_t token) {
+    if (!s || Impl::Stale(s, token)) return;
+    impl_->Resume(s);
+}
+
+namespace detail {
+void PostToMainThread(std::function<void()> action) {
+    Engine::Post(std::move(action));
+}
+
+std::uint64_t BeginExternalWait(RoutineState& state) {
+    return ++state.waitToken;
+}
+
+void ResumeRoutineIfWaiting(const std::shared_ptr<RoutineState>& state, std::uint64_t token) {
+    if (Engine::IsRunning()) Engine::Get().Routines().ResumeIfWaiting(state, token);
+}
+}  // namespace detail
+
+void RoutineScheduler::RunFixedStep() {
+    impl_->DrainList(impl_->fixed, false);
+}
 
 void RoutineScheduler::RunAfterUpdate() {
     impl_->DrainList(impl_->nextFrame, true);
@@ -244,13 +279,17 @@ void RoutineScheduler::RunAfterUpdate() {
     impl_->DrainList(impl_->predicates, true);
 }
 
-void RoutineScheduler::RunEndOfFrame() { impl_->DrainList(impl_->endOfFrame, false); }
+void RoutineScheduler::RunEndOfFrame() {
+    impl_->DrainList(impl_->endOfFrame, false);
+}
 
 std::size_t RoutineScheduler::RunningCount() const {
     return impl_->nextFrame.size() + impl_->endOfFrame.size() + impl_->fixed.size() +
            impl_->predicates.size() + impl_->scaled.size() + impl_->real.size();
 }
-std::size_t RoutineScheduler::WaitingOnTime() const { return impl_->scaled.size() + impl_->real.size(); }
+std::size_t RoutineScheduler::WaitingOnTime() const {
+    return impl_->scaled.size() + impl_->real.size();
+}
 
 // ---- awaitables ----------------------------------------------------------------
 

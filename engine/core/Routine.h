@@ -27,8 +27,8 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;                 // the routine this frame runs in
-        std::coroutine_handle<promise_type> parent;    // set for a child routine
+        RoutineState* state = nullptr;               // the routine this frame runs in
+        std::coroutine_handle<promise_type> parent;  // set for a child routine
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -128,8 +128,7 @@ struct WaitUntil {
 };
 
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> p)
-        : WaitUntil([q = std::move(p)] { return !q(); }) {}
+    explicit WaitWhile(std::function<bool()> p) : WaitUntil([q = std::move(p)] { return !q(); }) {}
 };
 
 // ---- the scheduler -------------------------------------------------------------
@@ -165,7 +164,10 @@ public:
     void RunEndOfFrame();
     /// Marks the start of the fixed-step phase of this frame.
     void BeginFixedSteps() { inFixedPhase_ = true; }
-    void EndFixedSteps() { inFixedPhase_ = false; fixedPhaseDone_ = true; }
+    void EndFixedSteps() {
+        inFixedPhase_ = false;
+        fixedPhaseDone_ = true;
+    }
     void BeginFrame() { fixedPhaseDone_ = false; }
 
     [[nodiscard]] std::size_t RunningCount() const;
@@ -178,6 +180,8 @@ public:
     void WaitEndOfFrame(RoutineState& s);
     void WaitFixed(RoutineState& s);
     void WaitPredicate(RoutineState& s, std::function<bool()> pred);
+    /// Resumes a routine that waits on something outside the scheduler (a task).
+    void ResumeIfWaiting(const std::shared_ptr<RoutineState>& s, std::uint64_t token);
 
     static RoutineScheduler& Current();
 

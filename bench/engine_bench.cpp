@@ -1,0 +1,118 @@
+// Engine frame costs: per-frame dispatch against a bare loop of virtual
+// calls, and routines waiting on time.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+class Spinner : public engine::Component {
+public:
+    void Update() override { ++ticks; }
+    long ticks = 0;
+};
+
+class Waiter : public engine::Component {
+public:
+    engine::Routine Loop(double period, double offset) {
+        co_await engine::WaitSeconds(offset);
+        for (;;) {
+            ++wakes;
+            co_await engine::WaitSeconds(period);
+        }
+    }
+    long wakes = 0;
+};
+
+struct BenchEngine {
+    BenchEngine() {
+        dir = std::filesystem::temp_directory_path() / "scopeline-bench";
+        std::filesystem::create_directories(dir / "assets" / "Scenes");
+        engine::LaunchOptions options;
+        options.assetsDir = dir / "assets";
+        options.dataDir = dir / "data";
+        engine::Engine::Launch(std::move(options));
+    }
+    ~BenchEngine() {
+        engine::Engine::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+constexpr int kComponents = 10'000;
+
+void BM_FrameWith10kUpdatingComponents(benchmark::State& state) {
+    BenchEngine e;
+    for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
+    auto& engine = engine::Engine::Get();
+    engine.Step();
+    for (auto _ : state) engine.Step();
+    state.counters["components"] = static_cast<double>(engine.UpdateListSize());
+}
+BENCHMARK(BM_FrameWith10kUpdatingComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_BareVirtualLoopOver10kComponents(benchmark::State& state) {
+    BenchEngine e;
+    std::vector<engine::Component*> all;
+    std::vector<engine::Ref<Spinner>> keep;
+    for (int i = 0; i < kComponents; ++i) {
+        keep.push_back(engine::GameObject::Create("S")->AddComponent<Spinner>());
+        all.push_back(keep.back().get());
+    }
+    for (auto _ : state) {
+        for (engine::Component* c : all) c->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareVirtualLoopOver10kComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    BenchEngine e;
+    auto& engine = engine::Engine::Get();
+    for (auto _ : state) engine.Step();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// 10,000 routines, each waking every 100 frames, staggered: 1% wake per frame.
+void BM_FrameWith10kWaitingRoutines(benchmark::State& state) {
+    BenchEngine e;
+    auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
+    const double frame = 1.0 / 60.0;
+    for (int i = 0; i < kComponents; ++i)
+        host->StartRoutine(host->Loop(100 * frame, (i % 100) * frame + frame / 2));
+    auto& engine = engine::Engine::Get();
+    engine.StepFrames(120);
+    const long before = host->wakes;
+    long frames = 0;
+    for (auto _ : state) {
+        engine.Step();
+        ++frames;
+    }
+    state.counters["wakes/frame"] =
+        static_cast<double>(host->wakes - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWith10kWaitingRoutines)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 routines, none due during the measurement: the per-frame
+// cost of waiting routines must not grow with their number.
+void BM_FrameWith10kIdleRoutines(benchmark::State& state) {
+    BenchEngine e;
+    auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
+    for (int i = 0; i < kComponents; ++i) host->StartRoutine(host->Loop(1e6, 1e6));
+    auto& engine = engine::Engine::Get();
+    for (auto _ : state) engine.Step();
+}
+BENCHMARK(BM_FrameWith10kIdleRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
