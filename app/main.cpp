@@ -26,7 +26,8 @@ struct Args {
 
 void Usage() {
     std::puts(
-        "usage: scopeline [--headless] [--seconds N] [--data-dir DIR] [--assets DIR] [--device FILE]\n"
+        "usage: scopeline [--headless] [--seconds N] [--data-dir DIR] [--assets DIR] [--device "
+        "FILE]\n"
         "  --headless     run without a window on the virtual clock (the default here)\n"
         "  --seconds N    stop after N seconds of game time (default 10)\n"
         "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
         // Headless runs announce scene changes so the log tells the story.
         hooks.Add(engine::LoadPhase::BeforeFirstScene, "HeadlessSceneLog", [] {
             engine::SceneManager::sceneLoaded() += [](engine::Scene& scene, engine::LoadSceneMode) {
-                engine::LogInfo("Scene loaded: " + scene.name() + " (" + std::to_string(scene.buildIndex()) + ")");
+                engine::LogInfo("Scene loaded: " + scene.name() + " (" +
+                                std::to_string(scene.buildIndex()) + ")");
             };
         });
     };

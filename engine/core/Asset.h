@@ -32,7 +32,7 @@ public:
     }
     /// Untyped load: the file's "$type" (or `expected` when the file names none).
     [[nodiscard]] static std::shared_ptr<Asset> LoadAsset(std::string_view path,
-                                                         const std::type_info* expected = nullptr);
+                                                          const std::type_info* expected = nullptr);
     /// Registers an in-memory asset under a path (tests, generated data).
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     /// Drops the cache (new launch).

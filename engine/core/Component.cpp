@@ -52,15 +52,19 @@ bool Component::isActiveAndEnabled() const {
     return go && go->activeInHierarchy();
 }
 
-const std::string& Component::tag() const { return gameObject()->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject()->CompareTag(tag); }
+const std::string& Component::tag() const {
+    return gameObject()->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject()->CompareTag(tag);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     ThrowIfDestroyed();
     auto go = engine_.owner.lock();
     if (!go || !go->activeInHierarchy()) {
-        LogError("Coroutine couldn't be started because the the game object '" + (go ? go->name() : name()) +
-                 "' is inactive!");
+        LogError("Coroutine couldn't be started because the the game object '" +
+                 (go ? go->name() : name()) + "' is inactive!");
         return {};
     }
     auto self = std::static_pointer_cast<Component>(shared_from_this());

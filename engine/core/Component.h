@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -83,7 +83,8 @@ public:
     void StopAllRoutines();
 
     // ---- messages and delayed calls by receiver name ----
-    void SendMessage(std::string_view method, const Value& argument = {}, bool requireReceiver = false);
+    void SendMessage(std::string_view method, const Value& argument = {},
+                     bool requireReceiver = false);
     void Invoke(std::string_view method, float seconds);
     void InvokeRepeating(std::string_view method, float seconds, float repeatRate);
     void CancelInvoke();

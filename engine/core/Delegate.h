@@ -58,7 +58,9 @@ public:
                 return;
             }
         }
-        fn_ = [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); };
+        fn_ = [object, method](A... args) -> R {
+            return (object->*method)(std::forward<A>(args)...);
+        };
     }
 
     R operator()(A... args) const { return fn_(std::forward<A>(args)...); }

@@ -20,7 +20,8 @@ void Take(const nlohmann::json& j, const char* key, T& out) {
     try {
         out = it->get<T>();
     } catch (const std::exception&) {
-        LogWarning(std::string("Device profile: '") + key + "' has the wrong type; keeping the default.");
+        LogWarning(std::string("Device profile: '") + key +
+                   "' has the wrong type; keeping the default.");
     }
 }
 }  // namespace
@@ -55,7 +56,9 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j) {
         } else if (it->is_array()) {
             for (const auto& e : *it) {
                 if (!e.is_object() || !e.contains("value") || !e["value"].is_number_integer()) {
-                    LogWarning("Device profile: a reachability entry needs {\"at\": seconds, \"value\": 0..2}.");
+                    LogWarning(
+                        "Device profile: a reachability entry needs {\"at\": seconds, \"value\": "
+                        "0..2}.");
                     continue;
                 }
                 const int v = e["value"].get<int>();
@@ -70,7 +73,8 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j) {
 DeviceProfile DeviceProfile::FromFile(const std::filesystem::path& path) {
     auto j = ReadJsonFile(path);
     if (!j) {
-        LogError("Device profile '" + path.string() + "' could not be read; using the default device.");
+        LogError("Device profile '" + path.string() +
+                 "' could not be read; using the default device.");
         return {};
     }
     return FromJson(*j);

@@ -5,7 +5,9 @@ namespace engine {
 Exception::Exception(std::string message, std::string source)
     : std::runtime_error(message), message_(std::move(message)), source_(std::move(source)) {}
 
-std::string Exception::ToString() const { return TypeName() + ": " + message_; }
+std::string Exception::ToString() const {
+    return TypeName() + ": " + message_;
+}
 
 ArgumentNullException::ArgumentNullException(std::string paramName, std::string message)
     : ArgumentException(message + " (Parameter '" + paramName + "')"),

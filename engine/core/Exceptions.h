@@ -26,10 +26,10 @@ private:
     std::string source_;
 };
 
-#define ENGINE_EXCEPTION(Name, Base)                                      \
-    class Name : public Base {                                            \
-    public:                                                               \
-        using Base::Base;                                                 \
+#define ENGINE_EXCEPTION(Name, Base)                                          \
+    class Name : public Base {                                                \
+    public:                                                                   \
+        using Base::Base;                                                     \
         [[nodiscard]] std::string TypeName() const override { return #Name; } \
     };
 

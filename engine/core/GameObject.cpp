@@ -18,7 +18,9 @@ void Wake(Component& c) {
         st.awoken = true;
         Guarded([&] { c.Awake(); }, owner);
     }
-    if (c.IsDestroyed() || !c.enabled() || st.enabledCalled || !owner || !owner->activeInHierarchy()) return;
+    if (c.IsDestroyed() || !c.enabled() || st.enabledCalled || !owner ||
+        !owner->activeInHierarchy())
+        return;
     st.enabledCalled = true;
     Guarded([&] { c.OnEnable(); }, owner);
     if (Engine::IsRunning()) Engine::Get().OnComponentEnabled(c);
@@ -36,7 +38,8 @@ void Sleep(Component& c) {
 }  // namespace
 
 namespace detail {
-Ref<Component> AttachComponent(GameObject& go, std::shared_ptr<Component> c, std::uint32_t callbacks) {
+Ref<Component> AttachComponent(GameObject& go, std::shared_ptr<Component> c,
+                               std::uint32_t callbacks) {
     return go.AddComponent(std::move(c), callbacks);
 }
 
@@ -63,8 +66,10 @@ void SleepSubtree(GameObject& root) {
 
 void ApplyActivation(GameObject& root, bool was, bool now) {
     if (was == now) return;
-    if (now) WakeSubtree(root);
-    else SleepSubtree(root);
+    if (now)
+        WakeSubtree(root);
+    else
+        SleepSubtree(root);
 }
 }  // namespace detail
 
@@ -84,7 +89,8 @@ Ref<GameObject> GameObject::Create(std::string name) {
 GameObject::GameObject(Token) {}
 GameObject::~GameObject() = default;
 
-Ref<Component> GameObject::AddComponent(std::shared_ptr<Component> component, std::uint32_t callbacks) {
+Ref<Component> GameObject::AddComponent(std::shared_ptr<Component> component,
+                                        std::uint32_t callbacks) {
     ThrowIfGone();
     if (!component) return {};
     component->Engine_().owner = std::static_pointer_cast<GameObject>(shared_from_this());
@@ -95,7 +101,9 @@ Ref<Component> GameObject::AddComponent(std::shared_ptr<Component> component, st
     return component;
 }
 
-const std::vector<std::shared_ptr<Component>>& GameObject::components() const { return components_; }
+const std::vector<std::shared_ptr<Component>>& GameObject::components() const {
+    return components_;
+}
 
 Transform& GameObject::transform() const {
     ThrowIfGone();
@@ -127,7 +135,8 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetLayer(int layer) {
     ThrowIfGone();
     if (layer < 0 || layer > 31) {
-        LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        LogError(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
     layer_ = layer;
@@ -162,7 +171,8 @@ void GameObject::SendMessage(std::string_view method, const Value& argument, boo
     NoReceiver(method, requireReceiver, DeliverMessage(method, argument));
 }
 
-void GameObject::SendMessageUpwards(std::string_view method, const Value& argument, bool requireReceiver) {
+void GameObject::SendMessageUpwards(std::string_view method, const Value& argument,
+                                    bool requireReceiver) {
     ThrowIfGone();
     bool received = false;
     for (Transform* t = transform_; t; t = t->parent_) {
@@ -172,7 +182,8 @@ void GameObject::SendMessageUpwards(std::string_view method, const Value& argume
     NoReceiver(method, requireReceiver, received);
 }
 
-void GameObject::BroadcastMessage(std::string_view method, const Value& argument, bool requireReceiver) {
+void GameObject::BroadcastMessage(std::string_view method, const Value& argument,
+                                  bool requireReceiver) {
     ThrowIfGone();
     std::vector<GameObject*> objects;
     CollectSubtree(objects);

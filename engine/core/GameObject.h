@@ -55,7 +55,8 @@ public:
     [[nodiscard]] Scene* scene() const { return scene_; }
 
     // ---- messages (active objects only; disabled components receive them) ----
-    void SendMessage(std::string_view method, const Value& argument = {}, bool requireReceiver = false);
+    void SendMessage(std::string_view method, const Value& argument = {},
+                     bool requireReceiver = false);
     void SendMessageUpwards(std::string_view method, const Value& argument = {},
                             bool requireReceiver = false);
     void BroadcastMessage(std::string_view method, const Value& argument = {},
@@ -94,7 +95,8 @@ private:
 // ---- template members ------------------------------------------------------
 
 namespace detail {
-Ref<Component> AttachComponent(GameObject& go, std::shared_ptr<Component> c, std::uint32_t callbacks);
+Ref<Component> AttachComponent(GameObject& go, std::shared_ptr<Component> c,
+                               std::uint32_t callbacks);
 }
 
 template <class T>
@@ -116,7 +118,8 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
     ThrowIfGone();
     std::vector<Ref<T>> out;
     for (const auto& c : components_)
-        if (auto typed = std::dynamic_pointer_cast<T>(c); typed && !c->IsDestroyed()) out.emplace_back(typed);
+        if (auto typed = std::dynamic_pointer_cast<T>(c); typed && !c->IsDestroyed())
+            out.emplace_back(typed);
     return out;
 }
 
@@ -188,7 +191,8 @@ bool FieldTraits<Ref<T>>::Slot::WantsAsset() const {
     return !std::is_base_of_v<Component, T> && !std::is_same_v<GameObject, T>;
 }
 template <class T>
-std::shared_ptr<Object> FieldTraits<Ref<T>>::Slot::PickFrom(const std::shared_ptr<Object>& target) const {
+std::shared_ptr<Object> FieldTraits<Ref<T>>::Slot::PickFrom(
+    const std::shared_ptr<Object>& target) const {
     if (std::dynamic_pointer_cast<T>(target)) return target;
     if constexpr (std::is_base_of_v<Component, T>) {
         if (auto go = std::dynamic_pointer_cast<GameObject>(target)) {

@@ -27,9 +27,12 @@ void JsonReadVisitor::Bad(std::string_view name, std::string_view expected) cons
 void JsonReadVisitor::Bool(std::string_view name, bool& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
-    if (j->is_boolean()) v = j->get<bool>();
-    else if (j->is_number_integer()) v = j->get<std::int64_t>() != 0;
-    else Bad(name, "a boolean");
+    if (j->is_boolean())
+        v = j->get<bool>();
+    else if (j->is_number_integer())
+        v = j->get<std::int64_t>() != 0;
+    else
+        Bad(name, "a boolean");
 }
 
 void JsonReadVisitor::Int(std::string_view name, std::int32_t& v, const FieldAttributes&) {
@@ -37,7 +40,8 @@ void JsonReadVisitor::Int(std::string_view name, std::int32_t& v, const FieldAtt
     if (!j) return;
     if (j->is_number_integer()) {
         const auto x = j->get<std::int64_t>();
-        if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+        if (x < std::numeric_limits<std::int32_t>::min() ||
+            x > std::numeric_limits<std::int32_t>::max())
             return Bad(name, "a 32-bit integer");
         v = static_cast<std::int32_t>(x);
     } else if (j->is_boolean()) {
@@ -50,30 +54,39 @@ void JsonReadVisitor::Int(std::string_view name, std::int32_t& v, const FieldAtt
 void JsonReadVisitor::Int64(std::string_view name, std::int64_t& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
-    if (j->is_number_integer()) v = j->get<std::int64_t>();
-    else Bad(name, "an integer");
+    if (j->is_number_integer())
+        v = j->get<std::int64_t>();
+    else
+        Bad(name, "an integer");
 }
 
 void JsonReadVisitor::Float(std::string_view name, float& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
-    if (j->is_number()) v = j->get<float>();
-    else Bad(name, "a number");
+    if (j->is_number())
+        v = j->get<float>();
+    else
+        Bad(name, "a number");
 }
 
 void JsonReadVisitor::Double(std::string_view name, double& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
-    if (j->is_number()) v = j->get<double>();
-    else Bad(name, "a number");
+    if (j->is_number())
+        v = j->get<double>();
+    else
+        Bad(name, "a number");
 }
 
 void JsonReadVisitor::String(std::string_view name, std::string& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
-    if (j->is_string()) v = j->get<std::string>();
-    else if (j->is_null()) v.clear();
-    else Bad(name, "a string");
+    if (j->is_string())
+        v = j->get<std::string>();
+    else if (j->is_null())
+        v.clear();
+    else
+        Bad(name, "a string");
 }
 
 void JsonReadVisitor::EnumField(std::string_view name, EnumSlot& slot, const FieldAttributes&) {
@@ -81,11 +94,15 @@ void JsonReadVisitor::EnumField(std::string_view name, EnumSlot& slot, const Fie
     if (!j) return;
     if (j->is_number_integer()) {
         const auto x = j->get<std::int64_t>();
-        if (slot.IsMember(x)) slot.Set(x);
-        else Bad(name, "a member of its enumeration");
+        if (slot.IsMember(x))
+            slot.Set(x);
+        else
+            Bad(name, "a member of its enumeration");
     } else if (j->is_string()) {
-        if (auto x = slot.Parse(j->get<std::string>())) slot.Set(*x);
-        else Bad(name, "a member name of its enumeration");
+        if (auto x = slot.Parse(j->get<std::string>()))
+            slot.Set(*x);
+        else
+            Bad(name, "a member name of its enumeration");
     } else {
         Bad(name, "an enumeration value");
     }
@@ -119,16 +136,20 @@ void JsonReadVisitor::Vec2(std::string_view name, Vector2& v, const FieldAttribu
     const json* j = Member(name);
     if (!j) return;
     float f[2] = {v.x, v.y};
-    if (ReadFloats(*j, {"x", "y"}, f)) v = Vector2{f[0], f[1]};
-    else Bad(name, "a 2D vector");
+    if (ReadFloats(*j, {"x", "y"}, f))
+        v = Vector2{f[0], f[1]};
+    else
+        Bad(name, "a 2D vector");
 }
 
 void JsonReadVisitor::Vec3(std::string_view name, Vector3& v, const FieldAttributes&) {
     const json* j = Member(name);
     if (!j) return;
     float f[3] = {v.x, v.y, v.z};
-    if (ReadFloats(*j, {"x", "y", "z"}, f)) v = Vector3{f[0], f[1], f[2]};
-    else Bad(name, "a 3D vector");
+    if (ReadFloats(*j, {"x", "y", "z"}, f))
+        v = Vector3{f[0], f[1], f[2]};
+    else
+        Bad(name, "a 3D vector");
 }
 
 void JsonReadVisitor::Rotation(std::string_view name, Quaternion& v, const FieldAttributes&) {
@@ -136,13 +157,17 @@ void JsonReadVisitor::Rotation(std::string_view name, Quaternion& v, const Field
     if (!j) return;
     if (j->is_object() && j->contains("euler")) {
         float e[3] = {0, 0, 0};
-        if (ReadFloats((*j)["euler"], {"x", "y", "z"}, e)) v = Quaternion::Euler(e[0], e[1], e[2]);
-        else Bad(name, "Euler angles");
+        if (ReadFloats((*j)["euler"], {"x", "y", "z"}, e))
+            v = Quaternion::Euler(e[0], e[1], e[2]);
+        else
+            Bad(name, "Euler angles");
         return;
     }
     float f[4] = {v.x, v.y, v.z, v.w};
-    if (ReadFloats(*j, {"x", "y", "z", "w"}, f)) v = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
-    else Bad(name, "a rotation");
+    if (ReadFloats(*j, {"x", "y", "z", "w"}, f))
+        v = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
+    else
+        Bad(name, "a rotation");
 }
 
 void JsonReadVisitor::ColorField(std::string_view name, Color& v, const FieldAttributes&) {
@@ -154,8 +179,11 @@ void JsonReadVisitor::ColorField(std::string_view name, Color& v, const FieldAtt
             try {
                 const auto bits = std::stoul(s.substr(1), nullptr, 16);
                 const bool hasAlpha = s.size() == 9;
-                const auto byte = [&](int shift) { return static_cast<float>((bits >> shift) & 0xFF) / 255.0f; };
-                v = hasAlpha ? Color{byte(24), byte(16), byte(8), byte(0)} : Color{byte(16), byte(8), byte(0), 1.0f};
+                const auto byte = [&](int shift) {
+                    return static_cast<float>((bits >> shift) & 0xFF) / 255.0f;
+                };
+                v = hasAlpha ? Color{byte(24), byte(16), byte(8), byte(0)}
+                             : Color{byte(16), byte(8), byte(0), 1.0f};
                 return;
             } catch (const std::exception&) {
             }
@@ -169,8 +197,10 @@ void JsonReadVisitor::ColorField(std::string_view name, Color& v, const FieldAtt
         if (ReadFloats(with, {"r", "g", "b", "a"}, f)) v = Color{f[0], f[1], f[2], f[3]};
         return;
     }
-    if (ReadFloats(*j, {"r", "g", "b", "a"}, f)) v = Color{f[0], f[1], f[2], f[3]};
-    else Bad(name, "a colour");
+    if (ReadFloats(*j, {"r", "g", "b", "a"}, f))
+        v = Color{f[0], f[1], f[2], f[3]};
+    else
+        Bad(name, "a colour");
 }
 
 void JsonReadVisitor::Reference(std::string_view name, RefSlot& slot, const FieldAttributes&) {
@@ -191,8 +221,8 @@ void JsonReadVisitor::List(std::string_view name, ListSlot& slot, const FieldAtt
     if (!j->is_array()) return Bad(name, "a list");
     slot.Resize(j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
-        JsonReadVisitor element((*j)[i], where_ + "." + std::string(name) + "[" + std::to_string(i) + "]",
-                                resolver_);
+        JsonReadVisitor element(
+            (*j)[i], where_ + "." + std::string(name) + "[" + std::to_string(i) + "]", resolver_);
         slot.VisitElement(element, i);
     }
 }
@@ -206,8 +236,8 @@ void JsonReadVisitor::Record(std::string_view name, RecordSlot& slot, const Fiel
     slot.Describe(d);
 }
 
-void ReadFields(const std::function<void(Describer&)>& describe, const json& object, const std::string& where,
-                const RefResolver& resolver) {
+void ReadFields(const std::function<void(Describer&)>& describe, const json& object,
+                const std::string& where, const RefResolver& resolver) {
     JsonReadVisitor visitor(object, where, resolver);
     Describer d(visitor);
     describe(d);

@@ -15,7 +15,8 @@ namespace engine {
 
 /// Resolves a reference value ({"ref": id, ...} or {"asset": path}) for a slot;
 /// null when it cannot.
-using RefResolver = std::function<std::shared_ptr<Object>(const nlohmann::json& value, RefSlot& slot)>;
+using RefResolver =
+    std::function<std::shared_ptr<Object>(const nlohmann::json& value, RefSlot& slot)>;
 
 class JsonReadVisitor final : public FieldVisitor {
 public:

@@ -23,11 +23,20 @@ void DefaultHandler(const LogEntry& entry) {
     std::FILE* out = entry.type == LogType::Log ? stdout : stderr;
     const char* prefix = "";
     switch (entry.type) {
-        case LogType::Warning: prefix = "[warning] "; break;
-        case LogType::Error: prefix = "[error] "; break;
-        case LogType::Exception: prefix = "[exception] "; break;
-        case LogType::Assert: prefix = "[assert] "; break;
-        case LogType::Log: break;
+        case LogType::Warning:
+            prefix = "[warning] ";
+            break;
+        case LogType::Error:
+            prefix = "[error] ";
+            break;
+        case LogType::Exception:
+            prefix = "[exception] ";
+            break;
+        case LogType::Assert:
+            prefix = "[assert] ";
+            break;
+        case LogType::Log:
+            break;
     }
     std::fprintf(out, "%s%s\n", prefix, entry.Printed().c_str());
     std::fflush(out);
@@ -35,7 +44,9 @@ void DefaultHandler(const LogEntry& entry) {
 
 }  // namespace
 
-std::string LogEntry::Printed() const { return tag.empty() ? text : tag + ": " + text; }
+std::string LogEntry::Printed() const {
+    return tag.empty() ? text : tag + ": " + text;
+}
 
 void Log(LogType type, std::string text, std::string tag,
          const std::shared_ptr<const Object>& context) {

@@ -28,9 +28,15 @@ using LogHandler = std::function<void(const LogEntry&)>;
 
 void Log(LogType type, std::string text, std::string tag = {},
          const std::shared_ptr<const Object>& context = {});
-inline void LogInfo(std::string text) { Log(LogType::Log, std::move(text)); }
-inline void LogWarning(std::string text) { Log(LogType::Warning, std::move(text)); }
-inline void LogError(std::string text) { Log(LogType::Error, std::move(text)); }
+inline void LogInfo(std::string text) {
+    Log(LogType::Log, std::move(text));
+}
+inline void LogWarning(std::string text) {
+    Log(LogType::Warning, std::move(text));
+}
+inline void LogError(std::string text) {
+    Log(LogType::Error, std::move(text));
+}
 /// Writes the exception's text form ("Type: message") as an exception entry.
 void LogException(const std::exception& e, const std::shared_ptr<const Object>& context = {});
 

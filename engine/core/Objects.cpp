@@ -16,7 +16,8 @@ namespace {
 /// Points described references at the copies of the objects they named.
 class RemapVisitor final : public FieldVisitor {
 public:
-    explicit RemapVisitor(const std::unordered_map<const Object*, std::shared_ptr<Object>>& map) : map_(map) {}
+    explicit RemapVisitor(const std::unordered_map<const Object*, std::shared_ptr<Object>>& map)
+        : map_(map) {}
     void Reference(std::string_view, RefSlot& slot, const FieldAttributes&) override {
         auto current = slot.Get();
         if (!current) return;
@@ -34,9 +35,10 @@ private:
     const std::unordered_map<const Object*, std::shared_ptr<Object>>& map_;
 };
 
-std::shared_ptr<GameObject> CopyTree(GameObject& source, Transform* parent,
-                                     std::unordered_map<const Object*, std::shared_ptr<Object>>& map,
-                                     std::vector<std::shared_ptr<Component>>& copies, bool isRoot) {
+std::shared_ptr<GameObject> CopyTree(
+    GameObject& source, Transform* parent,
+    std::unordered_map<const Object*, std::shared_ptr<Object>>& map,
+    std::vector<std::shared_ptr<Component>>& copies, bool isRoot) {
     auto& types = Engine::Get().Types();
     auto copy = GameObject::Create(source.name()).shared();
     // The copied root stays inactive until the whole tree exists and its
@@ -45,7 +47,8 @@ std::shared_ptr<GameObject> CopyTree(GameObject& source, Transform* parent,
     copy->SetTag(source.tag());
     copy->SetLayer(source.layer());
     map[&source] = copy;
-    map[&source.transform()] = std::static_pointer_cast<Object>(copy->transform().shared_from_this());
+    map[&source.transform()] =
+        std::static_pointer_cast<Object>(copy->transform().shared_from_this());
     if (parent) copy->transform().SetParent(parent, false);
     const auto& st = source.transform();
     copy->transform().SetLocalPosition(st.localPosition());
@@ -91,7 +94,8 @@ static Ref<GameObject> InstantiateImpl(const Ref<GameObject>& original, Transfor
     return root;
 }
 
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, Transform* parent, bool instantiateInWorldSpace) {
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, Transform* parent,
+                            bool instantiateInWorldSpace) {
     return InstantiateImpl(original, parent, [&](GameObject& copy) {
         if (parent && instantiateInWorldSpace) {
             copy.transform().SetPosition(original->transform().position());
@@ -100,8 +104,8 @@ Ref<GameObject> Instantiate(const Ref<GameObject>& original, Transform* parent, 
     });
 }
 
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position, const Quaternion& rotation,
-                            Transform* parent) {
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent) {
     return InstantiateImpl(original, parent, [&](GameObject& copy) {
         copy.transform().SetPosition(position);
         copy.transform().SetRotation(rotation);
@@ -124,7 +128,8 @@ void DestroyImmediate(const Ref<Component>& component) {
 void DontDestroyOnLoad(const Ref<GameObject>& object) {
     if (!object) return;
     if (object->transform().parent()) {
-        LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     auto& persistent = Engine::Get().Scenes().Persistent();

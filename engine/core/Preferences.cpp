@@ -36,7 +36,8 @@ template <class T>
 void Set(std::string_view key, T value) {
     auto& s = TheStore();
     auto it = s.values.find(key);
-    if (it != s.values.end() && std::holds_alternative<T>(it->second) && std::get<T>(it->second) == value)
+    if (it != s.values.end() && std::holds_alternative<T>(it->second) &&
+        std::get<T>(it->second) == value)
         return;
     s.values.insert_or_assign(std::string(key), Entry(std::move(value)));
     s.dirty = true;
@@ -53,9 +54,12 @@ const T* Get(std::string_view key) {
 nlohmann::json ToJson(const Store& s) {
     auto out = nlohmann::json::object();
     for (const auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) out[k] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&v)) out[k] = {{"float", *f}};
-        else out[k] = {{"string", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<int>(&v))
+            out[k] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            out[k] = {{"float", *f}};
+        else
+            out[k] = {{"string", std::get<std::string>(v)}};
     }
     return out;
 }
@@ -64,10 +68,14 @@ bool FromJson(const nlohmann::json& j, Store& s) {
     if (!j.is_object()) return false;
     for (const auto& [k, v] : j.items()) {
         if (!v.is_object() || v.size() != 1) return false;
-        if (v.contains("int") && v["int"].is_number_integer()) s.values[k] = v["int"].get<int>();
-        else if (v.contains("float") && v["float"].is_number()) s.values[k] = v["float"].get<float>();
-        else if (v.contains("string") && v["string"].is_string()) s.values[k] = v["string"].get<std::string>();
-        else return false;
+        if (v.contains("int") && v["int"].is_number_integer())
+            s.values[k] = v["int"].get<int>();
+        else if (v.contains("float") && v["float"].is_number())
+            s.values[k] = v["float"].get<float>();
+        else if (v.contains("string") && v["string"].is_string())
+            s.values[k] = v["string"].get<std::string>();
+        else
+            return false;
     }
     return true;
 }
@@ -111,10 +119,18 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     const std::string* v = Get<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
-void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-bool Preferences::HasKey(std::string_view key) { return TheStore().values.contains(key); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+bool Preferences::HasKey(std::string_view key) {
+    return TheStore().values.contains(key);
+}
 void Preferences::DeleteKey(std::string_view key) {
     auto& s = TheStore();
     if (auto it = s.values.find(key); it != s.values.end()) {
@@ -160,8 +176,8 @@ void Preferences::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::copy_file(s.file, s.file.string() + ".corrupt",
                                std::filesystem::copy_options::overwrite_existing, ec);
-    LogError("Preferences: '" + s.file.string() + "' is damaged; kept aside as '" + s.file.filename().string() +
-             ".corrupt', starting with empty preferences.");
+    LogError("Preferences: '" + s.file.string() + "' is damaged; kept aside as '" +
+             s.file.filename().string() + ".corrupt', starting with empty preferences.");
 }
 
 void Preferences::Close() {
@@ -169,7 +185,11 @@ void Preferences::Close() {
     TheStore() = Store{};
 }
 
-bool Preferences::IsDirty() { return TheStore().dirty; }
-std::filesystem::path Preferences::FilePath() { return TheStore().file; }
+bool Preferences::IsDirty() {
+    return TheStore().dirty;
+}
+std::filesystem::path Preferences::FilePath() {
+    return TheStore().file;
+}
 
 }  // namespace engine

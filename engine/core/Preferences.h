@@ -15,7 +15,8 @@ class Preferences {
 public:
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    [[nodiscard]] static std::string GetString(std::string_view key,
+                                               std::string_view defaultValue = {});
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

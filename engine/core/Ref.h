@@ -55,7 +55,8 @@ public:
 
 private:
     T& Deref() const {
-        if (!ptr_) throw NullReferenceException("Object reference not set to an instance of an object.");
+        if (!ptr_)
+            throw NullReferenceException("Object reference not set to an instance of an object.");
         return *ptr_;
     }
     std::shared_ptr<T> ptr_;
@@ -75,5 +76,7 @@ Ref<T> RefTo(T* object) {
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    std::size_t operator()(const engine::Ref<T>& r) const { return std::hash<const void*>{}(r.get()); }
+    std::size_t operator()(const engine::Ref<T>& r) const {
+        return std::hash<const void*>{}(r.get());
+    }
 };

@@ -13,19 +13,45 @@ public:
         fields.push_back({std::string(n), kind, a});
     }
     void Bool(std::string_view n, bool&, const FieldAttributes& a) override { Add(n, "bool", a); }
-    void Int(std::string_view n, std::int32_t&, const FieldAttributes& a) override { Add(n, "int", a); }
-    void Int64(std::string_view n, std::int64_t&, const FieldAttributes& a) override { Add(n, "long", a); }
-    void Float(std::string_view n, float&, const FieldAttributes& a) override { Add(n, "float", a); }
-    void Double(std::string_view n, double&, const FieldAttributes& a) override { Add(n, "double", a); }
-    void String(std::string_view n, std::string&, const FieldAttributes& a) override { Add(n, "string", a); }
-    void EnumField(std::string_view n, EnumSlot&, const FieldAttributes& a) override { Add(n, "enum", a); }
-    void Vec2(std::string_view n, Vector2&, const FieldAttributes& a) override { Add(n, "Vector2", a); }
-    void Vec3(std::string_view n, Vector3&, const FieldAttributes& a) override { Add(n, "Vector3", a); }
-    void Rotation(std::string_view n, Quaternion&, const FieldAttributes& a) override { Add(n, "Quaternion", a); }
-    void ColorField(std::string_view n, Color&, const FieldAttributes& a) override { Add(n, "Color", a); }
-    void Reference(std::string_view n, RefSlot&, const FieldAttributes& a) override { Add(n, "ref", a); }
-    void List(std::string_view n, ListSlot&, const FieldAttributes& a) override { Add(n, "list", a); }
-    void Record(std::string_view n, RecordSlot&, const FieldAttributes& a) override { Add(n, "record", a); }
+    void Int(std::string_view n, std::int32_t&, const FieldAttributes& a) override {
+        Add(n, "int", a);
+    }
+    void Int64(std::string_view n, std::int64_t&, const FieldAttributes& a) override {
+        Add(n, "long", a);
+    }
+    void Float(std::string_view n, float&, const FieldAttributes& a) override {
+        Add(n, "float", a);
+    }
+    void Double(std::string_view n, double&, const FieldAttributes& a) override {
+        Add(n, "double", a);
+    }
+    void String(std::string_view n, std::string&, const FieldAttributes& a) override {
+        Add(n, "string", a);
+    }
+    void EnumField(std::string_view n, EnumSlot&, const FieldAttributes& a) override {
+        Add(n, "enum", a);
+    }
+    void Vec2(std::string_view n, Vector2&, const FieldAttributes& a) override {
+        Add(n, "Vector2", a);
+    }
+    void Vec3(std::string_view n, Vector3&, const FieldAttributes& a) override {
+        Add(n, "Vector3", a);
+    }
+    void Rotation(std::string_view n, Quaternion&, const FieldAttributes& a) override {
+        Add(n, "Quaternion", a);
+    }
+    void ColorField(std::string_view n, Color&, const FieldAttributes& a) override {
+        Add(n, "Color", a);
+    }
+    void Reference(std::string_view n, RefSlot&, const FieldAttributes& a) override {
+        Add(n, "ref", a);
+    }
+    void List(std::string_view n, ListSlot&, const FieldAttributes& a) override {
+        Add(n, "list", a);
+    }
+    void Record(std::string_view n, RecordSlot&, const FieldAttributes& a) override {
+        Add(n, "record", a);
+    }
 };
 
 /// Finds one scalar field by name and reads or writes it as a boxed value.
@@ -72,8 +98,10 @@ public:
         if (!Match(n)) return;
         if (!toSet_) return Got(slot.Boxed());
         std::optional<std::int64_t> x;
-        if (toSet_->Is<std::string>()) x = slot.Parse(toSet_->Get<std::string>());
-        else x = Integer();
+        if (toSet_->Is<std::string>())
+            x = slot.Parse(toSet_->Get<std::string>());
+        else
+            x = Integer();
         if (x && slot.IsMember(*x)) {
             slot.Set(*x);
             ok = true;
@@ -102,7 +130,8 @@ private:
             case ValueKind::Enum:
                 return toSet_->AsInt64();
             case ValueKind::UInt64:
-                if (toSet_->Get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                if (toSet_->Get<std::uint64_t>() <=
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                     return toSet_->AsInt64();
                 return std::nullopt;
             default:
@@ -137,21 +166,24 @@ std::vector<FieldInfo> ListFields(const std::function<void(Describer&)>& describ
     return std::move(v.fields);
 }
 
-std::optional<Value> GetField(const std::function<void(Describer&)>& describe, std::string_view name) {
+std::optional<Value> GetField(const std::function<void(Describer&)>& describe,
+                              std::string_view name) {
     BoxVisitor v(name, nullptr);
     Describer d(v);
     describe(d);
     return v.got;
 }
 
-bool SetField(const std::function<void(Describer&)>& describe, std::string_view name, const Value& value) {
+bool SetField(const std::function<void(Describer&)>& describe, std::string_view name,
+              const Value& value) {
     BoxVisitor v(name, &value);
     Describer d(v);
     describe(d);
     return v.ok;
 }
 
-bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_view name, const Value& argument) {
+bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_view name,
+                  const Value& argument) {
     ReceiverVisitor v(name, argument);
     Describer d(v);
     describe(d);

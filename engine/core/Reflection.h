@@ -49,7 +49,8 @@ public:
     [[nodiscard]] virtual bool WantsComponent() const = 0;
     [[nodiscard]] virtual bool WantsAsset() const = 0;
     /// For component fields: the first component of the field's type on `go`.
-    [[nodiscard]] virtual std::shared_ptr<Object> PickFrom(const std::shared_ptr<Object>& go) const = 0;
+    [[nodiscard]] virtual std::shared_ptr<Object> PickFrom(
+        const std::shared_ptr<Object>& go) const = 0;
     [[nodiscard]] virtual const std::type_info& TargetType() const = 0;
 };
 
@@ -133,12 +134,13 @@ private:
 
 // ---- field traits ---------------------------------------------------------
 
-#define ENGINE_PRIMITIVE_FIELD(Type, Method)                                                  \
-    template <>                                                                               \
-    struct FieldTraits<Type> {                                                                \
-        static void Visit(FieldVisitor& v, std::string_view n, Type& x, const FieldAttributes& a) { \
-            v.Method(n, x, a);                                                                \
-        }                                                                                     \
+#define ENGINE_PRIMITIVE_FIELD(Type, Method)                            \
+    template <>                                                         \
+    struct FieldTraits<Type> {                                          \
+        static void Visit(FieldVisitor& v, std::string_view n, Type& x, \
+                          const FieldAttributes& a) {                   \
+            v.Method(n, x, a);                                          \
+        }                                                               \
     };
 ENGINE_PRIMITIVE_FIELD(bool, Bool)
 ENGINE_PRIMITIVE_FIELD(std::int32_t, Int)
@@ -176,8 +178,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         Value Boxed() const override {
-            if constexpr (NamedEnum<E>) return Value(ref);
-            else return Value(static_cast<std::int64_t>(ref));
+            if constexpr (NamedEnum<E>)
+                return Value(ref);
+            else
+                return Value(static_cast<std::int64_t>(ref));
         }
     };
     static void Visit(FieldVisitor& v, std::string_view n, E& x, const FieldAttributes& a) {
@@ -192,7 +196,8 @@ struct FieldTraits<Ref<T>> {
         explicit Slot(Ref<T>& r) : ref(r) {}
         Ref<T>& ref;
         std::shared_ptr<Object> Get() const override {
-            return std::const_pointer_cast<Object>(std::static_pointer_cast<const Object>(ref.shared()));
+            return std::const_pointer_cast<Object>(
+                std::static_pointer_cast<const Object>(ref.shared()));
         }
         bool Set(const std::shared_ptr<Object>& target) override {
             if (!target) {
@@ -236,10 +241,13 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object
         }
         bool WantsComponent() const override { return false; }
         bool WantsAsset() const override { return true; }
-        std::shared_ptr<Object> PickFrom(const std::shared_ptr<Object>& go) const override { return go; }
+        std::shared_ptr<Object> PickFrom(const std::shared_ptr<Object>& go) const override {
+            return go;
+        }
         const std::type_info& TargetType() const override { return typeid(T); }
     };
-    static void Visit(FieldVisitor& v, std::string_view n, std::shared_ptr<T>& x, const FieldAttributes& a) {
+    static void Visit(FieldVisitor& v, std::string_view n, std::shared_ptr<T>& x,
+                      const FieldAttributes& a) {
         Slot slot(x);
         v.Reference(n, slot, a);
     }
@@ -262,7 +270,8 @@ struct FieldTraits<std::vector<T>> {
             }
         }
     };
-    static void Visit(FieldVisitor& v, std::string_view n, std::vector<T>& x, const FieldAttributes& a) {
+    static void Visit(FieldVisitor& v, std::string_view n, std::vector<T>& x,
+                      const FieldAttributes& a) {
         Slot slot(x);
         v.List(n, slot, a);
     }
@@ -270,10 +279,11 @@ struct FieldTraits<std::vector<T>> {
 
 /// Plain records: any class with `void Describe(Describer&)` that is not an engine object.
 template <class T>
-struct FieldTraits<T, std::enable_if_t<!std::is_base_of_v<Object, T> &&
-                                       std::is_same_v<decltype(std::declval<T&>().Describe(
-                                                          std::declval<Describer&>())),
-                                                      void>>> {
+struct FieldTraits<
+    T,
+    std::enable_if_t<
+        !std::is_base_of_v<Object, T> &&
+        std::is_same_v<decltype(std::declval<T&>().Describe(std::declval<Describer&>())), void>>> {
     struct Slot final : RecordSlot {
         explicit Slot(T& r) : record(r) {}
         T& record;
@@ -289,7 +299,9 @@ struct FieldTraits<T, std::enable_if_t<!std::is_base_of_v<Object, T> &&
 
 /// Something that can describe itself (components, assets, records).
 template <class T>
-concept Describable = requires(T& t, Describer& d) { t.Describe(d); };
+concept Describable = requires(T& t, Describer& d) {
+    t.Describe(d);
+};
 
 /// Names of the described fields with their attributes, in order.
 struct FieldInfo {
@@ -299,10 +311,12 @@ struct FieldInfo {
 };
 std::vector<FieldInfo> ListFields(const std::function<void(Describer&)>& describe);
 /// Boxed value of a field; nullopt when there is no such field or it is not a scalar.
-std::optional<Value> GetField(const std::function<void(Describer&)>& describe, std::string_view name);
+std::optional<Value> GetField(const std::function<void(Describer&)>& describe,
+                              std::string_view name);
 /// Sets a scalar field from a boxed value, converting numbers as C# would
 /// (int to float, and so on). False when there is no such field or the value does not fit.
-bool SetField(const std::function<void(Describer&)>& describe, std::string_view name, const Value& value);
+bool SetField(const std::function<void(Describer&)>& describe, std::string_view name,
+              const Value& value);
 /// Calls a described receiver; false when there is none of that name.
 bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_view name,
                   const Value& argument);

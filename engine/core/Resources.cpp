@@ -18,7 +18,9 @@ Cache& TheCache() {
 }
 }  // namespace
 
-std::filesystem::path Resources::ResourcesFolder() { return Engine::Get().Options().assetsDir / "Resources"; }
+std::filesystem::path Resources::ResourcesFolder() {
+    return Engine::Get().Options().assetsDir / "Resources";
+}
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::type_info* expected) {
     auto& cache = TheCache();
@@ -35,8 +37,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::ty
     }
     auto& types = Engine::Get().Types();
     const TypeEntry* entry = nullptr;
-    if (j->contains("$type") && (*j)["$type"].is_string()) entry = types.Find((*j)["$type"].get<std::string>());
-    else if (expected) entry = types.Find(std::type_index(*expected));
+    if (j->contains("$type") && (*j)["$type"].is_string())
+        entry = types.Find((*j)["$type"].get<std::string>());
+    else if (expected)
+        entry = types.Find(std::type_index(*expected));
     if (!entry || !entry->makeAsset) {
         LogError("Resources: '" + key + "' names no registered asset type.");
         return nullptr;
@@ -45,7 +49,8 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::ty
     asset->SetName(std::filesystem::path(key).filename().string());
     // Cached before its fields are read, so self references resolve.
     cache.byPath[key] = asset;
-    const RefResolver resolve = [](const nlohmann::json& v, RefSlot& slot) -> std::shared_ptr<Object> {
+    const RefResolver resolve = [](const nlohmann::json& v,
+                                   RefSlot& slot) -> std::shared_ptr<Object> {
         if (v.is_object() && v.contains("asset") && v["asset"].is_string())
             return LoadAsset(v["asset"].get<std::string>(), &slot.TargetType());
         return nullptr;
@@ -60,6 +65,8 @@ void Resources::Add(std::string path, std::shared_ptr<Asset> asset) {
     TheCache().byPath[std::move(path)] = std::move(asset);
 }
 
-void Resources::Clear() { TheCache().byPath.clear(); }
+void Resources::Clear() {
+    TheCache().byPath.clear();
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
     return roots;
 }
 
-int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
+int Scene::rootCount() const {
+    return static_cast<int>(GetRootGameObjects().size());
+}
 
 void Scene::Adopt(std::shared_ptr<GameObject> go) {
     go->scene_ = this;
@@ -24,7 +26,8 @@ void Scene::Adopt(std::shared_ptr<GameObject> go) {
 }
 
 std::shared_ptr<GameObject> Scene::Release(GameObject* go) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [go](const auto& p) { return p.get() == go; });
     if (it == objects_.end()) return {};
     auto owned = std::move(*it);
     objects_.erase(it);

@@ -26,7 +26,9 @@ public:
     [[nodiscard]] std::vector<Ref<GameObject>> GetRootGameObjects() const;
     [[nodiscard]] int rootCount() const;
     /// Every object, creation order.
-    [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const {
+        return objects_;
+    }
 
     static constexpr int kPersistentIndex = -1;
 

@@ -20,14 +20,20 @@ void SleepSubtree(GameObject& root);
 using nlohmann::json;
 
 namespace {
-SceneManager& Current() { return Engine::Get().Scenes(); }
+SceneManager& Current() {
+    return Engine::Get().Scenes();
+}
 
-std::string SceneNameOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string SceneNameOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 }  // namespace
 
 // ---- static API ---------------------------------------------------------------
 
-Scene* SceneManager::GetActiveScene() { return Current().active_; }
+Scene* SceneManager::GetActiveScene() {
+    return Current().active_;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     auto& m = Current();
@@ -38,7 +44,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Current().scenes_.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(Current().scenes_.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& s = Current().scenes_;
@@ -52,7 +60,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Current().buildList_.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Current().buildList_.size());
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     const auto& list = Current().buildList_;
@@ -65,7 +75,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     return Current().Queue(buildIndex, mode, false);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
+                                                             LoadSceneMode mode) {
     const int index = BuildIndexOf(name);
     if (index < 0) {
         LogError("Scene '" + std::string(name) +
@@ -75,7 +86,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return LoadSceneAsync(index, mode);
 }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { Current().Queue(buildIndex, mode, true); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    Current().Queue(buildIndex, mode, true);
+}
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     const int index = BuildIndexOf(name);
@@ -91,13 +104,20 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     auto& m = Current();
     if (!scene || scene->IsPersistent()) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
-    m.pending_.push_back({op, scene->buildIndex(), LoadSceneMode::Additive, 0, Time::frameCount(), true, scene});
+    m.pending_.push_back(
+        {op, scene->buildIndex(), LoadSceneMode::Additive, 0, Time::frameCount(), true, scene});
     return op;
 }
 
-Event<void(Scene&, LoadSceneMode)>& SceneManager::sceneLoaded() { return Current().sceneLoaded_; }
-Event<void(Scene&)>& SceneManager::sceneUnloaded() { return Current().sceneUnloaded_; }
-Event<void(Scene*, Scene*)>& SceneManager::activeSceneChanged() { return Current().activeSceneChanged_; }
+Event<void(Scene&, LoadSceneMode)>& SceneManager::sceneLoaded() {
+    return Current().sceneLoaded_;
+}
+Event<void(Scene&)>& SceneManager::sceneUnloaded() {
+    return Current().sceneUnloaded_;
+}
+Event<void(Scene*, Scene*)>& SceneManager::activeSceneChanged() {
+    return Current().activeSceneChanged_;
+}
 
 // ---- engine side -----------------------------------------------------------------
 
@@ -115,9 +135,12 @@ std::vector<Scene*> SceneManager::LoadedScenes() const {
     return out;
 }
 
-Scene& SceneManager::TargetForNewObjects() { return active_ ? *active_ : *persistent_; }
+Scene& SceneManager::TargetForNewObjects() {
+    return active_ ? *active_ : *persistent_;
+}
 
-std::shared_ptr<AsyncOperation> SceneManager::Queue(int buildIndex, LoadSceneMode mode, bool immediate) {
+std::shared_ptr<AsyncOperation> SceneManager::Queue(int buildIndex, LoadSceneMode mode,
+                                                    bool immediate) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         LogError("Scene with build index " + std::to_string(buildIndex) +
                  " couldn't be loaded because it has not been added to the build settings.");
@@ -150,7 +173,8 @@ void SceneManager::Update() {
     if (fraction < 1.0) return;
     p.op->progress_ = 0.9f;
     if (!p.op->allowActivation_) return;
-    if (!p.unload && p.elapsed < 1e9 && p.startFrame + 1 >= Time::frameCount() && loadSeconds_ > 0) return;
+    if (!p.unload && p.elapsed < 1e9 && p.startFrame + 1 >= Time::frameCount() && loadSeconds_ > 0)
+        return;
     Pending done = std::move(p);
     pending_.erase(pending_.begin());
     Activate(done);
@@ -181,7 +205,8 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
     const auto file = scenesDir_ / (std::filesystem::path(path).filename().string());
     auto j = ReadJsonFile(file);
     if (!j) {
-        LogError("Scene file '" + file.string() + "' is missing or unreadable; the scene is empty.");
+        LogError("Scene file '" + file.string() +
+                 "' is missing or unreadable; the scene is empty.");
     } else {
         auto roots = BuildObjects(*j, *raw, file.filename().string());
         for (auto& root : roots) detail::WakeSubtree(*root);
@@ -197,7 +222,8 @@ void SceneManager::Unload(Scene& scene) {
         if (root) Engine::Get().DestroyNow(root.shared());
     scene.loaded_ = false;
     Guarded([&] { sceneUnloaded_.Invoke(scene); });
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const auto& s) { return s.get() == &scene; });
     if (it != scenes_.end()) {
         // Keep the Scene object alive until the end of this call chain's users: move it aside.
         auto owned = std::move(*it);
@@ -241,18 +267,21 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
         const std::string name = o.value("name", std::string("GameObject"));
         auto go = GameObject::Create(name).shared();
         if (o.contains("tag") && o["tag"].is_string()) go->SetTag(o["tag"].get<std::string>());
-        if (o.contains("layer") && o["layer"].is_number_integer()) go->SetLayer(o["layer"].get<int>());
+        if (o.contains("layer") && o["layer"].is_number_integer())
+            go->SetLayer(o["layer"].get<int>());
         go->activeSelf_ = o.value("active", true);
         if (o.contains("id") && o["id"].is_number_integer()) {
             const auto id = o["id"].get<std::int64_t>();
-            if (!byId.emplace(id, go).second) LogWarning(where + ": duplicate object id " + std::to_string(id) + ".");
+            if (!byId.emplace(id, go).second)
+                LogWarning(where + ": duplicate object id " + std::to_string(id) + ".");
         }
         if (o.contains("components") && o["components"].is_array()) {
             for (const auto& c : o["components"]) {
                 const std::string type = c.value("type", std::string());
                 const auto* entry = types.Find(type);
                 if (!entry || !entry->makeComponent) {
-                    LogError(where + ": object '" + name + "': unknown component type '" + type + "'; skipped.");
+                    LogError(where + ": object '" + name + "': unknown component type '" + type +
+                             "'; skipped.");
                     continue;
                 }
                 auto component = entry->makeComponent();
@@ -284,14 +313,17 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
         const json& o = *b.data;
         if (o.contains("parent") && o["parent"].is_number_integer()) {
             auto it = byId.find(o["parent"].get<std::int64_t>());
-            if (it != byId.end() && it->second != b.go) b.go->transform().SetParent(&it->second->transform(), false);
-            else LogWarning(where + ": object '" + b.go->name() + "' names a missing parent.");
+            if (it != byId.end() && it->second != b.go)
+                b.go->transform().SetParent(&it->second->transform(), false);
+            else
+                LogWarning(where + ": object '" + b.go->name() + "' names a missing parent.");
         }
     }
     for (auto& b : built) {
         const json& o = *b.data;
         const std::string here = where + ": object '" + b.go->name() + "'";
-        if (o.contains("transform")) ReadFields(DescribeOf(b.go->transform()), o["transform"], here, resolve);
+        if (o.contains("transform"))
+            ReadFields(DescribeOf(b.go->transform()), o["transform"], here, resolve);
         if (!o.contains("components") || !o["components"].is_array()) continue;
         std::size_t index = 1;  // component 0 is the transform
         for (const auto& c : o["components"]) {
@@ -299,8 +331,10 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
             if (!entry || !entry->makeComponent) continue;
             if (index >= b.go->components().size()) break;
             auto& component = *b.go->components()[index++];
-            if (c.contains("enabled") && c["enabled"].is_boolean()) component.enabled_ = c["enabled"].get<bool>();
-            if (c.contains("fields")) ReadFields(DescribeOf(component), c["fields"], here + " " + entry->name, resolve);
+            if (c.contains("enabled") && c["enabled"].is_boolean())
+                component.enabled_ = c["enabled"].get<bool>();
+            if (c.contains("fields"))
+                ReadFields(DescribeOf(component), c["fields"], here + " " + entry->name, resolve);
         }
     }
     readingFile_ = false;

@@ -51,9 +51,10 @@ public:
     [[nodiscard]] static int sceneCountInBuildSettings();
     /// Build index of a scene name or path; -1 when not in the build list.
     [[nodiscard]] static int BuildIndexOf(std::string_view name);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Completes in the next frame.
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -120,8 +121,8 @@ private:
 /// remapping described references inside the copied tree; the copies wake before it returns.
 Ref<GameObject> Instantiate(const Ref<GameObject>& original, Transform* parent = nullptr,
                             bool instantiateInWorldSpace = false);
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position, const Quaternion& rotation,
-                            Transform* parent = nullptr);
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
 template <class T>
 Ref<T> Instantiate(const Ref<T>& original, Transform* parent = nullptr) {
     auto copy = Instantiate(original->gameObject(), parent);

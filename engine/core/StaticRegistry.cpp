@@ -34,6 +34,8 @@ void StaticRegistry::ResetAll() {
     for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
 }
 
-ResetOnce::ResetOnce(std::function<void()> reset) { StaticRegistry::Register(std::move(reset)); }
+ResetOnce::ResetOnce(std::function<void()> reset) {
+    StaticRegistry::Register(std::move(reset));
+}
 
 }  // namespace engine

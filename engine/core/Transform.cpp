@@ -13,13 +13,16 @@ void ApplyActivation(GameObject& root, bool was, bool now);
 }
 
 namespace {
-GameObject& Owner(const Transform& t) { return *t.Engine_().owner.lock(); }
+GameObject& Owner(const Transform& t) {
+    return *t.Engine_().owner.lock();
+}
 
 void MoveToScene(GameObject& go, Scene* target) {
     if (!target || go.scene() == target) return;
     std::vector<GameObject*> subtree{&go};
     for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(child->gameObject().get());
+        for (Transform* child : subtree[i]->transform().children())
+            subtree.push_back(child->gameObject().get());
     for (GameObject* g : subtree) {
         Scene* from = g->scene();
         if (!from) continue;
@@ -52,18 +55,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = Vector3{safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                              safeDiv(worldScale.z, parentScale.z)};
+        localScale_ =
+            Vector3{safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                    safeDiv(worldScale.z, parentScale.z)};
     }
     ++poseVersion_;
     detail::ApplyActivation(go, was, go.activeInHierarchy());
 }
 
-void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
+void Transform::RemoveChild(Transform* child) {
+    std::erase(children_, child);
+}
 
 Transform& Transform::GetChild(int index) const {
     ThrowIfDestroyed();
-    if (index < 0 || index >= childCount()) throw ArgumentOutOfRangeException("Transform child out of bounds");
+    if (index < 0 || index >= childCount())
+        throw ArgumentOutOfRangeException("Transform child out of bounds");
     return *children_[static_cast<std::size_t>(index)];
 }
 
@@ -141,7 +148,9 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q.normalized() : q.normalized()).normalized();
+    localRotation_ =
+        (parent_ ? Quaternion::Inverse(parent_->rotation()) * q.normalized() : q.normalized())
+            .normalized();
     ++poseVersion_;
 }
 
@@ -160,9 +169,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return worldToLocalMatrix().MultiplyPoint3x4(p);
@@ -172,7 +185,9 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
     SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
@@ -180,8 +195,10 @@ void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
 
 void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
     const auto q = Quaternion::Euler(eulers);
-    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
@@ -197,7 +214,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 }
 
 void Transform::Describe(Describer& d) {
-    d.Field("position", localPosition_).Field("rotation", localRotation_).Field("scale", localScale_);
+    d.Field("position", localPosition_)
+        .Field("rotation", localRotation_)
+        .Field("scale", localScale_);
 }
 
 }  // namespace engine

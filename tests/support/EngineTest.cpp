@@ -16,7 +16,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { engine::SetLogHandler(previous_); }
+LogCapture::~LogCapture() {
+    engine::SetLogHandler(previous_);
+}
 
 std::vector<engine::LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);
@@ -29,7 +31,9 @@ std::vector<std::string> LogCapture::Lines() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;
@@ -47,8 +51,8 @@ void EngineTest::SetUp() {
     std::random_device rd;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("scopeline-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(rd()));
+               ("scopeline-test-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                "-" + std::to_string(rd()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
 }
@@ -68,8 +72,9 @@ void EngineTest::SetDeviceProfile(const std::string& json) {
     std::ofstream(deviceFile_) << json;
 }
 
-engine::Engine& EngineTest::Launch(const std::function<void(engine::TypeRegistry&, engine::LoadHooks&)>& registerTypes,
-                                   std::filesystem::path assets, bool loadFirstScene) {
+engine::Engine& EngineTest::Launch(
+    const std::function<void(engine::TypeRegistry&, engine::LoadHooks&)>& registerTypes,
+    std::filesystem::path assets, bool loadFirstScene) {
     lastRegister_ = registerTypes;
     lastAssets_ = assets.empty() ? TestData("empty") : assets;
     lastLoadFirst_ = loadFirstScene;
@@ -93,8 +98,12 @@ void EngineTest::Quit() {
     engine::StaticRegistry::ResetAll();
 }
 
-void EngineTest::Step(int frames) { engine::Engine::Get().StepFrames(frames); }
+void EngineTest::Step(int frames) {
+    engine::Engine::Get().StepFrames(frames);
+}
 
-void EngineTest::StepSeconds(double seconds) { engine::Engine::Get().StepSeconds(seconds); }
+void EngineTest::StepSeconds(double seconds) {
+    engine::Engine::Get().StepSeconds(seconds);
+}
 
 }  // namespace testing_support

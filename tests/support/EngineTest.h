@@ -47,8 +47,9 @@ protected:
 
     /// Launches on `assets` (default: tests/data/empty) with `registerTypes`
     /// adding test types and hooks.
-    engine::Engine& Launch(const std::function<void(engine::TypeRegistry&, engine::LoadHooks&)>& registerTypes = {},
-                           std::filesystem::path assets = {}, bool loadFirstScene = true);
+    engine::Engine& Launch(
+        const std::function<void(engine::TypeRegistry&, engine::LoadHooks&)>& registerTypes = {},
+        std::filesystem::path assets = {}, bool loadFirstScene = true);
     /// Quits, resets statics, launches again on the same data folder.
     engine::Engine& Relaunch();
     void Quit();

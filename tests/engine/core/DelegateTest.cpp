@@ -18,7 +18,8 @@ TEST(DelegateTest, MemberHandlersOfSameObjectAndMethodAreEqual) {
     auto a = std::make_shared<Listener>();
     auto b = std::make_shared<Listener>();
     EXPECT_EQ(Handler(a.get(), &Listener::OnEvent), Handler(a.get(), &Listener::OnEvent));
-    EXPECT_EQ(Handler(a.get(), &Listener::OnEvent).Hash(), Handler(a.get(), &Listener::OnEvent).Hash());
+    EXPECT_EQ(Handler(a.get(), &Listener::OnEvent).Hash(),
+              Handler(a.get(), &Listener::OnEvent).Hash());
     EXPECT_FALSE(Handler(a.get(), &Listener::OnEvent) == Handler(b.get(), &Listener::OnEvent));
     EXPECT_FALSE(Handler(a.get(), &Listener::OnEvent) == Handler(a.get(), &Listener::Other));
 }

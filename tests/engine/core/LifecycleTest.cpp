@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -59,7 +59,8 @@ TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideAddComponentStartBeforeFirstUpdat
     EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     // The first frame (1/60 s) is shorter than one fixed step (0.02 s).
     Step();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate"}));
     Calls().clear();
     Step();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
@@ -159,7 +160,9 @@ TEST_F(LifecycleTest, InstantiateCopiesSubtreeRemapsInnerReferencesAndWakes) {
     struct Linker : engine::Component {
         Ref<GameObject> inner, outer;
         int value = 0;
-        void Describe(engine::Describer& d) override { d.Field("inner", inner).Field("outer", outer).Field("value", value); }
+        void Describe(engine::Describer& d) override {
+            d.Field("inner", inner).Field("outer", outer).Field("value", value);
+        }
     };
     engine::Engine::Get().Types().Register<Linker>();
     auto outside = GameObject::Create("Outside");
@@ -202,7 +205,8 @@ TEST_F(LifecycleTest, SendMessageReachesDescribedReceiversIncludingDisabledCompo
         float last = 0;
         void Describe(engine::Describer& d) override {
             d.Receiver("Hit", [this] { ++hits; });
-            d.Receiver("Damage", [this](const engine::Value& v) { last = static_cast<float>(v.AsDouble()); });
+            d.Receiver("Damage",
+                       [this](const engine::Value& v) { last = static_cast<float>(v.AsDouble()); });
         }
     };
     auto go = GameObject::Create("A");

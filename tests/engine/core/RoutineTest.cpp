@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -139,7 +139,8 @@ TEST_F(RoutineTest, StartOnInactiveObjectLogsAndReturnsEmptyHandle) {
     go->SetActive(false);
     auto handle = host->StartRoutine(host->Real(1));
     EXPECT_FALSE(handle);
-    EXPECT_TRUE(logs.Contains("Coroutine couldn't be started because the the game object 'Host' is inactive!"));
+    EXPECT_TRUE(logs.Contains(
+        "Coroutine couldn't be started because the the game object 'Host' is inactive!"));
 }
 
 TEST_F(RoutineTest, ExceptionEndsRoutineAndIsLogged) {

@@ -28,7 +28,9 @@ public:
     void OnDestroy() override { destroyed.push_back(label); }
 };
 
-void RegisterMarker(engine::TypeRegistry& t, engine::LoadHooks&) { t.Register<Marker>(); }
+void RegisterMarker(engine::TypeRegistry& t, engine::LoadHooks&) {
+    t.Register<Marker>();
+}
 
 class SceneTest : public testing_support::EngineTest {
 protected:
