@@ -54,7 +54,9 @@ public:
     OrderedMap(const OrderedMap& other) : entries_(other.entries_) { Reindex(); }
     OrderedMap& operator=(const OrderedMap& other) {
         if (this != &other) {
-            entries_ = other.entries_;
+            // The entries hold const keys, so the list cannot be assigned: copy and swap.
+            Entries copy(other.entries_);
+            entries_.swap(copy);
             Reindex();
         }
         return *this;

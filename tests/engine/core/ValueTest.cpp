@@ -214,6 +214,11 @@ TEST(OrderedMap, KeepsInsertionOrderAcrossErasesAndCopies) {
     EXPECT_EQ(copy.at("a"), 7);  // the copy's index points into the copy
     copy.at("a") = 8;
     EXPECT_EQ(map.at("a"), 7);
+    copy = map;  // copy assignment replaces contents and index
+    EXPECT_EQ(copy.size(), 4u);
+    EXPECT_FALSE(copy.contains("f"));
+    copy.at("a") = 9;
+    EXPECT_EQ(map.at("a"), 7);
     EXPECT_TRUE(map.contains(std::string_view("b")));
     try {
         (void)map.at("missing");

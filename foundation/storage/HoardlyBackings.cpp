@@ -1,0 +1,109 @@
+// The two backings of Hoardly: a saved-preference key and a file.
+
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "foundation/storage/Hoardly.h"
+#include "foundation/storage/crypto/Crypto.h"
+
+namespace QuorvaleGames::HoardlyModule {
+
+namespace {
+
+constexpr std::string_view kNoSaveFile = "Hoardly : No save file found. Creating new one.";
+
+std::string_view AsText(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+// --- preferences ------------------------------------------------------------------------
+
+HoardlyPreferences::HoardlyPreferences(std::string id, HoardlyErrorHandler onError, bool autoSave,
+                                       PassPhrase phrase)
+    : Hoardly(std::move(id), std::move(onError), autoSave, std::move(phrase)) {
+    std::string text = engine::Preferences::GetString(this->id());
+    if (text.empty()) {
+        engine::LogInfo(std::string(kNoSaveFile));
+        return;
+    }
+    const auto record = foundation::crypto::Base64Decode(text);
+    if (!record) {
+        unreadableText_ = std::move(text);
+        LoadUnreadable("FormatException: The input is not a valid Base-64 string.");
+        return;
+    }
+    if (!Load(*record)) unreadableText_ = std::move(text);
+}
+
+void HoardlyPreferences::Save() {
+    const Bytes record = ToEncryptedBytes(Values());
+    if (record.empty() || !KeepAsideBeforeOverwrite()) return;
+    engine::Preferences::SetString(id(), foundation::crypto::Base64Encode(record));
+    engine::Preferences::Save();
+}
+
+bool HoardlyPreferences::KeepAside() {
+    // Written together with the new record by the same flush.
+    engine::Preferences::SetString(CorruptKey(), unreadableText_);
+    unreadableText_.clear();
+    engine::LogWarning("Hoardly : The unreadable record under '" + id() +
+                       "' was kept aside under '" + CorruptKey() + "' before saving over it.");
+    return true;
+}
+
+// --- file -------------------------------------------------------------------------------
+
+HoardlyPersistentPath::HoardlyPersistentPath(std::string id, HoardlyErrorHandler onError,
+                                             bool autoSave, PassPhrase phrase)
+    : Hoardly(std::move(id), std::move(onError), autoSave, std::move(phrase)),
+      path_(HoardlyUtils::GetPersistentPath(this->id())) {
+    const auto record = HoardlyUtils::ReadFromDisk(path_);
+    engine::LogInfo(path_.string());
+    if (!record) {
+        LoadUnreadable("IOException: The file '" + path_.string() + "' exists but cannot be read.");
+    } else if (record->empty()) {
+        engine::LogInfo(std::string(kNoSaveFile));
+    } else {
+        Load(*record);
+    }
+}
+
+std::filesystem::path HoardlyPersistentPath::CorruptPath() const {
+    return path_.string() + ".corrupt";
+}
+
+void HoardlyPersistentPath::Save() {
+    const Bytes record = ToEncryptedBytes(Values());
+    if (record.empty() || !KeepAsideBeforeOverwrite()) return;
+    if (!engine::WriteFileAtomically(path_, AsText(record)))
+        engine::LogError(
+            "HoardlyPersistentPath.Save() operation raised an error. IOException: "
+            "Could not write '" +
+            path_.string() + "'; the previous record is kept.");
+}
+
+bool HoardlyPersistentPath::KeepAside() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec) && !ec) {
+        engine::LogWarning("Hoardly : The unreadable record '" + path_.string() +
+                           "' is gone; nothing to keep aside.");
+        return true;
+    }
+    std::filesystem::rename(path_, CorruptPath(), ec);
+    if (ec) {
+        engine::LogError("Hoardly : Could not keep the unreadable record '" + path_.string() +
+                         "' aside as '" + CorruptPath().string() + "' (" + ec.message() +
+                         "); not saving over it.");
+        return false;
+    }
+    engine::LogWarning("Hoardly : The unreadable record '" + path_.string() +
+                       "' was kept aside as '" + CorruptPath().string() +
+                       "' before saving over it.");
+    return true;
+}
+
+}  // namespace QuorvaleGames::HoardlyModule
