@@ -1,8 +1,12 @@
 #include "foundation/Foundation.h"
 
+#include "foundation/runtime/LoggerConfig.h"
+
 namespace foundation {
 
-void RegisterFoundationTypes(engine::TypeRegistry& /*types*/) {}
+void RegisterFoundationTypes(engine::TypeRegistry& types) {
+    types.Register<QuorvaleGames::Utilities::LoggerConfig>();
+}
 
 void RegisterFoundationHooks(engine::LoadHooks& /*hooks*/) {}
 

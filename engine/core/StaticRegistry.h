@@ -11,13 +11,15 @@ class StaticRegistry {
 public:
     /// Adds a reset; resets run in reverse order of registration. Thread-safe.
     static void Register(std::function<void()> reset);
-    /// Runs every registered reset (last registered first) and forgets them.
-    /// Main thread, with no engine running.
+    /// Adds a reset that stays registered: it runs on every ResetAll.
+    static void RegisterPermanent(std::function<void()> reset);
+    /// Runs every registered reset (last registered first) and forgets the
+    /// one-time ones. Main thread, with no engine running.
     static void ResetAll();
 };
 
-/// Helper for a static that must register its reset exactly once.
-/// Usage: `static engine::ResetOnce r([] { state = {}; });` inside the first accessor.
+/// Registers a permanent reset for a function-local static, once per process.
+/// Usage: `static engine::ResetOnce r([] { state = {}; });` inside the accessor.
 class ResetOnce {
 public:
     explicit ResetOnce(std::function<void()> reset);

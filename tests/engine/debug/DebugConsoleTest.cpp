@@ -49,6 +49,10 @@ TEST_F(DebugConsoleTest, ContainersComeAndGoAsAGroupAndStateResetsPerLaunch) {
     Relaunch();
     EXPECT_FALSE(DebugConsole::IsInitialized());
     EXPECT_TRUE(DebugConsole::Listing().empty());
+    // Every later launch starts fresh too, not only the first.
+    DebugConsole::Initialize();
+    Relaunch();
+    EXPECT_FALSE(DebugConsole::IsInitialized());
 }
 
 }  // namespace

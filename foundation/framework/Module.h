@@ -1,0 +1,226 @@
+#pragma once
+// Base of the in-house modules: one lazily made instance per module type, one
+// configuration asset, one debug page and one asynchronous start ending in an
+// InitializationResult.
+//
+// Start rules (Initialize()): a finished or running start only logs; a missing
+// or disabled configuration, or a missing network when the configuration
+// needs it, reports FailedToInitialize; otherwise the module's own start work
+// runs and reports through the setter it is given (only its first report
+// counts). A start that failed for lack of network runs again by itself when
+// the network returns, its lines then beginning with "Late". Listeners run
+// synchronously inside the report, in the order added. Never throws to its
+// callers. Main thread only.
+//
+// A module derives as `class Adhaven : public Module<Adhaven, AdhavenConfig, AdhavenDebugger>`,
+// has a public default constructor, and adds `using Module::Initialize;` next
+// to its override of the start work so that the public Initialize() stays visible.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
+#include "foundation/framework/IAsyncInitialize.h"
+#include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/ModuleConfig.h"
+#include "foundation/framework/QVUtility.h"
+#include "foundation/framework/Reachability.h"
+#include "foundation/framework/Subject.h"
+#include "foundation/runtime/ILog.h"
+
+namespace QuorvaleGames::Rigwright {
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+class Module : public IAsyncInitialize {
+public:
+    // ---- single instance, configuration, debug page ----
+    /// Made on first use by TModule's default constructor.
+    [[nodiscard]] static TModule& Instance();
+    /// The cached configuration asset; a missing one is looked up again on every call.
+    [[nodiscard]] static std::shared_ptr<TModuleConfig> Config();
+    /// The debug page's single instance (when the page type has one).
+    [[nodiscard]] static decltype(auto) ModuleDebugger() requires requires {
+        TModuleDebugger::Instance();
+    }
+    { return TModuleDebugger::Instance(); }
+    /// Asks the debug page to build itself; nothing when the page type has no Initialize.
+    static void InitializeDebugger();
+
+    // ---- start and readiness ----
+    /// Runs the start rules (see the file comment).
+    void Initialize();
+    /// Calls back once with the start's result: at once when a start has finished.
+    void WhenReady(ResultCallback callback) override;
+    /// Calls back once the module has started successfully: at once when it
+    /// has; otherwise held until a start ends with Initialized.
+    void WhenInitialized(std::function<void()> callback);
+    /// The last result, as an observable value (FailedToInitialize at first).
+    [[nodiscard]] ::Utilities::Subject<InitializationResult>& State() { return _initResult; }
+    /// A start has finished with Initialized.
+    [[nodiscard]] bool Ready() const {
+        return Statics()._initCompleted && _initResult.Value() == InitializationResult::Initialized;
+    }
+    /// Seconds the last start took; 0 while one is under way.
+    [[nodiscard]] double InitializationDuration() const {
+        return (_endTime - _startTime).TotalSeconds();
+    }
+    /// True once the module restarted after the network returned.
+    [[nodiscard]] bool LateInitialized() const { return _lateInitialized; }
+    void SetLateInitialized(bool late) { _lateInitialized = late; }
+
+    /// The module's named logger.
+    [[nodiscard]] virtual const ::QuorvaleGames::Utilities::ILog& Logger() const = 0;
+
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+protected:
+    Module() = default;
+    /// The module's own start work; must eventually call `setResult` once.
+    virtual void Initialize(ResultSetter setResult) = 0;
+
+private:
+    struct TypeState {
+        bool _initCompleted = false;
+        bool _initializing = false;
+        std::unique_ptr<TModule> _lazyInstance;
+        std::shared_ptr<TModuleConfig> _config;
+        bool resetRegistered = false;
+    };
+    /// Per module type; reset with the statics for every launch.
+    static TypeState& Statics();
+
+    void SetState(InitializationResult result);
+    void OnNetworkReachabilityChanged(engine::NetworkReachability reachability);
+    void Fail(std::string_view message);
+
+    inline static TypeState state_;
+
+    InitStateEvent _initStateEvent;
+    ::Utilities::Subject<InitializationResult> _initResult{
+        InitializationResult::FailedToInitialize};
+    bool _lateInitialized = false;
+    engine::DateTime _startTime;
+    engine::DateTime _endTime;
+};
+
+// ---------------------------------------------------------------------------------------
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+typename Module<TModule, TModuleConfig, TModuleDebugger>::TypeState&
+Module<TModule, TModuleConfig, TModuleDebugger>::Statics() {
+    if (!state_.resetRegistered) {
+        state_.resetRegistered = true;
+        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
+    }
+    return state_;
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+TModule& Module<TModule, TModuleConfig, TModuleDebugger>::Instance() {
+    auto& s = Statics();
+    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TModule>();
+    return *s._lazyInstance;
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+std::shared_ptr<TModuleConfig> Module<TModule, TModuleConfig, TModuleDebugger>::Config() {
+    auto& s = Statics();
+    if (!s._config) s._config = QVUtility::LoadConfig<TModuleConfig>();
+    return s._config;
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::InitializeDebugger() {
+    if constexpr (requires { TModuleDebugger::Instance().Initialize(); }) {
+        TModuleDebugger::Instance().Initialize();
+    } else if constexpr (requires { TModuleDebugger::Instance()->Initialize(); }) {
+        TModuleDebugger::Instance()->Initialize();
+    }
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::Initialize() {
+    auto& s = Statics();
+    if (s._initCompleted) return Logger().Error("Already initialized!");
+    if (s._initializing) return Logger().Error("Already initializing!");
+    s._initializing = true;
+    _startTime = _endTime = engine::Time::UtcNow();
+
+    const auto config = Config();
+    if (!config) return Fail("Config is not found!");
+    if (!config->Enabled()) return Fail(engine::TypeName<TModule>() + " is not enabled!");
+    if (config->InternetRequired() && !ReachabilitySeam::IsReachable()) {
+        Fail("App is offline, will initialize again after being online.");
+        ReachabilitySeam::NetworkReachabilityChanged() +=
+            engine::Delegate<void(engine::NetworkReachability)>(
+                this, &Module::OnNetworkReachabilityChanged);
+        return;
+    }
+    Logger().Info(std::string(_lateInitialized ? "Late" : "") + "Initializing...");
+    try {
+        Initialize([this](InitializationResult result) { SetState(result); });
+    } catch (const std::exception& e) {
+        // A start that throws before reporting would leave every waiting caller
+        // hanging; it counts as a failed start.
+        engine::LogException(e);
+        SetState(InitializationResult::FailedToInitialize);
+    }
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::Fail(std::string_view message) {
+    Logger().Error(message);
+    SetState(InitializationResult::FailedToInitialize);
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::SetState(InitializationResult result) {
+    auto& s = Statics();
+    if (s._initCompleted) return;  // a second report of the same start
+    s._initCompleted = true;
+    s._initializing = false;
+    _initResult.SetValue(result);
+    _initStateEvent.Invoke(_initResult.Value());
+    _endTime = engine::Time::UtcNow();
+    Logger().InfoFormat("{0}Initialization complete with result: {1}. It took {2} seconds.",
+                        _lateInitialized ? "Late" : "", _initResult.Value(),
+                        InitializationDuration());
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::OnNetworkReachabilityChanged(
+    engine::NetworkReachability reachability) {
+    if (reachability == engine::NetworkReachability::NotReachable) return;
+    ReachabilitySeam::NetworkReachabilityChanged() -=
+        engine::Delegate<void(engine::NetworkReachability)>(this,
+                                                            &Module::OnNetworkReachabilityChanged);
+    Statics()._initCompleted = false;
+    _lateInitialized = true;
+    Initialize();
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::WhenReady(ResultCallback callback) {
+    if (!callback) return;
+    if (Statics()._initCompleted) return callback(_initResult.Value());
+    _initStateEvent.AddOneShot(std::move(callback));
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::WhenInitialized(
+    std::function<void()> callback) {
+    if (!callback) return;
+    if (Ready()) return callback();
+    _initStateEvent.AddWhen(InitializationResult::Initialized, std::move(callback));
+}
+
+}  // namespace QuorvaleGames::Rigwright

@@ -1,0 +1,50 @@
+#pragma once
+// Single-instance bases of the framework. Every base keeps its state per
+// concrete type T (made on first use of Instance, reset with the statics for
+// every launch):
+//   Singleton<T>               plain class, made by T's default constructor
+//   AsyncSingleton<T>          plain class with an asynchronous start (AsyncSingleton.h)
+//   SingletonBehaviour<T>      engine component found in the loaded scenes or made on
+//                              its own object "[T]" (SingletonBehaviour.h)
+//   AsyncSingletonBehaviour<T> component with an asynchronous start (AsyncSingletonBehaviour.h)
+// Main thread only.
+
+#include <memory>
+
+#include "engine/core/StaticRegistry.h"
+
+namespace QuorvaleGames::Rigwright {
+
+template <class T>
+class Singleton {
+public:
+    /// Made on first use by T's (public) default constructor.
+    [[nodiscard]] static T& Instance() {
+        auto& s = Statics();
+        if (!s._lazyInstance) s._lazyInstance = std::make_unique<T>();
+        return *s._lazyInstance;
+    }
+
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+protected:
+    Singleton() = default;
+    ~Singleton() = default;
+
+private:
+    struct TypeState {
+        std::unique_ptr<T> _lazyInstance;
+        bool resetRegistered = false;
+    };
+    static TypeState& Statics() {
+        if (!state_.resetRegistered) {
+            state_.resetRegistered = true;
+            engine::StaticRegistry::Register([] { state_ = TypeState{}; });
+        }
+        return state_;
+    }
+    inline static TypeState state_;
+};
+
+}  // namespace QuorvaleGames::Rigwright
