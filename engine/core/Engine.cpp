@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -163,6 +164,7 @@ void Engine::Boot() {
     Resources::Clear();
     scenes_ = std::make_unique<SceneManager>(ReadBuildList(options_.assetsDir), options_.assetsDir / "Scenes");
     scenes_->SetLoadSeconds(device_->sceneLoadSeconds);
+    InstallInput(*this);
     if (options_.registerLayers) options_.registerLayers(*types_, *hooks_);
     hooks_->Run(LoadPhase::BeforeFirstScene);
     if (options_.loadFirstScene && SceneManager::sceneCountInBuildSettings() > 0)
