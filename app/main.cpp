@@ -13,11 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugConsole.h"
 
 namespace {
 
 struct Args {
     bool headless = true;
+    bool consoleDump = false;
     double seconds = 10;
     std::filesystem::path dataDir;
     std::filesystem::path assets = SCOPELINE_ASSETS_DIR;
@@ -27,12 +29,13 @@ struct Args {
 void Usage() {
     std::puts(
         "usage: scopeline [--headless] [--seconds N] [--data-dir DIR] [--assets DIR] [--device "
-        "FILE]\n"
+        "FILE] [--console-dump]\n"
         "  --headless     run without a window on the virtual clock (the default here)\n"
         "  --seconds N    stop after N seconds of game time (default 10)\n"
         "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
         "  --assets A     packaged data folder (default: the source tree's assets/)\n"
-        "  --device F     device profile (JSON)");
+        "  --device F     device profile (JSON)\n"
+        "  --console-dump after the run, print the debug console's pages");
 }
 
 bool Parse(int argc, char** argv, Args& args) {
@@ -57,6 +60,8 @@ bool Parse(int argc, char** argv, Args& args) {
             const char* v = next();
             if (!v) return false;
             args.device = v;
+        } else if (a == "--console-dump") {
+            args.consoleDump = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -95,6 +100,8 @@ int main(int argc, char** argv) {
     auto& engine = engine::Engine::Launch(std::move(options));
     engine.StepSeconds(args.seconds);
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
+    // Read before shutdown: the pages' entries ask the running modules.
+    if (args.consoleDump) std::fputs(engine::DebugConsole::Dump().c_str(), stdout);
     engine::Engine::Shutdown();
     return 0;
 }

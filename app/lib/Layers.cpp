@@ -1,12 +1,19 @@
 #include "app/lib/Layers.h"
 
 #include "foundation/Foundation.h"
+#include "foundation/startup/Startup.h"
+#include "services/Services.h"
 
 namespace app {
 
 void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks) {
     foundation::RegisterFoundationTypes(types);
+    services::RegisterServicesTypes(types);
+    startup::RegisterStartupTypes(types);
+    // One table of hooks, in the order the services expect to start.
     foundation::RegisterFoundationHooks(hooks);
+    services::RegisterServicesEarlyHooks(hooks);
+    services::RegisterServicesLateHooks(hooks);
 }
 
 }  // namespace app

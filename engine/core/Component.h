@@ -46,6 +46,12 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics contacts, after each physics step (trigger calls reach disabled
+    // components too, as contacts do).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
     /// Fields and receivers for scene data, Instantiate and messages.
     virtual void Describe(Describer& /*d*/) {}

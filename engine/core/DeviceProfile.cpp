@@ -1,5 +1,7 @@
 #include "engine/core/DeviceProfile.h"
 
+#include <algorithm>
+
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
@@ -66,6 +68,21 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j) {
                 p.reachability.push_back({e.value("at", 0.0), static_cast<NetworkReachability>(v)});
             }
         }
+    }
+    if (auto it = j.find("background"); it != j.end() && it->is_array()) {
+        for (const auto& e : *it) {
+            if (!e.is_object() || !e.contains("at") || !e["at"].is_number() ||
+                !e.contains("seconds") || !e["seconds"].is_number() ||
+                e["seconds"].get<double>() < 0) {
+                LogWarning(
+                    "Device profile: a background entry needs {\"at\": seconds, \"seconds\": "
+                    "seconds >= 0}.");
+                continue;
+            }
+            p.background.push_back({e["at"].get<double>(), e["seconds"].get<double>()});
+        }
+        std::stable_sort(p.background.begin(), p.background.end(),
+                         [](const auto& a, const auto& b) { return a.at < b.at; });
     }
     return p;
 }

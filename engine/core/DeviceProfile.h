@@ -1,9 +1,10 @@
 #pragma once
 // The simulated device: a JSON file given with --device or made by a test.
-// It sets the application info, reachability over time, culture, random seed,
-// scene load speed, the wall clock, and (in `raw`) how each outside SDK
-// stand-in behaves. Absent keys keep the defaults below.
+// It sets the application info, reachability and background spells over time,
+// culture, random seed, scene load speed, the wall clock, and (in `raw`) how
+// each outside SDK stand-in behaves. Absent keys keep the defaults below.
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,12 +12,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Enum.h"
+
 namespace engine {
 
 enum class NetworkReachability {
     NotReachable = 0,
     ReachableViaCarrierDataNetwork = 1,
     ReachableViaLocalAreaNetwork = 2
+};
+
+constexpr auto EnumNames(NetworkReachability) {
+    using E = EnumEntry<NetworkReachability>;
+    return std::array{E{NetworkReachability::NotReachable, "NotReachable"},
+                      E{NetworkReachability::ReachableViaCarrierDataNetwork,
+                        "ReachableViaCarrierDataNetwork"},
+                      E{NetworkReachability::ReachableViaLocalAreaNetwork,
+                        "ReachableViaLocalAreaNetwork"}};
+}
+
+/// The app goes to the background at real time `at` for `seconds` (no frames run).
+struct BackgroundSpell {
+    double at = 0;
+    double seconds = 0;
 };
 
 struct ReachabilityChange {
@@ -46,6 +64,7 @@ struct DeviceProfile {
     std::string wallClockUtc;
     int utcOffsetMinutes = 0;
     std::vector<ReachabilityChange> reachability;  // empty: always reachable by local network
+    std::vector<BackgroundSpell> background;       // in order of `at`
     nlohmann::json raw = nlohmann::json::object();
 
     /// Reachability at a real time.

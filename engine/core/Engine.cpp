@@ -4,6 +4,9 @@
 #include <chrono>
 #include <map>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/Cameras.h"
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
@@ -13,9 +16,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StepHolds.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 
@@ -50,13 +57,18 @@ void ResetClock(bool fromSystem, const DeviceProfile& device) {
     DateTime start(2026, 1, 1, 12, 0, 0, DateTimeKind::Utc);
     if (!device.wallClockUtc.empty()) {
         DateTime parsed;
-        if (DateTime::TryParse(device.wallClockUtc, parsed)) start = DateTime(parsed.Ticks(), DateTimeKind::Utc);
-        else LogWarning("Device profile: wallClockUtc '" + device.wallClockUtc + "' is not a date-time.");
+        if (DateTime::TryParse(device.wallClockUtc, parsed))
+            start = DateTime(parsed.Ticks(), DateTimeKind::Utc);
+        else
+            LogWarning("Device profile: wallClockUtc '" + device.wallClockUtc +
+                       "' is not a date-time.");
     } else if (fromSystem) {
         // The one place the system clock is read: the wall clock's starting point.
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const auto unixTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
-        start = DateTime(DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).Ticks() + unixTicks, DateTimeKind::Utc);
+        const auto unixTicks =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
+        start = DateTime(DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).Ticks() + unixTicks,
+                         DateTimeKind::Utc);
     }
     c.utcTicksAtStart.store(start.Ticks());
     c.utcOffsetTicks.store(static_cast<std::int64_t>(device.utcOffsetMinutes) * 60 * 10'000'000LL);
@@ -106,6 +118,7 @@ struct Engine::Impl {
     Event<void(bool)> focusChanged;
     Event<void()> quitting;
     std::chrono::steady_clock::time_point lastRealStep = std::chrono::steady_clock::now();
+    std::size_t nextBackgroundSpell = 0;  // into the device profile's background list
 
     void RunInvokes() {
         const double now = Clock().time;
@@ -113,12 +126,16 @@ struct Engine::Impl {
         for (auto& inv : invokes)
             if (inv.at <= now) due.push_back(&inv);
         if (due.empty()) return;
-        std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->at != b->at ? a->at < b->at : a->seq < b->seq; });
+        std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
+            return a->at != b->at ? a->at < b->at : a->seq < b->seq;
+        });
         std::vector<std::pair<std::weak_ptr<Component>, std::string>> calls;
         for (auto* inv : due) {
             calls.emplace_back(inv->target, inv->method);
-            if (inv->repeat > 0) inv->at += inv->repeat;
-            else inv->target.reset();
+            if (inv->repeat > 0)
+                inv->at += inv->repeat;
+            else
+                inv->target.reset();
         }
         std::erase_if(invokes, [](const Invocation& i) { return i.target.expired(); });
         for (auto& [weak, method] : calls) {
@@ -141,7 +158,8 @@ Engine::Engine(LaunchOptions options)
 Engine::~Engine() = default;
 
 Engine& Engine::Launch(LaunchOptions options) {
-    if (running) throw InvalidOperationException("An engine is already running; shut it down first.");
+    if (running)
+        throw InvalidOperationException("An engine is already running; shut it down first.");
     running.reset(new Engine(std::move(options)));  // private constructor
     running->Boot();
     return *running;
@@ -152,7 +170,9 @@ Engine& Engine::Get() {
     return *running;
 }
 
-bool Engine::IsRunning() { return static_cast<bool>(running); }
+bool Engine::IsRunning() {
+    return static_cast<bool>(running);
+}
 
 void Engine::Boot() {
     if (!options_.deviceProfile.empty()) *device_ = DeviceProfile::FromFile(options_.deviceProfile);
@@ -162,9 +182,16 @@ void Engine::Boot() {
     if (!options_.dataDir.empty()) std::filesystem::create_directories(options_.dataDir, ec);
     Preferences::Open(options_.dataDir);
     Resources::Clear();
-    scenes_ = std::make_unique<SceneManager>(ReadBuildList(options_.assetsDir), options_.assetsDir / "Scenes");
+    scenes_ = std::make_unique<SceneManager>(ReadBuildList(options_.assetsDir),
+                                             options_.assetsDir / "Scenes");
     scenes_->SetLoadSeconds(device_->sceneLoadSeconds);
     InstallInput(*this);
+    InstallPhysics(*this);
+    InstallAnimation(*this);
+    InstallAudio(*this);
+    InstallCameras(*this);
+    InstallTweens(*this);
+    InstallUi(*this);
     if (options_.registerLayers) options_.registerLayers(*types_, *hooks_);
     hooks_->Run(LoadPhase::BeforeFirstScene);
     if (options_.loadFirstScene && SceneManager::sceneCountInBuildSettings() > 0)
@@ -180,6 +207,10 @@ void Engine::Shutdown() {
     Preferences::Close();
     Resources::Clear();
     running.reset();
+    // Work posted for this launch must not run in the next one.
+    auto& q = ThePostQueue();
+    std::lock_guard lock(q.mutex);
+    q.actions.clear();
 }
 
 void Engine::Quit() {
@@ -196,6 +227,13 @@ void Engine::Quit() {
 // ---- frame --------------------------------------------------------------------------
 
 void Engine::Step(double realDelta) {
+    // Time stands still while work it waits on (web transfers) is outstanding.
+    if (options_.virtualClock) StepHolds::WaitBeforeStep();
+    // The device profile's background spells run between frames, once their real time is due.
+    const auto& spells = device_->background;
+    while (impl_->nextBackgroundSpell < spells.size() &&
+           spells[impl_->nextBackgroundSpell].at <= Clock().realtime)
+        RunBackgroundSpell(spells[impl_->nextBackgroundSpell++].seconds);
     auto& clock = Clock();
     clock.BeginFrame(options_.virtualClock ? 1.0 / 60.0 : realDelta);
     routines_.BeginFrame();
@@ -228,7 +266,9 @@ void Engine::StepSeconds(double seconds) {
     while (Clock().realtime < end && !quitRequested_) Step();
 }
 
-void Engine::AdvanceRealtimeWithoutFrames(double seconds) { Clock().AdvanceRealtime(seconds); }
+void Engine::AdvanceRealtimeWithoutFrames(double seconds) {
+    Clock().AdvanceRealtime(seconds);
+}
 
 void Engine::RunFixedSteps() {
     auto& c = Clock();
@@ -290,11 +330,13 @@ void Engine::OnComponentEnabled(Component& c) {
     if (!st.started) {
         if (!st.pendingStart) {
             st.pendingStart = true;
-            impl_->pendingStarts.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+            impl_->pendingStarts.push_back(
+                std::static_pointer_cast<Component>(c.shared_from_this()));
         }
         return;
     }
-    static constexpr std::uint32_t kBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+    static constexpr std::uint32_t kBits[3] = {Component::kFixedUpdate, Component::kUpdate,
+                                               Component::kLateUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!(st.callbacks & kBits[k]) || st.listIndex[k] >= 0) continue;
         st.listIndex[k] = static_cast<std::int32_t>(impl_->lists[k].size());
@@ -312,7 +354,9 @@ void Engine::OnComponentDisabled(Component& c) {
     }
 }
 
-std::size_t Engine::UpdateListSize() const { return impl_->lists[1].size() - impl_->holes[1]; }
+std::size_t Engine::UpdateListSize() const {
+    return impl_->lists[1].size() - impl_->holes[1];
+}
 
 void Engine::RunSystems(SystemPhase phase) {
     auto it = impl_->systems.find(phase);
@@ -357,7 +401,8 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     if (auto go = std::dynamic_pointer_cast<GameObject>(target)) {
         std::vector<GameObject*> subtree;
         go->CollectSubtree(subtree);
-        if (go->activeInHierarchy()) detail::SleepSubtree(*go);
+        if (go->activeInHierarchy())
+            detail::SleepSubtree(*go);
         else
             for (GameObject* g : subtree)
                 for (auto& c : g->components()) c->StopAllRoutines();
@@ -368,7 +413,8 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
         }
         // Keep the whole subtree alive while it is taken apart.
         std::vector<std::shared_ptr<GameObject>> keep;
-        for (GameObject* g : subtree) keep.push_back(std::static_pointer_cast<GameObject>(g->shared_from_this()));
+        for (GameObject* g : subtree)
+            keep.push_back(std::static_pointer_cast<GameObject>(g->shared_from_this()));
         if (Transform* parent = go->transform().parent()) parent->RemoveChild(&go->transform());
         for (auto& g : keep) {
             for (auto& c : g->components()) c->MarkDestroyed();
@@ -388,7 +434,8 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     }
     if (dynamic_cast<Transform*>(c.get())) {
         LogError("Can't destroy Transform component of '" + c->name() +
-                 "'. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+                 "'. If you want to destroy the game object, please call 'Destroy' on the game "
+                 "object instead.");
         return;
     }
     auto& st = c->Engine_();
@@ -456,64 +503,113 @@ void Engine::RunBackgroundSpell(double seconds) {
 
 // ---- Component's delayed calls ------------------------------------------------------
 
-void Component::Invoke(std::string_view method, float seconds) { InvokeRepeating(method, seconds, 0); }
+void Component::Invoke(std::string_view method, float seconds) {
+    InvokeRepeating(method, seconds, 0);
+}
 
 void Component::InvokeRepeating(std::string_view method, float seconds, float repeatRate) {
     ThrowIfDestroyed();
     auto& impl = *Engine::Get().impl_;
-    impl.invokes.push_back({std::static_pointer_cast<Component>(shared_from_this()), std::string(method),
-                            Clock().time + std::max(0.0f, seconds), repeatRate, impl.invokeSeq++});
+    impl.invokes.push_back({std::static_pointer_cast<Component>(shared_from_this()),
+                            std::string(method), Clock().time + std::max(0.0f, seconds), repeatRate,
+                            impl.invokeSeq++});
 }
 
 void Component::CancelInvoke() {
     if (!Engine::IsRunning()) return;
-    std::erase_if(Engine::Get().impl_->invokes, [this](const auto& i) { return i.target.lock().get() == this; });
+    std::erase_if(Engine::Get().impl_->invokes,
+                  [this](const auto& i) { return i.target.lock().get() == this; });
 }
 
 void Component::CancelInvoke(std::string_view method) {
     if (!Engine::IsRunning()) return;
-    std::erase_if(Engine::Get().impl_->invokes,
-                  [&](const auto& i) { return i.target.lock().get() == this && i.method == method; });
+    std::erase_if(Engine::Get().impl_->invokes, [&](const auto& i) {
+        return i.target.lock().get() == this && i.method == method;
+    });
 }
 
 bool Component::IsInvoking() const {
     if (!Engine::IsRunning()) return false;
     const auto& inv = Engine::Get().impl_->invokes;
-    return std::any_of(inv.begin(), inv.end(), [this](const auto& i) { return i.target.lock().get() == this; });
+    return std::any_of(inv.begin(), inv.end(),
+                       [this](const auto& i) { return i.target.lock().get() == this; });
 }
 
 bool Component::IsInvoking(std::string_view method) const {
     if (!Engine::IsRunning()) return false;
     const auto& inv = Engine::Get().impl_->invokes;
-    return std::any_of(inv.begin(), inv.end(),
-                       [&](const auto& i) { return i.target.lock().get() == this && i.method == method; });
+    return std::any_of(inv.begin(), inv.end(), [&](const auto& i) {
+        return i.target.lock().get() == this && i.method == method;
+    });
 }
 
 // ---- Application -------------------------------------------------------------------
 
-std::string Application::identifier() { return Engine::Get().Device().bundleIdentifier; }
-std::string Application::productName() { return Engine::Get().Device().productName; }
-std::string Application::companyName() { return Engine::Get().Device().companyName; }
-std::string Application::version() { return Engine::Get().Device().version; }
-std::string Application::platform() { return Engine::Get().Device().platform; }
-bool Application::isMobilePlatform() { return Engine::Get().Device().isMobilePlatform; }
-bool Application::isPlaying() { return Engine::IsRunning(); }
-std::filesystem::path Application::persistentDataPath() { return Engine::Get().Options().dataDir; }
-std::filesystem::path Application::streamingAssetsPath() { return Engine::Get().Options().assetsDir / "StreamingAssets"; }
-std::filesystem::path Application::assetsPath() { return Engine::Get().Options().assetsDir; }
-int Application::targetFrameRate() { return Engine::Get().impl_->targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Get().impl_->targetFrameRate = fps; }
-int Application::vSyncCount() { return Engine::Get().impl_->vSyncCount; }
-void Application::SetVSyncCount(int count) { Engine::Get().impl_->vSyncCount = count; }
-int Application::displayRefreshRate() { return Engine::Get().Device().displayRefreshRate; }
+std::string Application::identifier() {
+    return Engine::Get().Device().bundleIdentifier;
+}
+std::string Application::productName() {
+    return Engine::Get().Device().productName;
+}
+std::string Application::companyName() {
+    return Engine::Get().Device().companyName;
+}
+std::string Application::version() {
+    return Engine::Get().Device().version;
+}
+std::string Application::platform() {
+    return Engine::Get().Device().platform;
+}
+bool Application::isMobilePlatform() {
+    return Engine::Get().Device().isMobilePlatform;
+}
+bool Application::isPlaying() {
+    return Engine::IsRunning();
+}
+std::filesystem::path Application::persistentDataPath() {
+    return Engine::Get().Options().dataDir;
+}
+std::filesystem::path Application::streamingAssetsPath() {
+    return Engine::Get().Options().assetsDir / "StreamingAssets";
+}
+std::filesystem::path Application::assetsPath() {
+    return Engine::Get().Options().assetsDir;
+}
+int Application::targetFrameRate() {
+    return Engine::Get().impl_->targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Get().impl_->targetFrameRate = fps;
+}
+int Application::vSyncCount() {
+    return Engine::Get().impl_->vSyncCount;
+}
+void Application::SetVSyncCount(int count) {
+    Engine::Get().impl_->vSyncCount = count;
+}
+int Application::displayRefreshRate() {
+    return Engine::Get().Device().displayRefreshRate;
+}
 NetworkReachability Application::internetReachability() {
     return Engine::Get().Device().ReachabilityAt(Clock().realtime);
 }
-std::string Application::systemLanguage() { return Engine::Get().Device().systemLanguage; }
-void Application::Quit() { Engine::Get().RequestQuit(); }
-void Application::OpenURL(const std::string& url) { Engine::Get().impl_->lastUrl = url; }
-std::string Application::lastOpenedURL() { return Engine::Get().impl_->lastUrl; }
-Event<void(bool)>& Application::focusChanged() { return Engine::Get().impl_->focusChanged; }
-Event<void()>& Application::quitting() { return Engine::Get().impl_->quitting; }
+std::string Application::systemLanguage() {
+    return Engine::Get().Device().systemLanguage;
+}
+void Application::Quit() {
+    Engine::Get().RequestQuit();
+}
+void Application::OpenURL(const std::string& url) {
+    Engine::Get().impl_->lastUrl = url;
+}
+std::string Application::lastOpenedURL() {
+    return Engine::Get().impl_->lastUrl;
+}
+Event<void(bool)>& Application::focusChanged() {
+    return Engine::Get().impl_->focusChanged;
+}
+Event<void()>& Application::quitting() {
+    return Engine::Get().impl_->quitting;
+}
 
 }  // namespace engine

@@ -59,7 +59,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             Vector3{safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                     safeDiv(worldScale.z, parentScale.z)};
     }
-    ++poseVersion_;
+    PoseWritten();
     detail::ApplyActivation(go, was, go.activeInHierarchy());
 }
 
@@ -131,7 +131,7 @@ void Transform::DetachChildren() {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
-    ++poseVersion_;
+    PoseWritten();
 }
 
 Vector3 Transform::position() const {
@@ -140,7 +140,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++poseVersion_;
+    PoseWritten();
 }
 
 Quaternion Transform::rotation() const {
@@ -151,7 +151,7 @@ void Transform::SetRotation(const Quaternion& q) {
     localRotation_ =
         (parent_ ? Quaternion::Inverse(parent_->rotation()) * q.normalized() : q.normalized())
             .normalized();
-    ++poseVersion_;
+    PoseWritten();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -36,14 +36,14 @@ public:
     [[nodiscard]] const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        ++poseVersion_;
+        PoseWritten();
     }
     [[nodiscard]] const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     [[nodiscard]] const Vector3& localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;
-        ++poseVersion_;
+        PoseWritten();
     }
     [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -83,12 +83,19 @@ public:
 
     /// Bumps on every pose write (physics uses it to sync bodies).
     [[nodiscard]] std::uint32_t poseVersion() const { return poseVersion_; }
+    /// Bumps on a pose write to any transform, so physics can skip an
+    /// unchanged scene without visiting every transform. Main thread only.
+    [[nodiscard]] static std::uint64_t anyPoseVersion() { return anyPoseVersion_; }
 
 private:
     friend class GameObject;
     friend class SceneManager;
     friend class Engine;
     void RemoveChild(Transform* child);
+    void PoseWritten() {
+        ++poseVersion_;
+        ++anyPoseVersion_;
+    }
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
@@ -96,6 +103,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t poseVersion_ = 0;
+    inline static std::uint64_t anyPoseVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,120 @@
+// Ray casts against 500 colliders: through the physics facade (transform
+// sync check, layer and trigger filtering, inside-start rule, hit record)
+// next to the same query on a bare Bullet world with the same boxes.
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+constexpr int kColliders = 500;
+constexpr int kRays = 1024;
+
+engine::Vector3 BoxPosition(int i) {
+    return {static_cast<float>(i % 25) * 3.0f - 36.0f, static_cast<float>(i / 25) * 3.0f - 30.0f,
+            20.0f + static_cast<float>(i % 7) * 2.0f};
+}
+
+/// The same ray pattern for both worlds: about half of them hit.
+engine::Vector3 RayOrigin(int i) {
+    return {static_cast<float>((i * 7) % 75) - 37.5f, static_cast<float>((i * 13) % 60) - 31.0f,
+            0.0f};
+}
+
+struct BenchEngine {
+    BenchEngine() {
+        dir = std::filesystem::temp_directory_path() / "scopeline-physics-bench";
+        std::filesystem::create_directories(dir / "assets" / "Scenes");
+        engine::LaunchOptions options;
+        options.assetsDir = dir / "assets";
+        options.dataDir = dir / "data";
+        engine::Engine::Launch(std::move(options));
+        for (int i = 0; i < kColliders; ++i) {
+            auto go = engine::GameObject::Create("Box");
+            go->transform().SetPosition(BoxPosition(i));
+            go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+        }
+        engine::Engine::Get().StepFrames(2);
+    }
+    ~BenchEngine() {
+        engine::Engine::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+struct RawWorld {
+    RawWorld() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        for (int i = 0; i < kColliders; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&box);
+            const engine::Vector3 p = BoxPosition(i);
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+        world.performDiscreteCollisionDetection();
+    }
+    ~RawWorld() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    btBoxShape box{btVector3(1, 1, 1)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+void BM_RaycastFacade500(benchmark::State& state) {
+    BenchEngine e;
+    const engine::QueryParams params{.maxDistance = 1000.0f};
+    int i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        engine::RaycastHit hit;
+        hits += engine::Physics::Raycast(RayOrigin(i), {0, 0, 1}, hit, params);
+        benchmark::DoNotOptimize(hit.distance);
+        i = (i + 1) % kRays;
+    }
+    state.counters["hitRate"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastFacade500);
+
+void BM_RaycastRawBullet500(benchmark::State& state) {
+    RawWorld raw;
+    int i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        const engine::Vector3 o = RayOrigin(i);
+        const btVector3 from(o.x, o.y, o.z), to(o.x, o.y, o.z + 1000.0f);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        raw.world.rayTest(from, to, cb);
+        hits += cb.hasHit();
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        benchmark::DoNotOptimize(cb.m_hitNormalWorld);
+        i = (i + 1) % kRays;
+    }
+    state.counters["hitRate"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastRawBullet500);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,172 @@
+#pragma once
+// Base of a module's pluggable back-ends (an analytics back-end, a remote
+// settings provider, a mediation service): one lazily made instance per
+// back-end type, registered with its module and started by it.
+//
+// A back-end has no configuration, enabled or network test of its own (its
+// module passed those) and no restart: its first start report is final.
+// Calls made before it is ready wait in a holding queue (WhenInitialized)
+// and run once a start ends with Initialized; after a failed start they stay
+// held for good. Timing follows the local wall clock. Listeners run
+// synchronously inside the report, in the order added. Never throws to its
+// callers. Main thread only: an SDK answering on another thread hands its
+// answer to the main thread before reporting.
+//
+// A back-end derives as
+// `class AdjustService : public Service<AdjustService, Countwise, CountwiseConfig,
+// CountwiseDebugger>`, has a public default constructor, and adds `using Service::Initialize;` next
+// to its override of the start work so that the public Initialize() stays visible.
+// Inside such a class the result type is spelled `Result` (the member
+// InitializationResult() hides the type's own name there).
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "foundation/framework/IAsyncInitialize.h"
+#include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/Subject.h"
+#include "foundation/runtime/ILog.h"
+
+namespace QuorvaleGames::Rigwright {
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+class Service : public IAsyncInitialize {
+public:
+    using Result = ::QuorvaleGames::Rigwright::InitializationResult;
+
+    // ---- single instance and owning module ----
+    /// Made on first use by TService's default constructor.
+    [[nodiscard]] static TService& Instance();
+    [[nodiscard]] static TModule& Module() { return TModule::Instance(); }
+    [[nodiscard]] static std::shared_ptr<TModuleConfig> ModuleConfig() { return TModule::Config(); }
+
+    // ---- start and readiness ----
+    /// Starts the back-end: a finished or running start only logs an error.
+    void Initialize();
+    /// Calls back once with the start's result: at once when a start has finished.
+    void WhenReady(ResultCallback callback) override;
+    /// The holding queue: runs `callback` at once when the back-end started
+    /// successfully, else holds it until a start ends with Initialized. A
+    /// non-empty `methodName` is logged when the call is held and when it runs.
+    void WhenInitialized(std::function<void()> callback, const std::string& methodName);
+    /// A start has finished with Initialized.
+    [[nodiscard]] bool Ready() const {
+        return Statics()._initCompleted && _initResult.Value() == Result::Initialized;
+    }
+    /// The stored result (FailedToInitialize until a start reports).
+    [[nodiscard]] Result InitializationResult() const { return _initResult.Value(); }
+    /// Seconds the last start took; 0 while one is under way.
+    [[nodiscard]] double Duration() const { return (_endTime - _startTime).TotalSeconds(); }
+
+    /// The back-end's named logger (such as "Adhaven-Applovin").
+    [[nodiscard]] virtual const ::QuorvaleGames::Utilities::ILog& Logger() const = 0;
+    /// Adds Instance() to the owning module's registry of back-ends.
+    virtual void RegisterToModule() = 0;
+
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+protected:
+    Service() = default;
+    /// The back-end's own start work; must eventually call `setResult` once.
+    virtual void Initialize(ResultSetter setResult) = 0;
+
+private:
+    struct TypeState {
+        bool _initCompleted = false;
+        bool _initializing = false;
+        std::unique_ptr<TService> _lazyInstance;
+        bool resetRegistered = false;
+    };
+    /// Per back-end type; reset with the statics for every launch.
+    static TypeState& Statics();
+
+    void SetState(Result result);
+
+    inline static TypeState state_;
+
+    InitStateEvent _initStateEvent;
+    ::Utilities::Subject<Result> _initResult{Result::FailedToInitialize};
+    engine::DateTime _startTime;
+    engine::DateTime _endTime;
+};
+
+// ---------------------------------------------------------------------------------------
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+typename Service<TService, TModule, TModuleConfig, TModuleDebugger>::TypeState&
+Service<TService, TModule, TModuleConfig, TModuleDebugger>::Statics() {
+    if (!state_.resetRegistered) {
+        state_.resetRegistered = true;
+        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
+    }
+    return state_;
+}
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+TService& Service<TService, TModule, TModuleConfig, TModuleDebugger>::Instance() {
+    auto& s = Statics();
+    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TService>();
+    return *s._lazyInstance;
+}
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+void Service<TService, TModule, TModuleConfig, TModuleDebugger>::Initialize() {
+    auto& s = Statics();
+    if (s._initCompleted) return Logger().Error("Already initialized!");
+    if (s._initializing) return Logger().Error("Already initializing!");
+    s._initializing = true;
+    _startTime = _endTime = engine::Time::Now();
+    Logger().Info("Initializing...");
+    try {
+        Initialize([this](Result result) { SetState(result); });
+    } catch (const std::exception& e) {
+        // A start that throws before reporting would leave its held calls and
+        // waiting callers hanging; it counts as a failed start.
+        engine::LogException(e);
+        SetState(Result::FailedToInitialize);
+    }
+}
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+void Service<TService, TModule, TModuleConfig, TModuleDebugger>::SetState(Result result) {
+    auto& s = Statics();
+    if (s._initCompleted) return;  // a second report of the same start
+    s._initCompleted = true;
+    s._initializing = false;
+    _initResult.SetValue(result);
+    _initStateEvent.Invoke(_initResult.Value());
+    _endTime = engine::Time::Now();
+    Logger().InfoFormat("Status: {0}. It took {1} seconds.", _initResult.Value(), Duration());
+}
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+void Service<TService, TModule, TModuleConfig, TModuleDebugger>::WhenReady(
+    ResultCallback callback) {
+    if (!callback) return;
+    if (Statics()._initCompleted) return callback(_initResult.Value());
+    _initStateEvent.AddOneShot(std::move(callback));
+}
+
+template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
+void Service<TService, TModule, TModuleConfig, TModuleDebugger>::WhenInitialized(
+    std::function<void()> callback, const std::string& methodName) {
+    if (!callback) return;
+    if (Ready()) return callback();
+    if (!methodName.empty())
+        Logger().Warn(methodName + " will be invoked after successful initialization");
+    _initStateEvent.AddWhen(Result::Initialized, [this, methodName, cb = std::move(callback)] {
+        cb();
+        if (!methodName.empty())
+            Logger().Info(methodName + " invoked after successful initialization");
+    });
+}
+
+}  // namespace QuorvaleGames::Rigwright

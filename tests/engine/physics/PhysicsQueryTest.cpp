@@ -1,0 +1,176 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Physics.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::LayerMask;
+using engine::Physics;
+using engine::QueryParams;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::Vector3;
+using physics_test::MakeBall;
+using physics_test::MakeBox;
+
+class PhysicsQueryTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Launch({}, TestData("engine/physics/layers"));
+    }
+
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> names;
+        for (const auto& h : hits) names.push_back(h.collider->name());
+        return names;
+    }
+};
+
+TEST_F(PhysicsQueryTest, RayThroughThreeBoxesHitsEachOnceNearestFirstAndMasksDropLayers) {
+    // Made far to near so that joining order cannot pass for distance order.
+    MakeBox("Far", {0, 0, 15}, {1, 1, 1}, LayerMask::NameToLayer("Environment"));
+    MakeBox("Middle", {0, 0, 10}, {1, 1, 1}, LayerMask::NameToLayer("Enemy"));
+    MakeBox("Near", {0, 0, 5});
+    MakeBox("Hidden", {0, 0, 7}, {1, 1, 1}, 2);  // "Ignore Raycast"
+
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(Names(hits), (std::vector<std::string>{"Near", "Middle", "Far"}));
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 14.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hits[1].normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hits[1].transform->gameObject()->name(), "Middle");
+    EXPECT_FALSE(hits[1].rigidbody);
+
+    struct Case {
+        int mask;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {~LayerMask::GetMask("Enemy") & Physics::DefaultRaycastLayers, {"Near", "Far"}},
+        {LayerMask::GetMask("Enemy", "Environment"), {"Middle", "Far"}},
+        {Physics::AllLayers, {"Near", "Hidden", "Middle", "Far"}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mask " + std::to_string(c.mask));
+        EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, {.layerMask = c.mask})),
+                  c.expected);
+    }
+
+    RaycastHit nearest;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, nearest,
+                                 {.layerMask = LayerMask::GetMask("Enemy")}));
+    EXPECT_EQ(nearest.collider->name(), "Middle");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, {.maxDistance = 4.0f}));
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, {.maxDistance = 10.0f})),
+              (std::vector<std::string>{"Near", "Middle"}));
+}
+
+TEST_F(PhysicsQueryTest, RayStartingInsideAColliderSkipsItButHitsWhatLiesBeyond) {
+    MakeBox("Around", {0, 0, 0}, {2, 2, 2});
+    MakeBox("Beyond", {0, 0, 5});
+    MakeBall("Ball", {0, 0, 10})->SetUseGravity(false);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Beyond");
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0.5f}, {0, 0, 1})),
+              (std::vector<std::string>{"Beyond", "Ball"}));
+    // Inside a body's sphere: the body is skipped too.
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 10}, {0, 0, 1}).empty());
+    // From outside the same box is hit, with its body fields.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Ball");
+    ASSERT_TRUE(hit.rigidbody);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, TriggersAreHitUnlessTheQueryOrTheGlobalSettingSaysOtherwise) {
+    MakeBox("Volume", {0, 0, 3})->SetIsTrigger(true);
+    MakeBox("Wall", {0, 0, 6});
+
+    struct Case {
+        QueryTriggerInteraction triggers;
+        bool global;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {QueryTriggerInteraction::Collide, false, "Volume"},
+        {QueryTriggerInteraction::Ignore, true, "Wall"},
+        {QueryTriggerInteraction::UseGlobal, true, "Volume"},
+        {QueryTriggerInteraction::UseGlobal, false, "Wall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::EnumToString(c.triggers)) + (c.global ? " global" : ""));
+        Physics::SetQueriesHitTriggers(c.global);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, {.triggers = c.triggers}));
+        EXPECT_EQ(hit.collider->name(), c.expected);
+        const auto overlapping =
+            Physics::OverlapSphere({0, 0, 4.5f}, 1.2f, {.triggers = c.triggers});
+        EXPECT_EQ(overlapping.size(), std::string(c.expected) == "Volume" ? 2u : 1u);
+    }
+}
+
+TEST_F(PhysicsQueryTest, QueriesSeeTransformWritesMadeSinceTheLastStep) {
+    auto box = MakeBox("Mover", {0, 0, 5});
+    Step();
+    box->transform().SetPosition({10, 0, 5});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}));
+    // A parent's move carries its child's collider along.
+    auto parent = engine::GameObject::Create("Parent");
+    box->transform().SetParent(&parent->transform());
+    parent->transform().SetPosition({0, 30, 0});
+    EXPECT_TRUE(Physics::Raycast({10, 30, 0}, {0, 0, 1}));
+    // A scale write resizes the shape.
+    parent->transform().SetLocalScale({4, 4, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({40, 30, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, 5 * 4 - 2, 1e-2f);
+}
+
+TEST_F(PhysicsQueryTest, SphereQueriesFindWhatTheSphereTouches) {
+    MakeBox("A", {0, 0, 5});
+    MakeBox("B", {3, 0, 10});
+    MakeBox("Floor", {0, -3, 0}, {20, 1, 20});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "A");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-2f);
+    // A ray misses B but this sphere grazes it; the floor it starts in is skipped.
+    EXPECT_EQ(Names(Physics::SphereCastAll({0, 0, 0}, 2.6f, {0, 0, 1})),
+              (std::vector<std::string>{"A", "B"}));
+
+    std::vector<std::string> near;
+    for (const auto& c : Physics::OverlapSphere({1, 0, 7}, 3.0f)) near.push_back(c->name());
+    EXPECT_EQ(near, (std::vector<std::string>{"A", "B", "Floor"}));
+    EXPECT_TRUE(Physics::CheckSphere({0, -1.9f, 0}, 0.7f));
+    EXPECT_FALSE(Physics::CheckSphere({0, -1.0f, 0}, 0.5f));
+    EXPECT_TRUE(Physics::OverlapSphere({1, 0, 7}, 3.0f, {.layerMask = 0}).empty());
+}
+
+TEST_F(PhysicsQueryTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
+    auto box = MakeBox("Box", {0, 0, 5});
+    box->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box->gameObject()->SetActive(true);
+    engine::DestroyImmediate(box->gameObject());
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,397 @@
+// The web client against packaged files and a tiny HTTP server on the
+// loopback address: outcomes, main-thread completions, bounded waits, and
+// the virtual clock standing still while a held transfer is outstanding.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/StepHolds.h"
+#include "engine/core/Time.h"
+#include "engine/web/WebRequest.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::WebRequest;
+using engine::WebResult;
+
+struct HttpRequest {
+    std::string method, path, contentType, body;
+};
+
+std::string Reply(int status, const std::string& reason, const std::string& body,
+                  const std::string& extraHeaders = {}) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+           extraHeaders + "\r\n" + body;
+}
+
+/// One connection at a time on 127.0.0.1 and an ephemeral port. A handler may
+/// wait for the gate, which the test (or the destructor) opens.
+class TinyServer {
+public:
+    explicit TinyServer(std::function<std::string(const HttpRequest&, TinyServer&)> handler)
+        : handler_(std::move(handler)) {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        EXPECT_EQ(bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(listen(listen_, 8), 0);
+        socklen_t len = sizeof addr;
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TinyServer() {
+        OpenGate();
+        shutdown(listen_, SHUT_RDWR);  // wakes accept
+        thread_.join();
+        close(listen_);
+    }
+    TinyServer(const TinyServer&) = delete;
+    TinyServer& operator=(const TinyServer&) = delete;
+
+    [[nodiscard]] std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    void OpenGate() {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = true;
+        }
+        gate_.notify_all();
+    }
+    /// Handler side: true when the gate opened within `seconds`.
+    bool WaitForGate(double seconds) {
+        std::unique_lock lock(mutex_);
+        return gate_.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [&] { return gateOpen_; });
+    }
+    [[nodiscard]] int Served() const { return served_.load(); }
+
+private:
+    void Serve() {
+        for (;;) {
+            const int fd = accept(listen_, nullptr, nullptr);
+            if (fd < 0) return;
+            HttpRequest request;
+            if (ReadRequest(fd, request)) {
+                const std::string answer = handler_(request, *this);
+                std::size_t sent = 0;
+                while (sent < answer.size()) {
+                    const auto n =
+                        send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                    if (n <= 0) break;
+                    sent += static_cast<std::size_t>(n);
+                }
+                ++served_;
+            }
+            close(fd);
+        }
+    }
+    static bool ReadRequest(int fd, HttpRequest& out) {
+        std::string data;
+        char buffer[4096];
+        std::size_t headerEnd = std::string::npos;
+        while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+            const auto n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            data.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string head = data.substr(0, headerEnd);
+        const auto firstSpace = head.find(' ');
+        out.method = head.substr(0, firstSpace);
+        out.path = head.substr(firstSpace + 1, head.find(' ', firstSpace + 1) - firstSpace - 1);
+        std::size_t length = 0;
+        std::size_t pos = 0;
+        while ((pos = head.find("\r\n", pos)) != std::string::npos) {
+            pos += 2;
+            const std::string line = head.substr(pos, head.find("\r\n", pos) - pos);
+            const auto colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::string name = line.substr(0, colon);
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
+            if (name == "content-length") length = std::stoul(value);
+            if (name == "content-type") out.contentType = value;
+        }
+        out.body = data.substr(headerEnd + 4);
+        while (out.body.size() < length) {
+            const auto n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            out.body.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    std::function<std::string(const HttpRequest&, TinyServer&)> handler_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable gate_;
+    bool gateOpen_ = false;
+    std::atomic<int> served_{0};
+};
+
+std::string Route(const HttpRequest& r, TinyServer& server) {
+    if (r.path == "/hello") return Reply(200, "OK", "hello", "X-Echo: yes\r\n");
+    if (r.path == "/redirect") return Reply(302, "Found", "", "Location: /hello\r\n");
+    if (r.path == "/echo") return Reply(200, "OK", r.method + "|" + r.contentType + "|" + r.body);
+    if (r.path == "/gated") {
+        server.WaitForGate(10);
+        return Reply(200, "OK", "late");
+    }
+    if (r.path == "/slow") {
+        // Answers only once a frame step is blocked waiting for this very answer.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!engine::StepHolds::StepWaiting() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return Reply(200, "OK", "slow answer");
+    }
+    return Reply(404, "Not Found", "no such page");
+}
+
+class WebRequestTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Launch();
+    }
+    std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
+        const auto path = DataDir() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    TinyServer server{Route};
+    const std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(WebRequestTest, PackagedFilesReadAs200AndMissingOnesAs404) {
+    const std::string bytes = std::string("hello=Hello\r\nbye=Bye\0\xff", 22);
+    const auto plain = WriteFile("en.txt", bytes);
+    WriteFile("with space.txt", "spaced");
+    struct Case {
+        std::string url;
+        WebResult result;
+        long status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"file://" + plain.string(), WebResult::Success, 200, bytes},
+        {plain.string(), WebResult::Success, 200, bytes},
+        {"file://localhost" + plain.string(), WebResult::Success, 200, bytes},
+        {"file://" + (DataDir() / "with%20space.txt").string(), WebResult::Success, 200, "spaced"},
+        {"file://" + (DataDir() / "missing.txt").string(), WebResult::ProtocolError, 404, ""},
+        {(DataDir() / "missing.txt").string(), WebResult::ProtocolError, 404, ""},
+        {"file://" + DataDir().string(), WebResult::ProtocolError, 404, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto op = WebRequest::Get(c.url).Send();
+        ASSERT_TRUE(op->Wait(5));
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(op->result(), c.result);
+        EXPECT_EQ(op->responseCode(), c.status);
+        EXPECT_EQ(op->text(), c.body);
+        EXPECT_EQ(op->error().empty(), c.result == WebResult::Success);
+    }
+}
+
+TEST_F(WebRequestTest, HttpGetOutcomesAndCompletionOnTheMainThreadDuringAStep) {
+    struct Case {
+        std::string path;
+        WebResult result;
+        long status;
+        std::string body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/hello", WebResult::Success, 200, "hello", ""},
+        {"/redirect", WebResult::Success, 200, "hello", ""},
+        {"/nowhere", WebResult::ProtocolError, 404, "no such page", "HTTP/1.1 404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int calls = 0;
+        bool onMain = false;
+        int eventCalls = 0;
+        auto op = WebRequest::Get(server.Url(c.path)).Send([&](const engine::WebOperation& o) {
+            ++calls;
+            onMain = std::this_thread::get_id() == mainThread;
+            EXPECT_TRUE(o.isDone());
+        });
+        op->completed() += [&](const engine::WebOperation&) { ++eventCalls; };
+        ASSERT_TRUE(op->Wait(5));
+        EXPECT_EQ(calls, 0);  // only a frame delivers it
+        Step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(eventCalls, 1);
+        EXPECT_TRUE(onMain);
+        EXPECT_EQ(op->result(), c.result);
+        EXPECT_EQ(op->responseCode(), c.status);
+        EXPECT_EQ(op->text(), c.body);
+        EXPECT_EQ(op->error(), c.error);
+        Step();
+        EXPECT_EQ(calls, 1);
+    }
+    auto hello = WebRequest::Get(server.Url("/hello")).Send();
+    ASSERT_TRUE(hello->Wait(5));
+    EXPECT_EQ(hello->GetResponseHeader("x-echo"), "yes");  // names compare without case
+    EXPECT_EQ(hello->GetResponseHeader("X-Missing"), std::nullopt);
+}
+
+TEST_F(WebRequestTest, PostSendsBodyAndContentTypeAndRefusesHeaderInjection) {
+    auto op = WebRequest::Post(server.Url("/echo"), "{\"a\":1}", "application/json")
+                  .SetRequestHeader("X-Token", "t")
+                  .Send();
+    ASSERT_TRUE(op->Wait(5));
+    EXPECT_EQ(op->result(), WebResult::Success);
+    EXPECT_EQ(op->text(), "POST|application/json|{\"a\":1}");
+
+    auto request = WebRequest::Get(server.Url("/echo"));
+    EXPECT_THROW(request.SetRequestHeader("X-A", "v\r\nX-B: injected"), engine::ArgumentException);
+    EXPECT_THROW(request.SetRequestHeader("X-A\nX-B", "v"), engine::ArgumentException);
+    EXPECT_TRUE(request.requestHeaders().empty());
+}
+
+TEST_F(WebRequestTest, ConnectionRefusedIsAConnectionError) {
+    // A bound socket that does not listen refuses connections, and keeps the port ours.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+
+    engine::WebResult delivered = WebResult::InProgress;
+    auto op =
+        WebRequest::Get(url).Send([&](const engine::WebOperation& o) { delivered = o.result(); });
+    ASSERT_TRUE(op->Wait(5));
+    close(fd);
+    EXPECT_EQ(op->result(), WebResult::ConnectionError);
+    EXPECT_EQ(op->responseCode(), 0);
+    EXPECT_FALSE(op->error().empty());
+    Step();
+    EXPECT_EQ(delivered, WebResult::ConnectionError);
+}
+
+TEST_F(WebRequestTest, StepHoldsVirtualTimeUntilASlowAnswerIsPosted) {
+    int deliveredAtFrame = -1;
+    double deliveredAtTime = -1;
+    auto op = WebRequest::Get(server.Url("/slow")).Send([&](const engine::WebOperation&) {
+        deliveredAtFrame = engine::Time::frameCount();
+        deliveredAtTime = engine::Time::timeAsDouble();
+    });
+    Step();
+    // The step waited for the answer, then delivered it in the same frame, one frame of time in.
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->text(), "slow answer");
+    EXPECT_EQ(deliveredAtFrame, 1);
+    EXPECT_NEAR(deliveredAtTime, 1.0 / 60.0, 1e-9);
+    EXPECT_EQ(engine::StepHolds::Outstanding(), 0u);
+    EXPECT_FALSE(logs.Contains("held"));
+}
+
+TEST_F(WebRequestTest, BackgroundTransfersDoNotHoldTimeAndHeldOnesStallOnlyUpToTheCap) {
+    int backgroundCalls = 0;
+    auto background = WebRequest::Get(server.Url("/gated"))
+                          .SetHoldsEngineTime(false)
+                          .Send([&](const engine::WebOperation&) { ++backgroundCalls; });
+    Step(3);
+    EXPECT_EQ(engine::Time::frameCount(), 3);
+    EXPECT_FALSE(background->isDone());
+    EXPECT_FALSE(logs.Contains("held"));
+    server.OpenGate();
+    ASSERT_TRUE(background->Wait(5));
+    Step();
+    EXPECT_EQ(backgroundCalls, 1);
+
+    // A held transfer that never answers stalls one step up to the cap, logged, then stops holding.
+    TinyServer silent([](const HttpRequest&, TinyServer& s) {
+        s.WaitForGate(10);
+        return Reply(200, "OK", "finally");
+    });
+    engine::StepHolds::SetStallCap(0.05);
+    auto held = WebRequest::Get(silent.Url("/")).Send();
+    Step();
+    EXPECT_EQ(logs.Count("held 0.05 s of real time for GET " + silent.Url("/")), 1);
+    EXPECT_EQ(engine::StepHolds::Outstanding(), 0u);
+    EXPECT_FALSE(held->isDone());
+    silent.OpenGate();
+    ASSERT_TRUE(held->Wait(5));
+    Step();
+    EXPECT_EQ(logs.Count("held"), 1);
+}
+
+TEST_F(WebRequestTest, BoundedWaitWorksOnTheMainThreadBeforeTheFirstFrame) {
+    ASSERT_EQ(engine::Time::frameCount(), 0);
+    auto ready = WebRequest::Get(server.Url("/hello")).Send();
+    ASSERT_TRUE(ready->Wait(5));
+    EXPECT_EQ(ready->text(), "hello");
+
+    auto gated = WebRequest::Get(server.Url("/gated")).Send();
+    EXPECT_FALSE(gated->Wait(0.05));
+    EXPECT_FALSE(gated->isDone());
+    EXPECT_EQ(gated->result(), WebResult::InProgress);
+    server.OpenGate();
+    ASSERT_TRUE(gated->Wait(5));
+    EXPECT_EQ(gated->text(), "late");
+    EXPECT_EQ(engine::Time::frameCount(), 0);
+}
+
+engine::Task<std::string> FetchText(std::string url) {
+    const engine::WebResponse response = co_await WebRequest::Get(std::move(url)).SendAsync();
+    co_return response.Succeeded() ? response.text() : "failed: " + response.error;
+}
+
+TEST_F(WebRequestTest, AwaitedTransferResumesOnTheMainThreadInTheHeldFrame) {
+    const auto path = WriteFile("terms.md", "# Terms");
+    auto text = FetchText("file://" + path.string());
+    auto missing = FetchText(server.Url("/nowhere"));
+    Step();
+    ASSERT_TRUE(text.IsCompleted());
+    ASSERT_TRUE(missing.IsCompleted());
+    EXPECT_EQ(text.Result(), "# Terms");
+    EXPECT_EQ(missing.Result(), "failed: HTTP/1.1 404 Not Found");
+}
+
+TEST_F(WebRequestTest, ShutdownWithTransfersInFlightDropsTheirCompletions) {
+    int calls = 0;
+    auto op =
+        WebRequest::Get(server.Url("/gated")).Send([&](const engine::WebOperation&) { ++calls; });
+    // A plain shutdown and launch (no static reset), as the app's own restart would be.
+    engine::Engine::Shutdown();
+    Launch();
+    engine::StepHolds::SetStallCap(0.05);  // a wrongly kept hold shows fast, in the log
+    Step(2);
+    EXPECT_FALSE(logs.Contains("held"));  // the new launch does not wait for the old transfer
+    server.OpenGate();
+    ASSERT_TRUE(op->Wait(5));
+    EXPECT_EQ(op->text(), "late");  // the outcome stays readable
+    Step(2);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
