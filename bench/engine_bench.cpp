@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 
@@ -112,6 +114,27 @@ void BM_FrameWith10kIdleRoutines(benchmark::State& state) {
     for (auto _ : state) engine.Step();
 }
 BENCHMARK(BM_FrameWith10kIdleRoutines)->Unit(benchmark::kMicrosecond);
+
+// The frame budget case: 1,000 updating components, 1,000 waiting routines
+// and 200 running tweens.
+void BM_FrameWith1kComponents1kRoutines200Tweens(benchmark::State& state) {
+    BenchEngine e;
+    for (int i = 0; i < 1000; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
+    auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
+    const double frame = 1.0 / 60.0;
+    for (int i = 0; i < 1000; ++i)
+        host->StartRoutine(host->Loop(100 * frame, (i % 100) * frame + frame / 2));
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    for (int i = 0; i < 200; ++i) {
+        targets.push_back(engine::GameObject::Create("T"));
+        engine::TweenLocalScale(targets.back()->transform(), 2.0f, 1.0f)
+            ->SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    auto& engine = engine::Engine::Get();
+    engine.StepFrames(2);
+    for (auto _ : state) engine.Step();
+}
+BENCHMARK(BM_FrameWith1kComponents1kRoutines200Tweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
