@@ -6,6 +6,7 @@
 #include "foundation/runtime/InternetConnectionManager.h"
 #include "foundation/runtime/LoggerConfig.h"
 #include "foundation/runtime/PauseStateManager.h"
+#include "foundation/screens/Screens.h"
 #include "foundation/storage/Item.h"
 #include "foundation/storage/Packrill.h"
 #include "foundation/storage/PackrillConfig.h"
@@ -27,6 +28,9 @@ void RegisterFoundationTypes(engine::TypeRegistry& types) {
     types.Register<WaitUtils>();
     types.Register<SceneSwitch>();
     types.Register<TestCompression>();
+
+    // Screen framework and widgets.
+    RegisterScreenTypes(types);
 }
 
 void RegisterFoundationHooks(engine::LoadHooks& hooks) {
