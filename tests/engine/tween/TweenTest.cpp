@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -358,6 +359,19 @@ TEST_F(TweenTest, TweensMadeInCallbacksStartNextFrameAndStateResetsOnRelaunch) {
     EXPECT_GT(b, 0.0f);
     Relaunch();
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, ImageFillOnRealTimeRunsAtTimeScaleZeroAndOutBounceEndsExactly) {
+    auto go = engine::GameObject::Create("Bar");
+    auto image = go->AddComponent<engine::ui::Image>();
+    image->SetFillAmount(0.0f);
+    engine::TweenFillAmount(*image, 1.0f, 0.5f)->SetEase(Ease::OutBounce).SetIgnoreTimeScale(true);
+    engine::Time::SetTimeScale(0);
+    Step(Frames(0.25f));
+    EXPECT_GT(image->fillAmount(), 0.0f);
+    EXPECT_LT(image->fillAmount(), 1.0f);
+    Step(Frames(0.3f));
+    EXPECT_EQ(image->fillAmount(), 1.0f);  // exactly the end value
 }
 
 }  // namespace
