@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/StandIns.h"
 #include "platform/paths/BezierPathManager.h"
 #include "platform/paths/PathManager.h"
 
@@ -8,6 +9,7 @@ namespace platform {
 void RegisterPlatformTypes(engine::TypeRegistry& types) {
     types.Register<PathManager>();
     types.Register<BezierPathManager>();
+    RegisterPlatformStandIns(types);
 }
 
 }  // namespace platform

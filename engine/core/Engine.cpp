@@ -21,6 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Ui.h"
 
@@ -192,6 +193,7 @@ void Engine::Boot() {
     InstallCameras(*this);
     InstallTweens(*this);
     InstallUi(*this);
+    InstallRender(*this);
     if (options_.registerLayers) options_.registerLayers(*types_, *hooks_);
     hooks_->Run(LoadPhase::BeforeFirstScene);
     if (options_.loadFirstScene && SceneManager::sceneCountInBuildSettings() > 0)
