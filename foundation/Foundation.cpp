@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/localisation/LanguageConfig.h"
+#include "foundation/localisation/Linguara.h"
 #include "foundation/runtime/GlobalEventsManager.h"
 #include "foundation/runtime/InternetConnectionManager.h"
 #include "foundation/runtime/LoggerConfig.h"
@@ -18,6 +20,9 @@ namespace foundation {
 
 void RegisterFoundationTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::Utilities::LoggerConfig>();
+
+    // Localisation: the language configuration.
+    types.Register<QuorvaleGames::Localization::LanguageConfig>();
 
     // Inventory: its configuration and the item assets it references.
     types.Register<QuorvaleGames::PackrillModule::PackrillConfig>();
@@ -43,6 +48,8 @@ void RegisterFoundationHooks(engine::LoadHooks& hooks) {
         object->AddComponent<GlobalEventsManager>();
         engine::DontDestroyOnLoad(object);
     });
+    // Localisation: the default language service starts the language choice at once.
+    QuorvaleGames::Localization::Linguara::AddLoadHooks(hooks);
     // First of the hooks after the first scene.
     hooks.Add(engine::LoadPhase::AfterFirstScene, "PauseStateManager",
               [] { PauseStateManager::SetExternalPauseStateGetter([] { return true; }); });

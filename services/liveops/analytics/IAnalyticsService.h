@@ -1,0 +1,65 @@
+#pragma once
+// The analytics back-ends' interfaces. Every back-end implements
+// IAnalyticsService (custom events, and the start hooks its module drives);
+// the cloud, engine and attribution back-ends add their own level events.
+// Calls may come before a back-end has started: back-ends hold them until
+// they have (see Service::WhenInitialized). Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/OrderedMap.h"
+#include "engine/core/Value.h"
+#include "foundation/framework/IAsyncInitialize.h"
+
+namespace QuorvaleGames::CountwiseModule {
+
+/// Event parameters in the order they were added.
+using AnalyticsParameters = engine::OrderedMap<std::string, engine::Value>;
+using OptionalParameters = std::optional<AnalyticsParameters>;
+
+class IAnalyticsService {
+public:
+    virtual ~IAnalyticsService() = default;
+
+    /// Sends one custom event; `parameters` may be none.
+    virtual void SendCustom(const std::string& eventName, const OptionalParameters& parameters) = 0;
+
+    // ---- driven by the module's start ----
+    /// Starts the back-end (its base's Initialize()).
+    virtual void StartService() = 0;
+    /// Calls back once with the back-end's start result.
+    virtual void WhenServiceReady(Rigwright::ResultCallback callback) = 0;
+};
+
+/// The cloud-analytics back-end.
+class IFirebaseAnalyticsService : public virtual IAnalyticsService {
+public:
+    virtual void SendLevelStart(const std::string& levelName,
+                                const OptionalParameters& parameters) = 0;
+    virtual void SendLevelEnd(const std::string& levelName, bool success,
+                              const OptionalParameters& parameters) = 0;
+    virtual void SendLevelUp(std::int64_t level, const OptionalParameters& parameters) = 0;
+};
+
+/// The engine vendor's analytics back-end.
+class IEngineAnalyticsService : public virtual IAnalyticsService {
+public:
+    using OptionalIndex = std::optional<std::int32_t>;
+    using OptionalName = std::optional<std::string>;
+
+    virtual void SendLevelStart(OptionalIndex levelIndex, const OptionalName& levelName,
+                                const OptionalParameters& eventData) = 0;
+    virtual void SendLevelEnd(OptionalIndex levelIndex, const OptionalName& levelName,
+                              const OptionalParameters& eventData) = 0;
+    virtual void SendLevelFail(OptionalIndex levelIndex, const OptionalName& levelName,
+                               const OptionalParameters& eventData) = 0;
+    virtual void SendLevelUp(OptionalIndex levelIndex, const OptionalName& levelName,
+                             const OptionalParameters& eventData) = 0;
+};
+
+/// The attribution back-end (custom events only, as far as levels go).
+class IAdjustAnalyticsService : public virtual IAnalyticsService {};
+
+}  // namespace QuorvaleGames::CountwiseModule
