@@ -365,6 +365,15 @@ struct Found {
     btVector3 normal{0, 0, 0};
 };
 
+/// Queries that return every hit keep one hit per collider: the nearest.
+void KeepNearestPerCollider(std::vector<Found>& found, const Found& f) {
+    auto it = std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.rec == f.rec; });
+    if (it == found.end())
+        found.push_back(f);
+    else if (f.fraction < it->fraction)
+        *it = f;
+}
+
 class RayQuery final : public btCollisionWorld::RayResultCallback {
 public:
     RayQuery(const QueryFilter& filter, const btVector3& from, const btVector3& to, bool all)
@@ -388,13 +397,7 @@ public:
                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         f.normal.safeNormalize();
         if (all_) {
-            // One hit per collider: keep the nearest.
-            auto it = std::find_if(found.begin(), found.end(),
-                                   [&](const Found& x) { return x.rec == rec; });
-            if (it == found.end())
-                found.push_back(f);
-            else if (f.fraction < it->fraction)
-                *it = f;
+            KeepNearestPerCollider(found, f);
             return m_closestHitFraction;
         }
         found.assign(1, f);
@@ -448,12 +451,7 @@ public:
         }
         Found f{rec, r.m_hitFraction, r.m_hitPointLocal, normal};
         if (all_) {
-            auto it = std::find_if(found.begin(), found.end(),
-                                   [&](const Found& x) { return x.rec == rec; });
-            if (it == found.end())
-                found.push_back(f);
-            else if (f.fraction < it->fraction)
-                *it = f;
+            KeepNearestPerCollider(found, f);
             return m_closestHitFraction;
         }
         found.assign(1, f);
