@@ -15,6 +15,7 @@
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StepHolds.h"
 #include "engine/core/Time.h"
@@ -179,6 +180,7 @@ void Engine::Boot() {
     if (!options_.deviceProfile.empty()) *device_ = DeviceProfile::FromFile(options_.deviceProfile);
     ResetClock(!options_.virtualClock, *device_);
     Culture::SetCurrent(device_->culture);
+    Random::InitState(device_->randomSeed);
     std::error_code ec;
     if (!options_.dataDir.empty()) std::filesystem::create_directories(options_.dataDir, ec);
     Preferences::Open(options_.dataDir);
