@@ -12,8 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/debug/DebugConsole.h"
+#include "foundation/startup/GameInitializeManager.h"
+#include "foundation/text/Format.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ void Usage() {
         "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
         "  --assets A     packaged data folder (default: the source tree's assets/)\n"
         "  --device F     device profile (JSON)\n"
-        "  --console-dump after the run, print the debug console's pages");
+        "  --console-dump open the debug console and, after the run, print its pages");
 }
 
 bool Parse(int argc, char** argv, Args& args) {
@@ -87,14 +90,35 @@ int main(int argc, char** argv) {
     options.dataDir = args.dataDir;
     options.deviceProfile = args.device;
     options.virtualClock = args.headless;
-    options.registerLayers = [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+    options.registerLayers = [consoleDump = args.consoleDump](engine::TypeRegistry& types,
+                                                              engine::LoadHooks& hooks) {
         app::RegisterLayers(types, hooks);
+        // A dump needs a running console: open it as a tester device would, from the start,
+        // so the module pages build while the run lasts.
+        if (consoleDump)
+            hooks.Add(engine::LoadPhase::BeforeFirstScene, "DebugConsoleForDump",
+                      [] { engine::DebugConsole::Initialize(); });
         // Headless runs announce scene changes so the log tells the story.
         hooks.Add(engine::LoadPhase::BeforeFirstScene, "HeadlessSceneLog", [] {
             engine::SceneManager::sceneLoaded() += [](engine::Scene& scene, engine::LoadSceneMode) {
                 engine::LogInfo("Scene loaded: " + scene.name() + " (" +
                                 std::to_string(scene.buildIndex()) + ")");
             };
+            engine::SceneManager::activeSceneChanged() += [](engine::Scene*, engine::Scene* now) {
+                if (now) engine::LogInfo("Active scene: " + now->name());
+            };
+        });
+        hooks.Add(engine::LoadPhase::AfterFirstScene, "HeadlessProgressLog", [] {
+            using QuorvaleGames::GameUtilities::Managers::GameInitializeManager;
+            auto manager = engine::FindObjectOfType<GameInitializeManager>();
+            if (!manager) return;
+            // The bar is told every tick; the log shows each new value once.
+            manager->InitializationProgressChanged += [last = -1.0f](float progress) mutable {
+                if (progress == last) return;
+                last = progress;
+                engine::LogInfo(foundation::Format("Loading progress: {0:0.000}", progress));
+            };
+            manager->InitializationFinished += [] { engine::LogInfo("InitializationFinished"); };
         });
     };
     auto& engine = engine::Engine::Launch(std::move(options));
@@ -103,5 +127,8 @@ int main(int argc, char** argv) {
     // Read before shutdown: the pages' entries ask the running modules.
     if (args.consoleDump) std::fputs(engine::DebugConsole::Dump().c_str(), stdout);
     engine::Engine::Shutdown();
+    // Release the run's single instances while every static they touch still
+    // lives; left to process exit they would be destroyed in no safe order.
+    engine::StaticRegistry::ResetAll();
     return 0;
 }

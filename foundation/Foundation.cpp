@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/localisation/DataStores.h"
 #include "foundation/localisation/LanguageConfig.h"
 #include "foundation/localisation/Linguara.h"
+#include "foundation/localisation/LocalizedView.h"
 #include "foundation/runtime/GlobalEventsManager.h"
 #include "foundation/runtime/InternetConnectionManager.h"
 #include "foundation/runtime/LoggerConfig.h"
@@ -21,8 +23,11 @@ namespace foundation {
 void RegisterFoundationTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::Utilities::LoggerConfig>();
 
-    // Localisation: the language configuration.
+    // Localisation: the language configuration, text stores and the localised view.
     types.Register<QuorvaleGames::Localization::LanguageConfig>();
+    types.Register<QuorvaleGames::Localization::BaseDataStore>();
+    types.Register<QuorvaleGames::Localization::RawDataStore>();
+    types.Register<QuorvaleGames::Localization::LocalizedView>();
 
     // Inventory: its configuration and the item assets it references.
     types.Register<QuorvaleGames::PackrillModule::PackrillConfig>();

@@ -1,19 +1,42 @@
 #include "services/Services.h"
 
+#include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/haptics/Vibrator.h"
+#include "services/liveops/notifications/Pingley.h"
+#include "services/liveops/privacy/PrivacyPolicy.h"
+#include "services/liveops/remoteconfig/Skyvane.h"
+#include "services/liveops/update/Gatewarden.h"
 
 namespace services {
 
 void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::CountwiseModule::CountwiseConfig>();
+    types.Register<QuorvaleGames::SkyvaneModule::SkyvaneConfig>();
+    types.Register<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig>();
+    types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();
+    types.Register<QuorvaleGames::GatewardenModule::GatewardenConfig>();
+    types.Register<QuorvaleGames::PingleyModule::PingleyConfig>();
+    types.Register<QuorvaleGames::VibrationModule::VibratorConfig>();
+    types.Register<QuorvaleGames::AdhavenModule::AdhavenConfig>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
+    // Remote settings first, so its providers are registered before the
+    // modules that register their configurations with it.
+    QuorvaleGames::SkyvaneModule::Skyvane::AddLoadHooks(hooks);
     QuorvaleGames::CountwiseModule::Countwise::AddLoadHooks(hooks);
+    QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicy::AddLoadHooks(hooks);
+    QuorvaleGames::GatewardenModule::Gatewarden::AddLoadHooks(hooks);
+    QuorvaleGames::PingleyModule::Pingley::AddLoadHooks(hooks);
+    QuorvaleGames::VibrationModule::Vibrator::AddLoadHooks(hooks);
+    QuorvaleGames::AdhavenModule::Adhaven::AddLoadHooks(hooks);
 }
 
 void RegisterServicesLateHooks(engine::LoadHooks& hooks) {
+    QuorvaleGames::DataUsageConsent::DataUsageConsentManager::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
 }
 

@@ -60,6 +60,12 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
+Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
+    for (auto& s : Current().scenes_)
+        if (s->buildIndex() == buildIndex) return s.get();
+    return nullptr;
+}
+
 int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(Current().buildList_.size());
 }

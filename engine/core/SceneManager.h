@@ -48,6 +48,8 @@ public:
     [[nodiscard]] static int sceneCount();
     [[nodiscard]] static Scene* GetSceneAt(int index);
     [[nodiscard]] static Scene* GetSceneByName(std::string_view name);
+    /// The loaded scene of that build index (the first, when loaded twice).
+    [[nodiscard]] static Scene* GetSceneByBuildIndex(int buildIndex);
     [[nodiscard]] static int sceneCountInBuildSettings();
     /// Build index of a scene name or path; -1 when not in the build list.
     [[nodiscard]] static int BuildIndexOf(std::string_view name);

@@ -53,6 +53,9 @@ public:
     { return TModuleDebugger::Instance(); }
     /// Asks the debug page to build itself; nothing when the page type has no Initialize.
     static void InitializeDebugger();
+    /// The common part of a module's load hook: asks for the debug page, then
+    /// starts the module ("Auto Initializing") when its configuration says so.
+    static void InitializeOnLoad();
 
     // ---- start and readiness ----
     /// Runs the start rules (see the file comment).
@@ -86,6 +89,11 @@ protected:
     Module() = default;
     /// The module's own start work; must eventually call `setResult` once.
     virtual void Initialize(ResultSetter setResult) = 0;
+    /// Runs `then` once `required` has finished a start (either result), first
+    /// warning "<Required> is required for <Module>. Will continue after
+    /// <Required> initialization" when it has not finished one successfully yet.
+    template <class TRequired>
+    void AfterRequired(TRequired& required, ResultCallback then) const;
 
 private:
     struct TypeState {
@@ -145,6 +153,27 @@ void Module<TModule, TModuleConfig, TModuleDebugger>::InitializeDebugger() {
     } else if constexpr (requires { TModuleDebugger::Instance()->Initialize(); }) {
         TModuleDebugger::Instance()->Initialize();
     }
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+void Module<TModule, TModuleConfig, TModuleDebugger>::InitializeOnLoad() {
+    InitializeDebugger();
+    const auto config = Config();
+    if (!config || !config->AutoInitialize) return;
+    Instance().Logger().Info("Auto Initializing");
+    Instance().Initialize();
+}
+
+template <class TModule, class TModuleConfig, class TModuleDebugger>
+template <class TRequired>
+void Module<TModule, TModuleConfig, TModuleDebugger>::AfterRequired(TRequired& required,
+                                                                    ResultCallback then) const {
+    if (!required.Ready()) {
+        const std::string name = engine::TypeName<TRequired>();
+        Logger().Warn(name + " is required for " + engine::TypeName<TModule>() +
+                      ". Will continue after " + name + " initialization");
+    }
+    required.WhenReady(std::move(then));
 }
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>

@@ -20,4 +20,21 @@ public:
     void Describe(engine::Describer& d) override { d.Field("AutoInitialize", AutoInitialize); }
 };
 
+/// The usual configuration: Enabled is the stored "Enabled" field and the
+/// module's network need is fixed.
+template <bool NeedsInternet>
+class StoredModuleConfig : public ModuleConfig {
+public:
+    [[nodiscard]] bool Enabled() const override { return enabled; }
+    void SetEnabled(bool value) override { enabled = value; }
+    [[nodiscard]] bool InternetRequired() const override { return NeedsInternet; }
+    /// AutoInitialize, then Enabled; subclasses describe this first, then their own fields.
+    void Describe(engine::Describer& d) override {
+        ModuleConfig::Describe(d);
+        d.Field("Enabled", enabled);
+    }
+
+    bool enabled = true;
+};
+
 }  // namespace QuorvaleGames::Rigwright

@@ -1,6 +1,11 @@
 #include "foundation/localisation/LanguageConfig.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
 
 namespace QuorvaleGames::Localization {
 
@@ -42,6 +47,40 @@ bool LanguageConfig::RemoveLocale(const Locale& locale) {
     if (it == locales.end()) return false;
     locales.erase(it);
     return true;
+}
+
+void LanguageConfig::OnValidate() {
+    try {
+        const Locale* defaultLocale = GetLocaleByName(DefaultLanguage);
+        if (!defaultLocale) {
+            validationError = "Default Language Does Not Exist!";
+            return;
+        }
+        validationError.clear();
+        DefaultLanguageCode = defaultLocale->code;
+
+        foundation::SerializableDictionary<std::string, bool> settings;
+        for (const auto& locale : locales) {
+            if (settings.ContainsKey(locale.name)) continue;
+            const bool* earlier = ActiveLocaleSettings.Find(locale.name);
+            settings.Set(locale.name, earlier && *earlier);
+        }
+        ActiveLocaleSettings = std::move(settings);
+
+        for (const auto& font : SpecialFonts.Entries())
+            if (!GetLocaleByName(font.key))
+                validationError += "Font " + font.key + " does not exist\n";
+
+        for (auto& entry : ActiveLocaleSettings.Entries()) {
+            if (entry.key != DefaultLanguage || entry.value) continue;
+            engine::LogWarning("Default Language Set to Active.");
+            entry.value = true;
+        }
+    } catch (const engine::Exception& e) {
+        engine::LogError(e.ToString());
+    } catch (const std::exception& e) {
+        engine::LogError(e.what());
+    }
 }
 
 void LanguageConfig::Describe(engine::Describer& d) {

@@ -34,6 +34,16 @@ public:
     /// Removes the first locale with the same code; false when there is none.
     bool RemoveLocale(const Locale& locale);
 
+    // ---- authoring ----
+    /// Runs when the asset is edited, never when it is read: derives
+    /// DefaultLanguageCode from DefaultLanguage, rebuilds ActiveLocaleSettings
+    /// to one entry per locale (earlier values kept, new ones false), reports
+    /// unknown SpecialFonts keys in validationError, and turns the default
+    /// language on. A missing default language only sets validationError.
+    void OnValidate();
+    void Initialize() {}
+    void CreateSampleLanguageSheet() {}
+
     void Describe(engine::Describer& d) override;
 
     // ---- data ----

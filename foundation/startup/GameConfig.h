@@ -1,10 +1,15 @@
 #pragma once
-// The start-up configuration asset ("Config/GameConfig"). Only the fields
-// the player-data manager reads are here so far: where its record is kept and
-// whether every change saves at once.
+// The start-up configuration asset ("Config/GameConfig"): where the start-up
+// player record is kept, which scene the loading scene opens, the tester
+// devices, which start-up steps are essential, and how many devices send the
+// start-up analytics. Several fields are bound to remote settings under the
+// keys below once the remote-settings module binds registered configurations;
+// the packaged values hold until then (and for the scene of the current run).
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Enum.h"
@@ -21,13 +26,44 @@ constexpr auto EnumNames(DataType) {
 
 class GameConfig : public engine::Asset {
 public:
+    /// Saved preference holding the installation's send-ratio draw.
+    static constexpr const char* PlayerPrefGameInitializationAnalyticsSendRatioRandom =
+        "GameInitializationAnalyticsSendRatioRandom";
+
+    /// Remote-setting keys of the bound fields (used as defaults: off).
+    struct RemoteKeys {
+        static constexpr const char* SceneId = "gameSceneId";
+        static constexpr const char* OpenDebugMenuOnTestDevices = "openDebugMenuOnTestDevices";
+        static constexpr const char* TestDeviceIds = "gameTestDeviceIds";  // a JSON array
+        static constexpr const char* IsAdhavenInitializationEssential =
+            "IsAdhavenInitializationEssential";
+        static constexpr const char* IsInternetRequiredForPingley = "IsInternetRequiredForPingley";
+        static constexpr const char* GameInitializationAnalyticsSendRatio =
+            "GameInitializationAnalyticsSendRatio";
+    };
+
+    /// Whether this installation sends the start-up analytics: true when the
+    /// ratio is at least the installation's number in [0, 1], drawn once and
+    /// saved, so the same devices always send.
+    [[nodiscard]] bool SendGameInitializationAnalytics();
+
+    void Describe(engine::Describer& d) override;
+
     DataType dataType = DataType::Preferences;
     /// Save the player record on every change (else on the global save event).
     bool AutoSave = false;
-
-    void Describe(engine::Describer& d) override {
-        d.Field("DataType", dataType).Field("AutoSave", AutoSave);
-    }
+    /// Build index of the game scene.
+    int sceneId = 1;
+    bool OpenDebugMenuOnTestDevices = false;
+    /// Advertising ids of the studio's test devices (exact match).
+    std::vector<std::string> TestDeviceIds;
+    bool IsAdhavenInitializationEssential = true;
+    bool IsInternetRequiredForPingley = false;
+    double GameInitializationAnalyticsSendRatio = 1.0;
+    /// The installation's draw; negative until read or drawn.
+    float _gameInitializationRandom = -1.0f;
+    /// Start-up steps the game reports itself.
+    std::vector<std::string> CustomProcesses;
 };
 
 }  // namespace QuorvaleGames::GameUtilities

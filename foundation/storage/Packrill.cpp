@@ -39,11 +39,7 @@ void Packrill::AddLoadHooks(engine::LoadHooks& hooks) {
 }
 
 void Packrill::OnLoad() {
-    InitializeDebugger();
-    const auto config = Config();
-    if (!config || !config->AutoInitialize) return;
-    Instance().Logger().Info("Auto Initializing");
-    Instance().Initialize();
+    InitializeOnLoad();
 }
 
 const Utilities::ILog& Packrill::Logger() const {

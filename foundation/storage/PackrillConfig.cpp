@@ -3,8 +3,8 @@
 namespace QuorvaleGames::PackrillModule {
 
 void PackrillConfig::Describe(engine::Describer& d) {
-    ModuleConfig::Describe(d);
-    d.Field("Enabled", enabled).Field("itemDatabase", itemDatabase).Field("AutoSave", AutoSave);
+    StoredModuleConfig::Describe(d);
+    d.Field("itemDatabase", itemDatabase).Field("AutoSave", AutoSave);
 }
 
 }  // namespace QuorvaleGames::PackrillModule

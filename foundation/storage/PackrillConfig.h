@@ -13,18 +13,13 @@
 
 namespace QuorvaleGames::PackrillModule {
 
-class PackrillConfig : public Rigwright::ModuleConfig {
+class PackrillConfig : public Rigwright::StoredModuleConfig<false> {
 public:
     using ItemDictionary =
         foundation::SerializableDictionary<std::string, std::shared_ptr<Models::Item>>;
 
-    [[nodiscard]] bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
-    [[nodiscard]] bool InternetRequired() const override { return false; }
-
     void Describe(engine::Describer& d) override;
 
-    bool enabled = true;
     /// The catalogue, in authored order; the first entry of a duplicated id wins.
     ItemDictionary itemDatabase;
     /// Save on every change (else on the global save event).

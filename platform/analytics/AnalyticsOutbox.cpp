@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-nlohmann::json ToJson(const engine::Value& value) {
+nlohmann::ordered_json ToJson(const engine::Value& value) {
     switch (value.Kind()) {
         case engine::ValueKind::Null:
             return nullptr;
@@ -37,7 +37,9 @@ std::string AnalyticsOutbox::FileName(std::string_view sdk) {
 
 void AnalyticsOutbox::Append(std::string_view sdk, std::string_view event,
                              const AnalyticsFields& params) {
-    nlohmann::json line{{"event", std::string(event)}, {"params", nlohmann::json::object()}};
+    // Ordered, so the file shows the parameters in the order they were sent.
+    nlohmann::ordered_json line{{"event", std::string(event)},
+                                {"params", nlohmann::ordered_json::object()}};
     for (const auto& [key, value] : params) line["params"][key] = ToJson(value);
     const auto path = engine::Application::persistentDataPath() / FileName(sdk);
     std::ofstream out(path, std::ios::app);

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in of the analytics SDKs: every event an SDK is handed is appended as
 // one JSON line to "analytics-<sdk>.jsonl" in the data folder, so that what
-// the game sends can be read back. Main thread only.
+// the game sends can be read back; parameters keep their order. Main thread only.
 
 #include <string>
 #include <string_view>

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
 namespace platform {
@@ -18,19 +19,15 @@ struct Settings {
 
 Settings ReadSettings() {
     Settings s;
-    const auto& raw = engine::Engine::Get().Device().raw;
-    const auto sdk = raw.find("sdk");
-    if (sdk == raw.end() || !sdk->is_object()) return s;
-    const auto cloud = sdk->find("cloud");
-    if (cloud == sdk->end() || !cloud->is_object()) return s;
-    if (auto it = cloud->find("dependencyDelaySeconds"); it != cloud->end() && it->is_number())
-        s.delaySeconds = std::max(0.0, it->get<double>());
-    if (auto it = cloud->find("neverAnswers"); it != cloud->end() && it->is_boolean())
-        s.neverAnswers = it->get<bool>();
-    if (auto it = cloud->find("dependencyStatus"); it != cloud->end() && it->is_string()) {
-        if (!engine::EnumTryParse(it->get<std::string>(), s.status))
-            engine::LogWarning("Device profile: sdk.cloud.dependencyStatus '" +
-                               it->get<std::string>() + "' is not a status; using Available.");
+    const SdkSettings profile("cloud");
+    if (const auto* v = profile.Find("dependencyDelaySeconds"); v && v->is_number())
+        s.delaySeconds = std::max(0.0, v->get<double>());
+    if (const auto* v = profile.Find("neverAnswers"); v && v->is_boolean())
+        s.neverAnswers = v->get<bool>();
+    if (const auto* v = profile.Find("dependencyStatus"); v && v->is_string()) {
+        if (!engine::EnumTryParse(v->get<std::string>(), s.status))
+            profile.Warn("dependencyStatus",
+                         "'" + v->get<std::string>() + "' is not a status; using Available.");
     }
     return s;
 }

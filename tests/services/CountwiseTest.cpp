@@ -1,7 +1,6 @@
 // The analytics module: back-end lookup by interface, the start over all
 // registered back-ends, calls held until a back-end has started, and the
 // stand-in outbox files.
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,21 +16,21 @@
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/analytics/EngineAnalyticsService.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/remoteconfig/Skyvane.h"
 #include "support/EngineTest.h"
+#include "support/Outbox.h"
 
 namespace countwise_test {
 namespace {
 
 using namespace QuorvaleGames::CountwiseModule;
+using QuorvaleGames::DataUsageConsent::DataUsageConsentConfig;
+using QuorvaleGames::DataUsageConsent::DataUsageConsentManager;
 using QuorvaleGames::Rigwright::InitializationResult;
-
-/// The JSON lines an SDK's stand-in has written so far.
-std::vector<nlohmann::json> Outbox(const std::string& sdk) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(engine::Application::persistentDataPath() / ("analytics-" + sdk + ".jsonl"));
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using QuorvaleGames::SkyvaneModule::Skyvane;
+using QuorvaleGames::SkyvaneModule::SkyvaneConfig;
+using testing_support::Outbox;
 
 class CountwiseTest : public testing_support::EngineTest {
 protected:
@@ -44,10 +43,16 @@ protected:
             if (withHooks) services::RegisterServicesEarlyHooks(hooks);
         });
         engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
+        engine::Resources::Add("Config/DataUsageConsentConfig",
+                               std::make_shared<DataUsageConsentConfig>());
+        engine::Resources::Add("Config/SkyvaneConfig", std::make_shared<SkyvaneConfig>());
     }
 
+    /// Consent and remote settings answer first (the analytics start waits for both).
     static std::optional<InitializationResult> Start() {
         std::optional<InitializationResult> result;
+        DataUsageConsentManager::Instance().Initialize();
+        Skyvane::Instance().Initialize();
         Countwise::Instance().Initialize();
         Countwise::Instance().WhenReady([&](InitializationResult r) { result = r; });
         return result;
@@ -73,7 +78,7 @@ TEST_F(CountwiseTest, ServiceFindsTheFirstRegisteredImplementationOrNone) {
 TEST_F(CountwiseTest, StartWithoutBackEndsFails) {
     LaunchServices(false);
     EXPECT_EQ(Start(), InitializationResult::FailedToInitialize);
-    EXPECT_TRUE(logs.Contains("There is no service registered!"));
+    EXPECT_TRUE(logs.Contains("Countwise: There is no service registered!"));
 }
 
 TEST_F(CountwiseTest, CallsBeforeTheStartAreHeldThenWrittenToTheOutbox) {

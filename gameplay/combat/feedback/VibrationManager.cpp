@@ -3,13 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "game/flow/level/PlayerData.h"
+#include "services/liveops/haptics/Vibrator.h"
 
 namespace Managers {
 
 namespace {
 
 struct State {
-    VibrationManager::Output output;
+    // The haptics module plays by default; tests and tools may attach another output.
+    VibrationManager::Output output{&QuorvaleGames::VibrationModule::Vibrator::Vibrate,
+                                    &QuorvaleGames::VibrationModule::Vibrator::VibratePreset};
     bool warned = false;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 // The game's gate for haptics: a request goes on to the haptics module only
 // while vibration is on in the saved settings (PlayerData::VibrationEnabled).
-// The haptics module attaches itself as the output; while none is attached a
-// request that passes the gate is dropped with a one-time warning, so a
-// missing module is visible rather than silent. Main thread only.
+// The output is the haptics module (Vibrator); while it is detached a request
+// that passes the gate is dropped with a one-time warning, so a missing output
+// is visible rather than silent. Main thread only.
 
 #include <functional>
 
-#include "gameplay/combat/feedback/VibrationTypes.h"
+#include "services/liveops/haptics/VibrationTypes.h"
 
 namespace Managers {
 
@@ -26,7 +26,8 @@ public:
         std::function<void(VibrationType)> vibrate;
         std::function<void(VibrationPreset)> vibratePreset;
     };
-    /// Attaches (or, with an empty Output, detaches) the haptics module. Reset at every launch.
+    /// Replaces the output (the haptics module, Vibrator, by default); an empty
+    /// Output detaches it. Reset at every launch.
     static void SetOutput(Output output);
 };
 

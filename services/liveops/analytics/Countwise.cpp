@@ -1,13 +1,19 @@
 #include "services/liveops/analytics/Countwise.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 
+#include "engine/core/Enum.h"
+#include "engine/core/TypeName.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/text/Format.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/analytics/EngineAnalyticsService.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/remoteconfig/Skyvane.h"
 
 namespace QuorvaleGames::CountwiseModule {
 
@@ -27,29 +33,48 @@ void Countwise::OnLoad() {
     FirebaseAnalyticsService::Instance().RegisterToModule();
     EngineAnalyticsService::Instance().RegisterToModule();
     AdjustAnalyticsService::Instance().RegisterToModule();
-    InitializeDebugger();
-    const auto config = Config();
-    if (!config || !config->AutoInitialize) return;
-    Instance().Logger().Info("Auto Initializing");
-    Instance().Initialize();
+    InitializeOnLoad();
 }
 
-void Countwise::Initialize(Rigwright::ResultSetter setResult) {
-    if (services_.empty()) {
-        logger_->Error("There is no service registered!");
+namespace {
+
+/// Starts every registered back-end and reports once all have answered.
+void StartServices(const Utilities::ILog& logger, const Rigwright::ResultSetter& setResult) {
+    // A copy: the registry may grow while the back-ends answer.
+    const auto services = Countwise::Services();
+    if (services.empty()) {
+        logger.Error("There is no service registered!");
         setResult(Rigwright::InitializationResult::FailedToInitialize);
         return;
     }
-    logger_->Debug("Consent and remote settings are not awaited yet: back-ends start at once.");
     // Every back-end answers once; the module reports when the last has.
-    auto pending = std::make_shared<std::size_t>(services_.size());
-    const auto services = services_;
+    auto answered = std::make_shared<std::size_t>(0);
+    const auto total = services.size();
     for (auto* service : services) {
-        service->WhenServiceReady([pending, setResult](Rigwright::InitializationResult) {
-            if (--*pending == 0) setResult(Rigwright::InitializationResult::Initialized);
-        });
+        service->WhenServiceReady(
+            [&logger, service, answered, total, setResult](Rigwright::InitializationResult result) {
+                ++*answered;
+                logger.InfoFormat(
+                    "Service {0} / {1}: \"{2}\" initialization result: {3}",
+                    static_cast<std::int64_t>(*answered), static_cast<std::int64_t>(total),
+                    engine::DynamicTypeName(typeid(*service)), engine::EnumToString(result));
+                if (*answered >= total) setResult(Rigwright::InitializationResult::Initialized);
+            });
         service->StartService();
     }
+}
+
+}  // namespace
+
+void Countwise::Initialize(Rigwright::ResultSetter setResult) {
+    // Consent comes first, then remote settings; either answer goes on.
+    AfterRequired(DataUsageConsent::DataUsageConsentManager::Instance(),
+                  [this, setResult](Rigwright::InitializationResult) {
+                      AfterRequired(SkyvaneModule::Skyvane::Instance(),
+                                    [this, setResult](Rigwright::InitializationResult) {
+                                        StartServices(*logger_, setResult);
+                                    });
+                  });
 }
 
 std::string CountwiseUtility::GetLevelEventName(std::uint64_t level, const std::string& eventType) {
@@ -69,8 +94,7 @@ std::string CountwiseUtility::GetLevelEventName(std::uint64_t level, const std::
 }
 
 void CountwiseConfig::Describe(engine::Describer& d) {
-    ModuleConfig::Describe(d);
-    d.Field("Enabled", enabled);
+    StoredModuleConfig::Describe(d);
     d.Field("DefaultLevelEventTag", DefaultLevelEventTag);
     d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter);
 }

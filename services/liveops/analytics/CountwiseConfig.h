@@ -9,15 +9,10 @@
 
 namespace QuorvaleGames::CountwiseModule {
 
-class CountwiseConfig : public Rigwright::ModuleConfig {
+class CountwiseConfig : public Rigwright::StoredModuleConfig<true> {
 public:
-    [[nodiscard]] bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
-    [[nodiscard]] bool InternetRequired() const override { return true; }
-
     void Describe(engine::Describer& d) override;
 
-    bool enabled = true;
     /// Leads every level event name.
     std::string DefaultLevelEventTag = "level_";
     /// Composite format of the level number ({0}).

@@ -1,7 +1,6 @@
 // Level utilities: one current level at a time, the level events reaching
 // every registered analytics back-end with the same level number (and
 // skipping missing ones), the level counter, and the pause-aware timer.
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,23 +21,23 @@
 #include "services/Services.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/analytics/Countwise.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/remoteconfig/Skyvane.h"
 #include "support/EngineTest.h"
+#include "support/Outbox.h"
 
 namespace level_utilities_test {
 namespace {
 
 using namespace QuorvaleGames::CountwiseModule;
+using QuorvaleGames::DataUsageConsent::DataUsageConsentConfig;
+using QuorvaleGames::DataUsageConsent::DataUsageConsentManager;
 using QuorvaleGames::GameUtilities::Managers::PlayerDataManager;
 using QuorvaleGames::GameUtilities::Models::LevelBase;
 using QuorvaleGames::GameUtilities::Models::PlayerData;
 using QuorvaleGames::GameUtilities::Utilities::LevelUtility;
-
-std::vector<nlohmann::json> Outbox(const std::string& sdk) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(engine::Application::persistentDataPath() / ("analytics-" + sdk + ".jsonl"));
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
+using QuorvaleGames::SkyvaneModule::Skyvane;
+using testing_support::Outbox;
 
 class LevelUtilitiesTest : public testing_support::EngineTest {
 protected:
@@ -54,7 +53,12 @@ protected:
         });
         if (!allBackEnds) AdjustAnalyticsService::Instance().RegisterToModule();
         engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
+        engine::Resources::Add("Config/DataUsageConsentConfig",
+                               std::make_shared<DataUsageConsentConfig>());
         PlayerDataManager::Instance().Initialize();
+        // Analytics waits for consent and remote settings (which fail here: no provider).
+        DataUsageConsentManager::Instance().Initialize();
+        Skyvane::Instance().Initialize();
         Countwise::Instance().Initialize();
     }
 };

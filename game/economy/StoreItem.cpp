@@ -1,0 +1,13 @@
+#include "game/economy/StoreItem.h"
+
+namespace Models {
+
+void StoreItem::Describe(engine::Describer& d) {
+    Item::Describe(d);
+    d.Field("ItemType", ItemType)
+        .Field("RewardValue", RewardValue)
+        .Field("StoreItemType", StoreItemType)
+        .Field("ItemIcon", ItemIcon);
+}
+
+}  // namespace Models

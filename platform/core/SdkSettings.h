@@ -1,0 +1,43 @@
+#pragma once
+// The device profile's settings of one SDK stand-in: the object at
+// "sdk" -> "<name>". A profile without it gives an empty section, so every
+// setting keeps its default. Main thread, engine running.
+
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace platform {
+
+class SdkSettings {
+public:
+    explicit SdkSettings(std::string name);
+
+    /// The raw value of `key`, owned by this object; null when absent.
+    [[nodiscard]] const nlohmann::json* Find(const char* key) const;
+
+    /// Reads `key` into `out` when present; a value of the wrong type logs a
+    /// warning naming "sdk.<name>.<key>" and keeps `out`.
+    template <class T>
+    void Take(const char* key, T& out) const {
+        const auto* value = Find(key);
+        if (!value) return;
+        try {
+            out = value->get<T>();
+        } catch (const std::exception&) {
+            Warn(key, "has the wrong type; keeping the default.");
+        }
+    }
+
+    /// Logs "Device profile: sdk.<name>.<key> <problem>" as a warning.
+    void Warn(const char* key, const std::string& problem) const;
+
+private:
+    std::string name_;
+    nlohmann::json section_ = nlohmann::json::object();
+};
+
+}  // namespace platform

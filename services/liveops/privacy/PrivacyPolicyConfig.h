@@ -1,0 +1,27 @@
+#pragma once
+// The privacy popup module's configuration asset ("Config/PrivacyPolicyConfig"):
+// the request time-out, the two download addresses and the packaged texts.
+// The popup always needs the network.
+
+#include <string>
+
+#include "foundation/framework/ModuleConfig.h"
+
+namespace QuorvaleGames::PrivacyPolicyPopup {
+
+class PrivacyPolicyConfig : public Rigwright::StoredModuleConfig<true> {
+public:
+    void Describe(engine::Describer& d) override;
+
+    /// Use the packaged texts instead of downloading.
+    bool workOffline = false;
+    /// Seconds of real time the whole download may take.
+    float requestTimeout = 2.5F;
+    std::string privacyPolicyUrl;
+    std::string termsAndConditionsUrl;
+    /// Packaged texts; downloaded texts replace them in memory.
+    std::string privacyPolicyText;
+    std::string termsAndConditions;
+};
+
+}  // namespace QuorvaleGames::PrivacyPolicyPopup
