@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Preferences.h"
 #include "foundation/Foundation.h"
 #include "support/EngineTest.h"
@@ -18,6 +19,7 @@ namespace localisation_test {
 namespace {
 
 using QuorvaleGames::Localization::DefaultLocalizeService;
+using QuorvaleGames::Localization::LanguageConfig;
 using QuorvaleGames::Localization::Linguara;
 using QuorvaleGames::Localization::LocalizationUtility;
 
@@ -121,6 +123,51 @@ TEST_F(LinguaraTest, LanguageChangeRaisesTheEventOnceAndRejectsUnknownCodes) {
     EXPECT_TRUE(HasError("Cannot find a xx in existing locales."));
     EXPECT_EQ(Service()->Get("loading_title", "?"), "Yükleniyor");
     EXPECT_EQ(engine::Preferences::GetString("PrefActiveLanguage"), "tr");
+}
+
+TEST_F(LinguaraTest, SavedChoiceWinsOverTheSystemLanguageAndInactiveLocalesFallBack) {
+    struct Case {
+        const char* name;
+        const char* saved;  // saved choice, or none
+        const char* systemLanguage;
+        const char* expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"saved choice over the system language", "tr", "English", "tr", false},
+        {"system language when nothing is saved", nullptr, "Turkish", "tr", false},
+        {"inactive saved locale", "de", "English", "en", true},
+        {"inactive system locale", nullptr, "German", "en", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        engine::Preferences::DeleteAll();
+        if (c.saved) engine::Preferences::SetString("PrefActiveLanguage", c.saved);
+        engine::Preferences::Save();
+        Quit();
+        logs.Clear();
+        SetDeviceProfile(std::string(R"({"systemLanguage": ")") + c.systemLanguage + R"("})");
+        Launch(
+            [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                foundation::RegisterFoundationTypes(types);
+                // German exists but may not be selected.
+                hooks.Add(engine::LoadPhase::BeforeFirstScene, "GermanInactive", [] {
+                    auto config = engine::Resources::Load<LanguageConfig>("Config/LanguageConfig");
+                    ASSERT_NE(config, nullptr);
+                    config->ActiveLocaleSettings.Set("German", false);
+                });
+                Linguara::AddLoadHooks(hooks);
+            },
+            TestData("localisation"));
+        // The requested code stays Linguara's; the localiser loads the fallback.
+        EXPECT_EQ(Service()->ActiveLanguage(), c.expected);
+        EXPECT_EQ(logs.Contains("DefaultLocalizeService: Selected Language de is not among active "
+                                "locales, resetting to default en."),
+                  c.warned);
+        EXPECT_EQ(engine::Preferences::GetString("PrefActiveLanguage"), c.expected);
+        Quit();
+    }
 }
 
 struct BrokenLanguage {
