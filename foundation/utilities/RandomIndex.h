@@ -1,6 +1,6 @@
 #pragma once
-// The uniform random index the list and engine extensions draw. It comes from
-// one generator seeded by the device profile's random seed at each launch.
+// The uniform random index the list and engine extensions draw, from the
+// engine's shared generator (seeded by the device profile at each launch).
 
 namespace Utilities {
 

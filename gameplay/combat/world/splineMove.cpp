@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -43,7 +44,6 @@ splineMove::splineMove(const splineMove& other)
       wpPos(other.wpPos),
       originSpeed(other.originSpeed),
       originRot(other.originRot),
-      rand(other.rand),
       rndArray(other.rndArray),
       resumeAnimation(other.resumeAnimation) {}
 
@@ -240,7 +240,7 @@ void splineMove::RandomizeWaypoints() {
     rndArray.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) rndArray[static_cast<std::size_t>(i)] = i;
     for (int k = n; k >= 2; --k) {
-        const int j = std::uniform_int_distribution<int>(0, k - 1)(rand);
+        const int j = engine::Random::Range(0, k);
         std::swap(wpPos[static_cast<std::size_t>(k - 1)], wpPos[static_cast<std::size_t>(j)]);
         std::swap(rndArray[static_cast<std::size_t>(k - 1)], rndArray[static_cast<std::size_t>(j)]);
     }

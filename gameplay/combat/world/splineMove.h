@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -115,7 +114,6 @@ public:
     std::vector<engine::Vector3> wpPos;
     float originSpeed = 0.0f;
     engine::Quaternion originRot;
-    std::mt19937 rand;  // own generator: random loops repeat run to run
     std::vector<int> rndArray;
     /// Plays the resume animation of PauseAndNextAnimstring (the player's
     /// animator trigger and third-person camera request are wired here).
