@@ -115,20 +115,11 @@ void UnregisterFromAnimation(Animation& animation) {
 
 void RunAnimationPhase() {
     auto& world = World();
-    world.animators.StepAll([](Animator& a) {
-        try {
-            a.Step(a.FrameDelta());
-        } catch (const std::exception& e) {
-            LogException(e, a.weak_from_this().lock());
-        }
-    });
-    world.legacy.StepAll([](Animation& a) {
-        try {
-            a.Step(a.FrameDelta());
-        } catch (const std::exception& e) {
-            LogException(e, a.weak_from_this().lock());
-        }
-    });
+    const auto step = [](auto& a) {
+        Guarded([&] { a.Step(a.FrameDelta()); }, a.weak_from_this().lock());
+    };
+    world.animators.StepAll(step);
+    world.legacy.StepAll(step);
 }
 
 }  // namespace detail

@@ -175,13 +175,14 @@ void VirtualCamera::UpdateCameraState(Vector3 worldUp, float deltaTime) {
             (aim_ == AimType::Composer ? composer_.TrackedObjectOffset : Vector3::zero());
     }
 
+    const auto extensions = GetComponents<CameraExtension>();  // once for the four stages
     RunBody(state, dt);
-    RunExtensions(CameraStage::Body, state, dt);
+    RunExtensions(extensions, CameraStage::Body, state, dt);
     RunAim(state, dt);
-    RunExtensions(CameraStage::Aim, state, dt);
+    RunExtensions(extensions, CameraStage::Aim, state, dt);
     RunNoise(state, dt);
-    RunExtensions(CameraStage::Noise, state, dt);
-    RunExtensions(CameraStage::Finalize, state, dt);
+    RunExtensions(extensions, CameraStage::Noise, state, dt);
+    RunExtensions(extensions, CameraStage::Finalize, state, dt);
 
     // The object moves with its camera, so scene code reads where it is.
     if (follow_ || lookAt_ || body_ == BodyType::TrackedDolly)
@@ -300,10 +301,11 @@ void VirtualCamera::RunNoise(CameraState& state, float dt) {
     state.OrientationCorrection = state.OrientationCorrection * Quaternion::Euler(angles);
 }
 
-void VirtualCamera::RunExtensions(CameraStage stage, CameraState& state, float dt) {
+void VirtualCamera::RunExtensions(const std::vector<Ref<CameraExtension>>& extensions,
+                                  CameraStage stage, CameraState& state, float dt) {
     const float reported = Mathf::Max(0.0f, dt);
-    for (auto& extension : GetComponents<CameraExtension>())
-        if (extension->enabled()) extension->PostPipelineStage(*this, stage, state, reported);
+    for (const auto& extension : extensions)
+        if (extension && extension->enabled()) extension->PostPipelineStage(*this, stage, state, reported);
 }
 
 void VirtualCamera::Describe(Describer& d) {

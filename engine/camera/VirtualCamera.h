@@ -215,7 +215,8 @@ private:
     void RunBody(CameraState& state, float dt);
     void RunAim(CameraState& state, float dt);
     void RunNoise(CameraState& state, float dt);
-    void RunExtensions(CameraStage stage, CameraState& state, float dt);
+    void RunExtensions(const std::vector<Ref<CameraExtension>>& extensions, CameraStage stage,
+                       CameraState& state, float dt);
 
     int priority_ = 10;
     Ref<Transform> follow_;

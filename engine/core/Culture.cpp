@@ -175,7 +175,6 @@ const Culture& DefaultCurrent() {
 }
 
 std::atomic<const Culture*> gCurrent{nullptr};
-std::atomic<bool> gResetRegistered{false};
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -365,12 +364,7 @@ const Culture& Culture::Current() {
 bool Culture::SetCurrent(std::string_view name) {
     const Culture* c = Find(name);
     if (c == nullptr) return false;
-    if (!gResetRegistered.exchange(true)) {
-        StaticRegistry::Register([] {
-            ResetCurrent();
-            gResetRegistered.store(false);
-        });
-    }
+    static ResetOnce reset([] { ResetCurrent(); });
     gCurrent.store(c, std::memory_order_release);
     return true;
 }

@@ -179,7 +179,8 @@ bool Engine::IsRunning() {
 void Engine::Boot() {
     if (!options_.deviceProfile.empty()) *device_ = DeviceProfile::FromFile(options_.deviceProfile);
     ResetClock(!options_.virtualClock, *device_);
-    Culture::SetCurrent(device_->culture);
+    if (!Culture::SetCurrent(device_->culture))
+        LogWarning("Device profile: unknown culture '" + device_->culture + "'; using en-US.");
     Random::InitState(device_->randomSeed);
     std::error_code ec;
     if (!options_.dataDir.empty()) std::filesystem::create_directories(options_.dataDir, ec);
@@ -240,7 +241,6 @@ void Engine::Step(double realDelta) {
         RunBackgroundSpell(spells[impl_->nextBackgroundSpell++].seconds);
     auto& clock = Clock();
     clock.BeginFrame(options_.virtualClock ? 1.0 / 60.0 : realDelta);
-    routines_.BeginFrame();
     DrainPostQueue();
     Guarded([&] { scenes_->Update(); });
     RunSystems(SystemPhase::Input);
@@ -277,7 +277,6 @@ void Engine::AdvanceRealtimeWithoutFrames(double seconds) {
 void Engine::RunFixedSteps() {
     auto& c = Clock();
     c.fixedAccumulator += c.deltaTime;
-    routines_.BeginFixedSteps();
     while (c.fixedDeltaTime > 0 && c.fixedAccumulator >= c.fixedDeltaTime - 1e-9) {
         c.fixedAccumulator -= c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
@@ -287,7 +286,6 @@ void Engine::RunFixedSteps() {
         routines_.RunFixedStep();
         c.inFixedStep = false;
     }
-    routines_.EndFixedSteps();
 }
 
 void Engine::RunPendingStarts() {
@@ -423,12 +421,12 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
         for (auto& g : keep) {
             for (auto& c : g->components()) c->MarkDestroyed();
             g->MarkDestroyed();
-            std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) {
-                auto c = i.target.lock();
-                return !c || c->IsDestroyed();
-            });
             if (Scene* scene = g->scene()) scene->Release(g.get());
         }
+        std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) {
+            auto c = i.target.lock();
+            return !c || c->IsDestroyed();
+        });
         return;
     }
     auto c = std::dynamic_pointer_cast<Component>(target);

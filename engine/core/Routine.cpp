@@ -283,10 +283,6 @@ void RoutineScheduler::RunEndOfFrame() {
     impl_->DrainList(impl_->endOfFrame, false);
 }
 
-std::size_t RoutineScheduler::RunningCount() const {
-    return impl_->nextFrame.size() + impl_->endOfFrame.size() + impl_->fixed.size() +
-           impl_->predicates.size() + impl_->scaled.size() + impl_->real.size();
-}
 std::size_t RoutineScheduler::WaitingOnTime() const {
     return impl_->scaled.size() + impl_->real.size();
 }

@@ -162,15 +162,7 @@ public:
     void RunFixedStep();
     void RunAfterUpdate();
     void RunEndOfFrame();
-    /// Marks the start of the fixed-step phase of this frame.
-    void BeginFixedSteps() { inFixedPhase_ = true; }
-    void EndFixedSteps() {
-        inFixedPhase_ = false;
-        fixedPhaseDone_ = true;
-    }
-    void BeginFrame() { fixedPhaseDone_ = false; }
 
-    [[nodiscard]] std::size_t RunningCount() const;
     [[nodiscard]] std::size_t WaitingOnTime() const;
 
     // Used by the awaitables.
@@ -188,8 +180,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    bool inFixedPhase_ = false;
-    bool fixedPhaseDone_ = false;
     friend struct Impl;
 };
 

@@ -223,6 +223,9 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
 
 void SceneManager::Unload(Scene& scene) {
     if (active_ == &scene) active_ = nullptr;
+    // A queued unload of this scene now has nothing left to unload.
+    for (auto& p : pending_)
+        if (p.target == &scene) p.target = nullptr;
     const auto roots = scene.GetRootGameObjects();
     for (const auto& root : roots)
         if (root) Engine::Get().DestroyNow(root.shared());

@@ -338,14 +338,7 @@ void InputState::ResetForLaunch() {
 
 InputState& TheInput() {
     static InputState state;
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        StaticRegistry::Register([] {
-            state.ResetForLaunch();
-            resetRegistered = false;
-        });
-    }
+    static ResetOnce reset([] { state.ResetForLaunch(); });
     return state;
 }
 

@@ -38,6 +38,14 @@ RichText::Parsed RichText::Parse() const {
         return out;
     }
     std::optional<Link> open;
+    // Ends the open link at the current end of the text.
+    auto closeOpen = [&] {
+        if (!open) return;
+        open->length = static_cast<int>(out.text.size()) - open->firstCharacter;
+        open->text = out.text.substr(static_cast<std::size_t>(open->firstCharacter));
+        out.links.push_back(*open);
+        open.reset();
+    };
     std::size_t i = 0;
     while (i < text_.size()) {
         const char c = text_[i];
@@ -49,21 +57,14 @@ RichText::Parsed RichText::Parse() const {
         }
         const std::string_view body(text_.data() + i + 1, close - i - 1);
         if (auto id = LinkId(body)) {
-            if (open) out.links.push_back(*open);  // an unclosed link ends at the next one
+            closeOpen();  // an unclosed link ends at the next one
             open = Link{*id, {}, static_cast<int>(out.text.size()), 0};
-        } else if (body == "/link" && open) {
-            open->length = static_cast<int>(out.text.size()) - open->firstCharacter;
-            open->text = out.text.substr(static_cast<std::size_t>(open->firstCharacter));
-            out.links.push_back(*open);
-            open.reset();
+        } else if (body == "/link") {
+            closeOpen();
         }
         i = close + 1;
     }
-    if (open) {
-        open->length = static_cast<int>(out.text.size()) - open->firstCharacter;
-        open->text = out.text.substr(static_cast<std::size_t>(open->firstCharacter));
-        out.links.push_back(*open);
-    }
+    closeOpen();
     return out;
 }
 

@@ -1,14 +1,12 @@
 #include "foundation/startup/GameInitializeManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/debug/DebugConsole.h"
-#include "foundation/framework/QVUtility.h"
 #include "foundation/localisation/Linguara.h"
 #include "foundation/runtime/AdIdUtility.h"
 #include "foundation/runtime/InternetConnectionManager.h"
@@ -65,13 +63,8 @@ float GameInitializeManager::SceneLoadingProgress() {
 }
 
 const std::shared_ptr<GameConfig>& GameInitializeManager::Config() {
-    if (!_config) {
-        _config = Rigwright::QVUtility::LoadConfig<GameConfig>();
-        if (!_config) {
-            Log::Error(*this, "Config/GameConfig is missing; the start-up uses the defaults.");
-            _config = std::make_shared<GameConfig>();
-        }
-    }
+    // One configuration for the whole start: the player-data manager's (defaults when missing).
+    if (!_config) _config = PlayerDataManager::Config();
     return _config;
 }
 
@@ -168,15 +161,9 @@ void GameInitializeManager::OnGatewardenReady() {
 }
 
 void GameInitializeManager::OnCountwiseReady() {
-    auto& adhaven = AdhavenModule::Adhaven::Instance();
-    adhaven.Initialize();
-    adhaven.WhenReady([self = engine::RefTo(this)](InitializationResult result) {
-        if (!self) return;
-        // Read at the report: remote settings may have changed it since the start.
-        self->OnInitializationCompleted(ModuleType::Adhaven, result,
-                                        AdhavenModule::Adhaven::Instance().InitializationDuration(),
-                                        self->Config()->IsAdhavenInitializationEssential);
-    });
+    // A non-essential ads step already left the list when remote settings
+    // reported, so its report only sends analytics; an essential one counts.
+    StartStep<AdhavenModule::Adhaven>(ModuleType::Adhaven);
     if (!Config()->CustomProcesses.empty()) {
         StartedWaitingForCustomProcesses.Invoke();
         LogCustomProcessStatus();
@@ -193,17 +180,16 @@ void GameInitializeManager::LogCustomProcessStatus() {
 // ---- step reports ---------------------------------------------------------------------
 
 void GameInitializeManager::OnInitializationCompleted(ModuleType type, InitializationResult result,
-                                                      double duration, bool essential) {
-    OnInitializationCompleted(engine::EnumToString(type), result, duration, essential);
+                                                      double duration) {
+    OnInitializationCompleted(engine::EnumToString(type), result, duration);
     if (result == InitializationResult::FailedToInitialize)
         gameInitializationEventData.Result += std::to_string(static_cast<int>(type)) + "|";
 }
 
 void GameInitializeManager::OnInitializationCompleted(const std::string& name,
-                                                      InitializationResult result, double duration,
-                                                      bool essential) {
+                                                      InitializationResult result, double duration) {
     SendInitializationAnalytics(name, result, duration);
-    if (essential && RemoveModule(name)) IncrementProgress();
+    if (RemoveModule(name)) IncrementProgress();
 }
 
 void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::string& moduleName,
@@ -212,7 +198,7 @@ void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::st
     const auto& custom = Config()->CustomProcesses;
     const auto found = std::find(custom.begin(), custom.end(), moduleName);
     const long position = found == custom.end() ? -1 : found - custom.begin();
-    OnInitializationCompleted(moduleName, result, duration, true);
+    OnInitializationCompleted(moduleName, result, duration);
     if (result == InitializationResult::FailedToInitialize)
         gameInitializationEventData.Result += "C" + std::to_string(position) + "|";
 }
@@ -301,20 +287,17 @@ engine::Routine GameInitializeManager::LoadingSceneRoutine() {
         co_return;
     }
     _loadingSceneOperation->SetAllowSceneActivation(false);
-    sceneFinished = false;
     for (;;) {
         auto& op = *_loadingSceneOperation;
-        if (op.isDone() && op.allowSceneActivation() && AllStepsReported()) {
+        // Activation is allowed only once every step has reported, so done means finished.
+        if (op.isDone() && op.allowSceneActivation()) {
             if (auto* scene = engine::SceneManager::GetSceneByBuildIndex(Config()->sceneId))
                 engine::SceneManager::SetActiveScene(scene);
             co_return;
         }
         SharedProgress().sceneLoading = op.progress();
         RaiseProgress();
-        const float total =
-            SharedProgress().sceneLoading + static_cast<float>(InitializationProgress());
-        if (!sceneFinished && SharedProgress().sceneLoading >= 0.9f &&
-            std::ceil(total) >= static_cast<float>(totalSteps))
+        if (!op.allowSceneActivation() && op.progress() >= 0.9f && AllStepsReported())
             FinishLoading();
         co_await engine::WaitRealtime(kTickSeconds);
     }
@@ -323,7 +306,6 @@ engine::Routine GameInitializeManager::LoadingSceneRoutine() {
 void GameInitializeManager::FinishLoading() {
     InitializationFinished.Invoke();
     LoadGame();
-    sceneFinished = true;
     gameInitializationEventData.Duration =
         (engine::Time::UtcNow() - loadingStartTime).TotalSeconds();
     if (gameInitializationEventData.Result.empty())

@@ -93,7 +93,7 @@ public:
     engine::Event<void(float)> InitializationProgressChanged;
 
     // ---- progress ----
-    /// Steps that have reported (essential reports only), across the run.
+    /// Listed steps that have reported, across the run.
     [[nodiscard]] static int InitializationProgress();
     /// The scene-load progress last read by the polling routine.
     [[nodiscard]] static float SceneLoadingProgress();
@@ -139,10 +139,11 @@ private:
     void OnSkyvaneReady();
     void OnGatewardenReady();
     void OnCountwiseReady();
+    /// Sends the step's analytics; its first report counts it (a step counts once).
     void OnInitializationCompleted(ModuleType type, Rigwright::InitializationResult result,
-                                   double duration, bool essential = true);
+                                   double duration);
     void OnInitializationCompleted(const std::string& name, Rigwright::InitializationResult result,
-                                   double duration, bool essential);
+                                   double duration);
     void IncrementProgress();
     void RaiseProgress();
     void LogCustomProcessStatus();
@@ -165,7 +166,6 @@ private:
     ModuleInitializationData gameInitializationEventData{"GameInitialization", "", 0};
     engine::DateTime chainStartTime;
     engine::DateTime loadingStartTime;
-    bool sceneFinished = false;
 };
 
 }  // namespace QuorvaleGames::GameUtilities::Managers

@@ -989,7 +989,11 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
     auto& im = *impl_;
     im.Sync(false);
     ColliderRec* r = RecOf(cc);
-    if (!r || !r->object || !r->convex()) return CollisionFlags::None;
+    if (!r || !r->object || !r->convex()) {
+        // No shape to move: nothing touched, so last move's grounding and velocity are stale.
+        cc.SetMoveResult(CollisionFlags::None, Vector3::zero());
+        return CollisionFlags::None;
+    }
     const btConvexShape* shape = r->convex();
     const btQuaternion rot = r->object->getWorldTransform().getRotation();
     const int layer = r->go->layer();

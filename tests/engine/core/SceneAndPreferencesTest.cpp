@@ -78,6 +78,25 @@ TEST_F(SceneTest, AsyncLoadHoldsAtPointNineThenUnloadsOldSceneButKeepsPersistent
     EXPECT_TRUE(engine::FindGameObject("C"));
 }
 
+TEST_F(SceneTest, QueuedUnloadOfASceneAlreadyGoneCompletesWithoutTouchingIt) {
+    auto second = SceneManager::LoadSceneAsync(1, engine::LoadSceneMode::Additive);
+    StepSeconds(1);
+    ASSERT_TRUE(second->isDone());
+    auto* scene = SceneManager::GetSceneByName("Second");
+    ASSERT_NE(scene, nullptr);
+    // Twice for one scene, and a single-mode load queued before either runs.
+    auto single = SceneManager::LoadSceneAsync(0);
+    auto first = SceneManager::UnloadSceneAsync(scene);
+    auto again = SceneManager::UnloadSceneAsync(scene);
+    StepSeconds(2);
+    EXPECT_TRUE(single->isDone());
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(again->isDone());
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+    EXPECT_TRUE(engine::FindGameObject("A"));
+}
+
 TEST_F(SceneTest, BadDataIsLoggedAndDefaulted) {
     auto op = SceneManager::LoadSceneAsync("Broken");
     ASSERT_TRUE(op);

@@ -158,6 +158,17 @@ TEST_F(WidgetTest, RichTextStripsTagsAndFindsLinksWithTheFixedLayout) {
     EXPECT_EQ(links[0].text, "terms");
     EXPECT_EQ(links[1].id, "privacy");
     EXPECT_EQ(links[1].firstCharacter, 15);
+    {
+        // An unclosed link ends where the next one starts.
+        auto other = MakeRect("Other", canvas->transform(), {0, 0}, {400, 200})
+                         ->AddComponent<engine::ui::RichText>();
+        other->SetText("<link=a>one <link=b>two</link>");
+        const auto unclosed = other->links();
+        ASSERT_EQ(unclosed.size(), 2u);
+        EXPECT_EQ(unclosed[0].text, "one ");
+        EXPECT_EQ(unclosed[0].length, 4);
+        EXPECT_EQ(unclosed[1].text, "two");
+    }
     // The rectangle spans 340..740 x 1070..1270 on screen; lines are 96 high.
     const float top = 1270.0f;
     EXPECT_EQ(text->FindIntersectingLink({340 + 20, top - 10}), -1);  // "R"
