@@ -305,7 +305,8 @@ void VirtualCamera::RunExtensions(const std::vector<Ref<CameraExtension>>& exten
                                   CameraStage stage, CameraState& state, float dt) {
     const float reported = Mathf::Max(0.0f, dt);
     for (const auto& extension : extensions)
-        if (extension && extension->enabled()) extension->PostPipelineStage(*this, stage, state, reported);
+        if (extension && extension->enabled())
+            extension->PostPipelineStage(*this, stage, state, reported);
 }
 
 void VirtualCamera::Describe(Describer& d) {

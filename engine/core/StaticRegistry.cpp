@@ -43,6 +43,8 @@ void StaticRegistry::ResetAll() {
     for (auto it = permanent.rbegin(); it != permanent.rend(); ++it) (*it)();
 }
 
-ResetOnce::ResetOnce(std::function<void()> reset) { StaticRegistry::RegisterPermanent(std::move(reset)); }
+ResetOnce::ResetOnce(std::function<void()> reset) {
+    StaticRegistry::RegisterPermanent(std::move(reset));
+}
 
 }  // namespace engine

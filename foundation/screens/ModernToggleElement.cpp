@@ -57,6 +57,7 @@ engine::Routine ModernToggleElement::Switch(engine::Ref<engine::Transform> from,
     float t = length > 0.0f
                   ? engine::Vector3::Distance(start, parts_.knob->localPosition()) / length
                   : 1.0f;
+    const bool startedAtEnd = t >= 1.0f;  // nothing to switch: no event
     bool halfWay = false;
     while (t < 1.0f) {
         parts_.knob->SetLocalPosition(start + (end - start) * std::clamp(t, 0.0f, 1.0f));
@@ -68,6 +69,10 @@ engine::Routine ModernToggleElement::Switch(engine::Ref<engine::Transform> from,
         co_await engine::NextFrame();
         t = animationDuration_ > 0.0f ? t + engine::Time::unscaledDeltaTime() / animationDuration_
                                       : 1.0f;
+    }
+    if (!halfWay && !startedAtEnd) {  // a long frame (or no duration) jumped past half-way
+        ShowLooks(finalState);
+        stateChanged_.Invoke(finalState);
     }
     parts_.knob->SetPosition(to->position());
     running_ = {};

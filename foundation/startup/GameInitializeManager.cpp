@@ -187,7 +187,8 @@ void GameInitializeManager::OnInitializationCompleted(ModuleType type, Initializ
 }
 
 void GameInitializeManager::OnInitializationCompleted(const std::string& name,
-                                                      InitializationResult result, double duration) {
+                                                      InitializationResult result,
+                                                      double duration) {
     SendInitializationAnalytics(name, result, duration);
     if (RemoveModule(name)) IncrementProgress();
 }

@@ -7,7 +7,7 @@
 #include "foundation/runtime/GlobalEventsManager.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/Logger.h"
-#include "foundation/startup/AppVersion.h"
+#include "foundation/utilities/AppVersion.h"
 #include "foundation/startup/PlayerData.h"
 
 namespace QuorvaleGames::GameUtilities::Managers {

@@ -21,6 +21,12 @@ public:
 
     Callback Loaded;
     Callback UnLoaded;
+
+protected:
+    /// Calls a copy: the callback may end the level and free the stored one.
+    static void Report(const Callback& callback) {
+        if (auto copy = callback) copy();
+    }
 };
 
 }  // namespace QuorvaleGames::GameUtilities::Models

@@ -38,11 +38,6 @@ engine::Scene* LoadedScene(int buildIndex) {
     return found;
 }
 
-/// Calls a copy: the callback may end the level and free the stored one.
-void Report(const LevelBase::Callback& callback) {
-    if (auto copy = callback) copy();
-}
-
 }  // namespace
 
 SceneLevelBase::~SceneLevelBase() {

@@ -6,14 +6,6 @@
 #include "foundation/utilities/LevelUtility.h"
 
 namespace QuorvaleGames::GameUtilities::Models {
-namespace {
-
-/// Calls a copy: the callback may end the level and free the stored one.
-void Report(const LevelBase::Callback& callback) {
-    if (auto copy = callback) copy();
-}
-
-}  // namespace
 
 void TemplateLevelBase::Load(Callback onLoaded, const Callback& onLoading) {
     LevelBase::Load(std::move(onLoaded), onLoading);

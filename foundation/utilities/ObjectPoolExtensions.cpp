@@ -3,8 +3,7 @@
 using ObjectRef = ObjectPoolExtensions::ObjectRef;
 
 ObjectRef ObjectPoolExtensions::Spawn(const ObjectRef& original) {
-    const auto& t = original->transform();
-    return Spawn(original, t.position(), t.rotation(), nullptr);
+    return Spawn(original, static_cast<engine::Transform*>(nullptr));
 }
 
 ObjectRef ObjectPoolExtensions::Spawn(const ObjectRef& original, const engine::Vector3& position,
@@ -13,6 +12,9 @@ ObjectRef ObjectPoolExtensions::Spawn(const ObjectRef& original, const engine::V
 }
 
 ObjectRef ObjectPoolExtensions::Spawn(const ObjectRef& original, engine::Transform* parent) {
+    // An absent template goes on to the pool, which logs it and returns none.
+    if (!original)
+        return Spawn(original, engine::Vector3{}, engine::Quaternion::identity(), parent);
     const auto& t = original->transform();
     return Spawn(original, t.position(), t.rotation(), parent);
 }
@@ -29,6 +31,5 @@ void ObjectPoolExtensions::Recycle(const ObjectRef& object) {
 
 void ObjectPoolExtensions::RecycleDelay(const ObjectRef& object, float delay) {
     if (!object) return;
-    const auto& pool = ObjectPool::Instance();
-    pool->StartRoutine(pool->RecycleDelay(object, delay));
+    ObjectPool::Instance()->Recycle(object, delay);
 }

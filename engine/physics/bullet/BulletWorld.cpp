@@ -367,7 +367,8 @@ struct Found {
 
 /// Queries that return every hit keep one hit per collider: the nearest.
 void KeepNearestPerCollider(std::vector<Found>& found, const Found& f) {
-    auto it = std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.rec == f.rec; });
+    auto it =
+        std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.rec == f.rec; });
     if (it == found.end())
         found.push_back(f);
     else if (f.fraction < it->fraction)

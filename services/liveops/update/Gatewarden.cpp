@@ -1,10 +1,8 @@
 #include "services/liveops/update/Gatewarden.h"
 
-#include <charconv>
-#include <limits>
-
 #include "engine/core/Application.h"
 #include "foundation/runtime/LogManager.h"
+#include "foundation/utilities/AppVersion.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
 namespace QuorvaleGames::GatewardenModule {
@@ -14,31 +12,10 @@ using SkyvaneModule::Skyvane;
 
 Gatewarden::Gatewarden() : logger_(&Utilities::LogManager::GetLogger("Gatewarden")) {}
 
-std::optional<std::vector<int>> Gatewarden::ParseVersion(std::string_view text) {
-    std::vector<int> parts;
-    while (true) {
-        const auto dot = text.find('.');
-        const auto part = text.substr(0, dot);
-        int value = 0;
-        const auto* end = part.data() + part.size();
-        const auto [ptr, ec] = std::from_chars(part.data(), end, value);
-        // Digits only: no sign, no blanks, nothing after the number.
-        if (part.empty() || part.front() == '-' || ec != std::errc() || ptr != end)
-            return std::nullopt;
-        parts.push_back(value);
-        if (dot == std::string_view::npos) break;
-        text.remove_prefix(dot + 1);
-    }
-    if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
-    return parts;
-}
-
 bool Gatewarden::IsUpdateRequired(std::string_view minimum, std::string_view application) {
-    const auto min = ParseVersion(minimum);
-    const auto app = ParseVersion(application);
-    if (!min || !app) return false;
-    // Lexicographic order gives the rule that a missing part counts lower.
-    return *min > *app;
+    const auto min = GameUtilities::AppVersion::Parse(minimum);
+    const auto app = GameUtilities::AppVersion::Parse(application);
+    return min && app && *min > *app;
 }
 
 void Gatewarden::AddLoadHooks(engine::LoadHooks& hooks) {

@@ -8,9 +8,7 @@
 // optional update reports Initialized at once. Every other case reports
 // Initialized at once. Main thread only.
 
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/LoadHooks.h"
 #include "foundation/framework/Module.h"
@@ -28,11 +26,8 @@ public:
     using Module::Initialize;
 
     // ---- versions ----
-    /// Two to four dot-separated non-negative decimal parts, each fitting a
-    /// 32-bit int; none otherwise.
-    [[nodiscard]] static std::optional<std::vector<int>> ParseVersion(std::string_view text);
-    /// Both texts parse and `minimum` is greater, part by part, a missing
-    /// part counting lower than any present one (1.2 < 1.2.0).
+    /// Both texts parse as app versions (AppVersion) and `minimum` is greater,
+    /// part by part, a missing part counting lower than any present one (1.2 < 1.2.0).
     [[nodiscard]] static bool IsUpdateRequired(std::string_view minimum,
                                                std::string_view application);
 

@@ -236,6 +236,21 @@ TEST_F(ModernToggleTest, SetShowsAtOnceRaisesAlwaysAndStopsASwitch) {
     EXPECT_EQ(knob->localPosition().x, 100.0f);
 }
 
+TEST_F(ModernToggleTest, AClickStillRaisesOnceWhenAFrameJumpsPastHalfWay) {
+    for (const float duration : {0.01f, 0.0f}) {
+        SCOPED_TRACE(duration);
+        toggle->Set(false);
+        raised.clear();
+        toggle->SetAnimationDuration(duration);
+        Click(*toggle);
+        StepSeconds(0.2);
+        EXPECT_EQ(raised, std::vector<bool>{true});
+        EXPECT_TRUE(toggle->State());
+        EXPECT_TRUE(onIcon->activeSelf());
+        EXPECT_FALSE(offIcon->activeSelf());
+    }
+}
+
 TEST_F(ModernToggleTest, AKnobAlreadyAtItsTargetEndsAtOnceWithoutAnEvent) {
     knob->SetLocalPosition(Vector3{100.0f, 0.0f, 0.0f});  // state off, knob at the on end
     Click(*toggle);

@@ -193,6 +193,11 @@ TEST_F(ObjectPoolTest, ExtensionsWithoutPlacementUseTheTemplatesOwnPose) {
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->transform().parent(), &parent->transform());
     EXPECT_EQ(effect->transform().position(), (Vector3{7, 8, 9}));
+
+    // An absent template is the pool's logged refusal, not a null dereference.
+    EXPECT_FALSE(ObjectPoolExtensions::Spawn(engine::Ref<GameObject>()));
+    EXPECT_FALSE(ObjectPoolExtensions::Spawn(engine::Ref<GameObject>(), &parent->transform()));
+    EXPECT_EQ(logs.Count("ObjectPool: Spawn of an absent template."), 2);
 }
 
 TEST_F(ObjectPoolTest, DisposeRunsOnTheCallersHostAndDiesWithIt) {

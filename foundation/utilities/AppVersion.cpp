@@ -1,4 +1,4 @@
-#include "foundation/startup/AppVersion.h"
+#include "foundation/utilities/AppVersion.h"
 
 #include <charconv>
 #include <compare>
