@@ -2,6 +2,7 @@
 // exists) it runs on the virtual clock and prints the log.
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,13 @@ bool Parse(int argc, char** argv, Args& args) {
         } else if (a == "--seconds") {
             const char* v = next();
             if (!v) return false;
-            args.seconds = std::strtod(v, nullptr);
+            const std::string_view text(v);
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), args.seconds);
+            // A run must end: a finite, non-negative number of seconds only.
+            if (error != std::errc{} || end != text.data() + text.size() ||
+                !std::isfinite(args.seconds) || args.seconds < 0)
+                return false;
         } else if (a == "--data-dir") {
             const char* v = next();
             if (!v) return false;

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -13,23 +15,6 @@
 #include "engine/core/GameObject.h"
 
 namespace {
-
-struct BenchEngine {
-    BenchEngine() {
-        dir = std::filesystem::temp_directory_path() / "scopeline-animation-bench";
-        std::filesystem::create_directories(dir / "assets" / "Scenes");
-        engine::LaunchOptions options;
-        options.assetsDir = dir / "assets";
-        options.dataDir = dir / "data";
-        engine::Engine::Launch(std::move(options));
-    }
-    ~BenchEngine() {
-        engine::Engine::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-};
 
 class Receiver : public engine::Component {
 public:
@@ -73,7 +58,7 @@ std::shared_ptr<engine::AnimatorController> MakeController() {
 }
 
 void BM_AnimationPhaseWith1000Animators(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-animation-bench");
     auto controller = MakeController();
     std::vector<engine::Ref<engine::Animator>> animators;
     for (int i = 0; i < 1000; ++i) {

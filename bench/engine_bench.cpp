@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -33,27 +35,10 @@ public:
     long wakes = 0;
 };
 
-struct BenchEngine {
-    BenchEngine() {
-        dir = std::filesystem::temp_directory_path() / "scopeline-bench";
-        std::filesystem::create_directories(dir / "assets" / "Scenes");
-        engine::LaunchOptions options;
-        options.assetsDir = dir / "assets";
-        options.dataDir = dir / "data";
-        engine::Engine::Launch(std::move(options));
-    }
-    ~BenchEngine() {
-        engine::Engine::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-};
-
 constexpr int kComponents = 10'000;
 
 void BM_FrameWith10kUpdatingComponents(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
     auto& engine = engine::Engine::Get();
     engine.Step();
@@ -63,7 +48,7 @@ void BM_FrameWith10kUpdatingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWith10kUpdatingComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_BareVirtualLoopOver10kComponents(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     std::vector<engine::Component*> all;
     std::vector<engine::Ref<Spinner>> keep;
     for (int i = 0; i < kComponents; ++i) {
@@ -78,7 +63,7 @@ void BM_BareVirtualLoopOver10kComponents(benchmark::State& state) {
 BENCHMARK(BM_BareVirtualLoopOver10kComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     auto& engine = engine::Engine::Get();
     for (auto _ : state) engine.Step();
 }
@@ -86,7 +71,7 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // 10,000 routines, each waking every 100 frames, staggered: 1% wake per frame.
 void BM_FrameWith10kWaitingRoutines(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
     const double frame = 1.0 / 60.0;
     for (int i = 0; i < kComponents; ++i)
@@ -107,7 +92,7 @@ BENCHMARK(BM_FrameWith10kWaitingRoutines)->Unit(benchmark::kMicrosecond);
 // The same 10,000 routines, none due during the measurement: the per-frame
 // cost of waiting routines must not grow with their number.
 void BM_FrameWith10kIdleRoutines(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
     for (int i = 0; i < kComponents; ++i) host->StartRoutine(host->Loop(1e6, 1e6));
     auto& engine = engine::Engine::Get();
@@ -118,7 +103,7 @@ BENCHMARK(BM_FrameWith10kIdleRoutines)->Unit(benchmark::kMicrosecond);
 // The frame budget case: 1,000 updating components, 1,000 waiting routines
 // and 200 running tweens.
 void BM_FrameWith1kComponents1kRoutines200Tweens(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-bench");
     for (int i = 0; i < 1000; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
     auto host = engine::GameObject::Create("Host")->AddComponent<Waiter>();
     const double frame = 1.0 / 60.0;

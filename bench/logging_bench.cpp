@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -15,28 +17,8 @@ namespace {
 using QuorvaleGames::Utilities::LogLevel;
 using QuorvaleGames::Utilities::LogManager;
 
-struct BenchEngine {
-    BenchEngine() {
-        dir = std::filesystem::temp_directory_path() / "scopeline-log-bench";
-        std::filesystem::create_directories(dir / "assets" / "Scenes");
-        engine::LaunchOptions options;
-        options.assetsDir = dir / "assets";
-        options.dataDir = dir / "data";
-        engine::Engine::Launch(std::move(options));
-        previous = engine::SetLogHandler([](const engine::LogEntry&) {});
-    }
-    ~BenchEngine() {
-        engine::SetLogHandler(previous);
-        engine::Engine::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    engine::LogHandler previous;
-};
-
 void BM_DisabledLevel(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-log-bench", true);
     auto& log = LogManager::GetLogger("BenchDisabled", [] { return LogLevel::Error; });
     for (auto _ : state) {
         log.Debug("never written");
@@ -46,7 +28,7 @@ void BM_DisabledLevel(benchmark::State& state) {
 BENCHMARK(BM_DisabledLevel);
 
 void BM_DisabledFormat(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-log-bench", true);
     auto& log = LogManager::GetLogger("BenchDisabledFormat", [] { return LogLevel::Error; });
     const engine::Value args[] = {engine::Value(3), engine::Value("items")};
     for (auto _ : state) {
@@ -57,7 +39,7 @@ void BM_DisabledFormat(benchmark::State& state) {
 BENCHMARK(BM_DisabledFormat);
 
 void BM_FormattedEntryToNullSink(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-log-bench", true);
     auto& log = LogManager::GetLogger("BenchEnabled", nullptr);
     const engine::Value args[] = {engine::Value(3), engine::Value("items"), engine::Value(0.25)};
     for (auto _ : state) log.InfoFormat("{0} {1} took {2} seconds", args);
@@ -65,7 +47,7 @@ void BM_FormattedEntryToNullSink(benchmark::State& state) {
 BENCHMARK(BM_FormattedEntryToNullSink);
 
 void BM_PlainEntryToNullSink(benchmark::State& state) {
-    BenchEngine e;
+    BenchEngine e("scopeline-log-bench", true);
     auto& log = LogManager::GetLogger("BenchPlain", nullptr);
     for (auto _ : state) log.Info("Initializing...");
 }

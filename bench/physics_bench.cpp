@@ -3,8 +3,10 @@
 // next to the same query on a bare Bullet world with the same boxes.
 
 #include <benchmark/benchmark.h>
+
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include "BenchEngine.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,14 +33,9 @@ engine::Vector3 RayOrigin(int i) {
             0.0f};
 }
 
-struct BenchEngine {
-    BenchEngine() {
-        dir = std::filesystem::temp_directory_path() / "scopeline-physics-bench";
-        std::filesystem::create_directories(dir / "assets" / "Scenes");
-        engine::LaunchOptions options;
-        options.assetsDir = dir / "assets";
-        options.dataDir = dir / "data";
-        engine::Engine::Launch(std::move(options));
+/// The engine with a grid of box colliders, stepped once into the world.
+struct PhysicsBench : BenchEngine {
+    PhysicsBench() : BenchEngine("scopeline-physics-bench") {
         for (int i = 0; i < kColliders; ++i) {
             auto go = engine::GameObject::Create("Box");
             go->transform().SetPosition(BoxPosition(i));
@@ -46,12 +43,6 @@ struct BenchEngine {
         }
         engine::Engine::Get().StepFrames(2);
     }
-    ~BenchEngine() {
-        engine::Engine::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
 };
 
 struct RawWorld {
@@ -81,7 +72,7 @@ struct RawWorld {
 };
 
 void BM_RaycastFacade500(benchmark::State& state) {
-    BenchEngine e;
+    PhysicsBench e;
     const engine::QueryParams params{.maxDistance = 1000.0f};
     int i = 0;
     long hits = 0;

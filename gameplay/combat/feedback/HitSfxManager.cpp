@@ -11,7 +11,9 @@ namespace Managers {
 void HitSfxManager::RequestSound(HitObjectType type, const engine::Transform* /*hitObject*/,
                                  engine::Vector3 point, float volume, float delay) {
     if (muted || !PlayerData::SoundEnabled()) return;
-    StartRoutine(PlayAt(PickClip(type), point, volume, delay));
+    const Clip clip = PickClip(type);
+    if (!clip) return;  // nothing to play: no routine for this hit
+    StartRoutine(PlayAt(clip, point, volume, delay));
 }
 
 HitSfxManager::Clip HitSfxManager::PickClip(HitObjectType type) const {
@@ -25,7 +27,6 @@ HitSfxManager::Clip HitSfxManager::PickClip(HitObjectType type) const {
 }
 
 engine::Routine HitSfxManager::PlayAt(Clip clip, engine::Vector3 point, float volume, float delay) {
-    if (!clip) co_return;
     co_await engine::WaitSeconds(delay);
     auto go = engine::GameObject::Create("HitSound");
     go->transform().SetPosition(point);
