@@ -23,6 +23,16 @@ public:
 class ResetOnce {
 public:
     explicit ResetOnce(std::function<void()> reset);
+
+    /// The one process-wide `State`, made on first use and put back to `State{}` on
+    /// every ResetAll. `State` must be a type of the caller's own (a per-type state
+    /// struct), since every caller naming the same type shares one value.
+    template <class State>
+    [[nodiscard]] static State& Static() {
+        static State state;
+        static const ResetOnce reset([] { state = State{}; });
+        return state;
+    }
 };
 
 }  // namespace engine

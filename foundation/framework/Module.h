@@ -16,23 +16,20 @@
 // has a public default constructor, and adds `using Module::Initialize;` next
 // to its override of the start work so that the public Initialize() stays visible.
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeName.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
 #include "foundation/framework/ModuleConfig.h"
 #include "foundation/framework/QVUtility.h"
 #include "foundation/framework/Reachability.h"
+#include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/runtime/ILog.h"
 
@@ -61,23 +58,22 @@ public:
     /// Runs the start rules (see the file comment).
     void Initialize();
     /// Calls back once with the start's result: at once when a start has finished.
-    void WhenReady(ResultCallback callback) override;
+    void WhenReady(ResultCallback callback) override { start_.WhenReady(std::move(callback)); }
     /// Calls back once the module has started successfully: at once when it
     /// has; otherwise held until a start ends with Initialized.
-    void WhenInitialized(std::function<void()> callback);
+    void WhenInitialized(std::function<void()> callback) {
+        start_.When(InitializationResult::Initialized, std::move(callback));
+    }
     /// The last result, as an observable value (FailedToInitialize at first).
-    [[nodiscard]] ::Utilities::Subject<InitializationResult>& State() { return _initResult; }
+    [[nodiscard]] ::Utilities::Subject<InitializationResult>& State() { return start_.Subject(); }
     /// A start has finished with Initialized.
-    [[nodiscard]] bool Ready() const {
-        return Statics()._initCompleted && _initResult.Value() == InitializationResult::Initialized;
-    }
-    /// Seconds the last start took; 0 while one is under way.
-    [[nodiscard]] double InitializationDuration() const {
-        return (_endTime - _startTime).TotalSeconds();
-    }
+    [[nodiscard]] bool Ready() const { return start_.Ready(); }
+    /// Seconds the last start took, on the UTC clock; 0 while one is under way.
+    /// Already set when the result's listeners run.
+    [[nodiscard]] double InitializationDuration() const { return start_.Duration(); }
     /// True once the module restarted after the network returned.
-    [[nodiscard]] bool LateInitialized() const { return _lateInitialized; }
-    void SetLateInitialized(bool late) { _lateInitialized = late; }
+    [[nodiscard]] bool LateInitialized() const { return start_.Late(); }
+    void SetLateInitialized(bool late) { start_.SetLate(late); }
 
     /// The module's named logger.
     [[nodiscard]] virtual const ::QuorvaleGames::Utilities::ILog& Logger() const = 0;
@@ -97,40 +93,21 @@ protected:
 
 private:
     struct TypeState {
-        bool _initCompleted = false;
-        bool _initializing = false;
+        StartFlags start;
         std::unique_ptr<TModule> _lazyInstance;
         std::shared_ptr<TModuleConfig> _config;
-        bool resetRegistered = false;
     };
     /// Per module type; reset with the statics for every launch.
-    static TypeState& Statics();
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 
     void SetState(InitializationResult result);
-    void OnNetworkReachabilityChanged(engine::NetworkReachability reachability);
     void Fail(std::string_view message);
 
-    inline static TypeState state_;
-
-    InitStateEvent _initStateEvent;
-    ::Utilities::Subject<InitializationResult> _initResult{
-        InitializationResult::FailedToInitialize};
-    bool _lateInitialized = false;
-    engine::DateTime _startTime;
-    engine::DateTime _endTime;
+    StartState start_{Statics().start, StartClock::Utc,
+                      [this](InitializationResult result) { SetState(result); }};
 };
 
 // ---------------------------------------------------------------------------------------
-
-template <class TModule, class TModuleConfig, class TModuleDebugger>
-typename Module<TModule, TModuleConfig, TModuleDebugger>::TypeState&
-Module<TModule, TModuleConfig, TModuleDebugger>::Statics() {
-    if (!state_.resetRegistered) {
-        state_.resetRegistered = true;
-        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
-    }
-    return state_;
-}
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
 TModule& Module<TModule, TModuleConfig, TModuleDebugger>::Instance() {
@@ -178,31 +155,13 @@ void Module<TModule, TModuleConfig, TModuleDebugger>::AfterRequired(TRequired& r
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
 void Module<TModule, TModuleConfig, TModuleDebugger>::Initialize() {
-    auto& s = Statics();
-    if (s._initCompleted) return Logger().Error("Already initialized!");
-    if (s._initializing) return Logger().Error("Already initializing!");
-    s._initializing = true;
-    _startTime = _endTime = engine::Time::UtcNow();
-
+    if (!start_.Begin(Logger())) return;
     const auto config = Config();
     if (!config) return Fail("Config is not found!");
     if (!config->Enabled()) return Fail(engine::TypeName<TModule>() + " is not enabled!");
-    if (config->InternetRequired() && !ReachabilitySeam::IsReachable()) {
-        Fail("App is offline, will initialize again after being online.");
-        ReachabilitySeam::NetworkReachabilityChanged() +=
-            engine::Delegate<void(engine::NetworkReachability)>(
-                this, &Module::OnNetworkReachabilityChanged);
-        return;
-    }
-    Logger().Info(std::string(_lateInitialized ? "Late" : "") + "Initializing...");
-    try {
-        Initialize([this](InitializationResult result) { SetState(result); });
-    } catch (const std::exception& e) {
-        // A start that throws before reporting would leave every waiting caller
-        // hanging; it counts as a failed start.
-        engine::LogException(e);
-        SetState(InitializationResult::FailedToInitialize);
-    }
+    if (config->InternetRequired() && !ReachabilitySeam::IsReachable())
+        return start_.FailOffline(Logger(), [this] { Initialize(); });
+    start_.Start(Logger(), [this](ResultSetter setResult) { Initialize(std::move(setResult)); });
 }
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
@@ -213,43 +172,9 @@ void Module<TModule, TModuleConfig, TModuleDebugger>::Fail(std::string_view mess
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
 void Module<TModule, TModuleConfig, TModuleDebugger>::SetState(InitializationResult result) {
-    auto& s = Statics();
-    if (s._initCompleted) return;  // a second report of the same start
-    s._initCompleted = true;
-    s._initializing = false;
-    _initResult.SetValue(result);
-    _initStateEvent.Invoke(_initResult.Value());
-    _endTime = engine::Time::UtcNow();
+    if (!start_.Report(result)) return;
     Logger().InfoFormat("{0}Initialization complete with result: {1}. It took {2} seconds.",
-                        _lateInitialized ? "Late" : "", _initResult.Value(),
-                        InitializationDuration());
-}
-
-template <class TModule, class TModuleConfig, class TModuleDebugger>
-void Module<TModule, TModuleConfig, TModuleDebugger>::OnNetworkReachabilityChanged(
-    engine::NetworkReachability reachability) {
-    if (reachability == engine::NetworkReachability::NotReachable) return;
-    ReachabilitySeam::NetworkReachabilityChanged() -=
-        engine::Delegate<void(engine::NetworkReachability)>(this,
-                                                            &Module::OnNetworkReachabilityChanged);
-    Statics()._initCompleted = false;
-    _lateInitialized = true;
-    Initialize();
-}
-
-template <class TModule, class TModuleConfig, class TModuleDebugger>
-void Module<TModule, TModuleConfig, TModuleDebugger>::WhenReady(ResultCallback callback) {
-    if (!callback) return;
-    if (Statics()._initCompleted) return callback(_initResult.Value());
-    _initStateEvent.AddOneShot(std::move(callback));
-}
-
-template <class TModule, class TModuleConfig, class TModuleDebugger>
-void Module<TModule, TModuleConfig, TModuleDebugger>::WhenInitialized(
-    std::function<void()> callback) {
-    if (!callback) return;
-    if (Ready()) return callback();
-    _initStateEvent.AddWhen(InitializationResult::Initialized, std::move(callback));
+                        start_.LatePrefix(), start_.Result(), InitializationDuration());
 }
 
 }  // namespace QuorvaleGames::Rigwright

@@ -105,10 +105,9 @@ protected:
 private:
     struct TypeState {
         std::unique_ptr<TModuleDebugger> _lazyInstance;
-        bool resetRegistered = false;
     };
     /// Per page type; reset with the statics for every launch.
-    static TypeState& Statics();
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 
     engine::Routine Build();
     template <class Getter, class Setter>
@@ -119,8 +118,6 @@ private:
         const auto config = ModuleConfig();
         return config && config->AutoInitialize;
     }
-
-    inline static TypeState state_;
 
     bool _initialized = false;
     Container _addOptionalContainer;
@@ -150,16 +147,6 @@ T FromConsoleValue(const engine::Value& value) {
 }
 
 }  // namespace detail
-
-template <class TModuleDebugger, class TModule, class TModuleConfig>
-typename ModuleDebugger<TModuleDebugger, TModule, TModuleConfig>::TypeState&
-ModuleDebugger<TModuleDebugger, TModule, TModuleConfig>::Statics() {
-    if (!state_.resetRegistered) {
-        state_.resetRegistered = true;
-        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
-    }
-    return state_;
-}
 
 template <class TModuleDebugger, class TModule, class TModuleConfig>
 TModuleDebugger& ModuleDebugger<TModuleDebugger, TModule, TModuleConfig>::Instance() {

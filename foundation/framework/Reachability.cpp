@@ -12,16 +12,10 @@ struct SeamState {
     ReachabilitySeam::Source source;
     std::unique_ptr<ReachabilitySeam::ChangedEvent> changed =
         std::make_unique<ReachabilitySeam::ChangedEvent>();
-    bool resetRegistered = false;
 };
 
 SeamState& State() {
-    static SeamState state;
-    if (!state.resetRegistered) {
-        state.resetRegistered = true;
-        engine::StaticRegistry::Register([] { State() = SeamState{}; });
-    }
-    return state;
+    return engine::ResetOnce::Static<SeamState>();
 }
 
 }  // namespace

@@ -18,18 +18,15 @@
 // visible. Inside such a class the result type is spelled `Result` (the member
 // InitializationResult() hides the type's own name there).
 
-#include <exception>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 
-#include "engine/core/Delegate.h"
-#include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
 #include "foundation/framework/Reachability.h"
+#include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/runtime/ILog.h"
 
@@ -48,19 +45,19 @@ public:
     /// starts again when it returns. A finished or running start only logs an error.
     void Initialize();
     /// Calls back once with the start's result: at once when a start has finished.
-    void WhenReady(ResultCallback callback) override;
+    void WhenReady(ResultCallback callback) override { start_.WhenReady(std::move(callback)); }
     /// Calls back once the bridge has started successfully: at once when it
     /// has; otherwise held until a start (a late one included) ends with Initialized.
-    void WhenInitialized(std::function<void()> callback);
-    /// A start has finished with Initialized.
-    [[nodiscard]] bool Ready() const {
-        return Statics()._initCompleted && _initResult.Value() == Result::Initialized;
+    void WhenInitialized(std::function<void()> callback) {
+        start_.When(Result::Initialized, std::move(callback));
     }
+    /// A start has finished with Initialized.
+    [[nodiscard]] bool Ready() const { return start_.Ready(); }
     /// The stored result (FailedToInitialize until a start reports).
-    [[nodiscard]] Result InitializationResult() const { return _initResult.Value(); }
+    [[nodiscard]] Result InitializationResult() const { return start_.Result(); }
     /// True once the bridge restarted after the network returned.
-    [[nodiscard]] bool LateInitialized() const { return _lateInitialized; }
-    void SetLateInitialized(bool late) { _lateInitialized = late; }
+    [[nodiscard]] bool LateInitialized() const { return start_.Late(); }
+    void SetLateInitialized(bool late) { start_.SetLate(late); }
 
     /// The bridge's named logger (such as "Firebase Bridge").
     [[nodiscard]] virtual const ::QuorvaleGames::Utilities::ILog& Logger() const = 0;
@@ -75,37 +72,19 @@ protected:
 
 private:
     struct TypeState {
-        bool _initCompleted = false;
-        bool _initializing = false;
+        StartFlags start;
         std::unique_ptr<TSDKBridge> _lazyInstance;
-        bool resetRegistered = false;
     };
     /// Per bridge type; reset with the statics for every launch.
-    static TypeState& Statics();
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 
     void SetState(Result result);
-    void OnNetworkReachabilityChanged(engine::NetworkReachability reachability);
-    [[nodiscard]] engine::Delegate<void(engine::NetworkReachability)> ReachabilityHandler() {
-        return {this, &SDKBridge::OnNetworkReachabilityChanged};
-    }
 
-    inline static TypeState state_;
-
-    InitStateEvent _initStateEvent;
-    ::Utilities::Subject<Result> _initResult{Result::FailedToInitialize};
-    bool _lateInitialized = false;
+    StartState start_{Statics().start, StartClock::None,
+                      [this](Result result) { SetState(result); }};
 };
 
 // ---------------------------------------------------------------------------------------
-
-template <class TSDKBridge>
-typename SDKBridge<TSDKBridge>::TypeState& SDKBridge<TSDKBridge>::Statics() {
-    if (!state_.resetRegistered) {
-        state_.resetRegistered = true;
-        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
-    }
-    return state_;
-}
 
 template <class TSDKBridge>
 TSDKBridge& SDKBridge<TSDKBridge>::Instance() {
@@ -116,60 +95,17 @@ TSDKBridge& SDKBridge<TSDKBridge>::Instance() {
 
 template <class TSDKBridge>
 void SDKBridge<TSDKBridge>::Initialize() {
-    auto& s = Statics();
-    if (s._initCompleted) return Logger().Error("Already initialized!");
-    if (s._initializing) return Logger().Error("Already initializing!");
-    s._initializing = true;
-    if (!ReachabilitySeam::IsReachable()) {
-        Logger().Error("App is offline, will initialize again after being online.");
-        SetState(Result::FailedToInitialize);
-        ReachabilitySeam::NetworkReachabilityChanged() += ReachabilityHandler();
-        return;
-    }
-    Logger().Info(std::string(_lateInitialized ? "Late" : "") + "Initializing...");
-    try {
-        Initialize([this](Result result) { SetState(result); });
-    } catch (const std::exception& e) {
-        // A start that throws before reporting would leave every waiting caller
-        // hanging; it counts as a failed start.
-        engine::LogException(e);
-        SetState(Result::FailedToInitialize);
-    }
+    if (!start_.Begin(Logger())) return;
+    if (!ReachabilitySeam::IsReachable())
+        return start_.FailOffline(Logger(), [this] { Initialize(); });
+    start_.Start(Logger(), [this](ResultSetter setResult) { Initialize(std::move(setResult)); });
 }
 
 template <class TSDKBridge>
 void SDKBridge<TSDKBridge>::SetState(Result result) {
-    auto& s = Statics();
-    if (s._initCompleted) return;  // a second report of the same start
-    s._initCompleted = true;
-    s._initializing = false;
-    _initResult.SetValue(result);
-    _initStateEvent.Invoke(_initResult.Value());
-    Logger().InfoFormat("{0}Initialization complete with result: {1}",
-                        _lateInitialized ? "Late" : "", _initResult.Value());
-}
-
-template <class TSDKBridge>
-void SDKBridge<TSDKBridge>::OnNetworkReachabilityChanged(engine::NetworkReachability reachability) {
-    if (reachability == engine::NetworkReachability::NotReachable) return;
-    ReachabilitySeam::NetworkReachabilityChanged() -= ReachabilityHandler();
-    Statics()._initCompleted = false;
-    _lateInitialized = true;
-    Initialize();
-}
-
-template <class TSDKBridge>
-void SDKBridge<TSDKBridge>::WhenReady(ResultCallback callback) {
-    if (!callback) return;
-    if (Statics()._initCompleted) return callback(_initResult.Value());
-    _initStateEvent.AddOneShot(std::move(callback));
-}
-
-template <class TSDKBridge>
-void SDKBridge<TSDKBridge>::WhenInitialized(std::function<void()> callback) {
-    if (!callback) return;
-    if (Ready()) return callback();
-    _initStateEvent.AddWhen(Result::Initialized, std::move(callback));
+    if (!start_.Report(result)) return;
+    Logger().InfoFormat("{0}Initialization complete with result: {1}", start_.LatePrefix(),
+                        start_.Result());
 }
 
 }  // namespace QuorvaleGames::Rigwright

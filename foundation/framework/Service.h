@@ -19,18 +19,15 @@
 // Inside such a class the result type is spelled `Result` (the member
 // InitializationResult() hides the type's own name there).
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/runtime/ILog.h"
 
@@ -51,19 +48,18 @@ public:
     /// Starts the back-end: a finished or running start only logs an error.
     void Initialize();
     /// Calls back once with the start's result: at once when a start has finished.
-    void WhenReady(ResultCallback callback) override;
+    void WhenReady(ResultCallback callback) override { start_.WhenReady(std::move(callback)); }
     /// The holding queue: runs `callback` at once when the back-end started
     /// successfully, else holds it until a start ends with Initialized. A
     /// non-empty `methodName` is logged when the call is held and when it runs.
     void WhenInitialized(std::function<void()> callback, const std::string& methodName);
     /// A start has finished with Initialized.
-    [[nodiscard]] bool Ready() const {
-        return Statics()._initCompleted && _initResult.Value() == Result::Initialized;
-    }
+    [[nodiscard]] bool Ready() const { return start_.Ready(); }
     /// The stored result (FailedToInitialize until a start reports).
-    [[nodiscard]] Result InitializationResult() const { return _initResult.Value(); }
-    /// Seconds the last start took; 0 while one is under way.
-    [[nodiscard]] double Duration() const { return (_endTime - _startTime).TotalSeconds(); }
+    [[nodiscard]] Result InitializationResult() const { return start_.Result(); }
+    /// Seconds the last start took, on the local clock; 0 while one is under
+    /// way. Already set when the result's listeners run.
+    [[nodiscard]] double Duration() const { return start_.Duration(); }
 
     /// The back-end's named logger (such as "Adhaven-Applovin").
     [[nodiscard]] virtual const ::QuorvaleGames::Utilities::ILog& Logger() const = 0;
@@ -80,35 +76,19 @@ protected:
 
 private:
     struct TypeState {
-        bool _initCompleted = false;
-        bool _initializing = false;
+        StartFlags start;
         std::unique_ptr<TService> _lazyInstance;
-        bool resetRegistered = false;
     };
     /// Per back-end type; reset with the statics for every launch.
-    static TypeState& Statics();
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 
     void SetState(Result result);
 
-    inline static TypeState state_;
-
-    InitStateEvent _initStateEvent;
-    ::Utilities::Subject<Result> _initResult{Result::FailedToInitialize};
-    engine::DateTime _startTime;
-    engine::DateTime _endTime;
+    StartState start_{Statics().start, StartClock::Local,
+                      [this](Result result) { SetState(result); }};
 };
 
 // ---------------------------------------------------------------------------------------
-
-template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
-typename Service<TService, TModule, TModuleConfig, TModuleDebugger>::TypeState&
-Service<TService, TModule, TModuleConfig, TModuleDebugger>::Statics() {
-    if (!state_.resetRegistered) {
-        state_.resetRegistered = true;
-        engine::StaticRegistry::Register([] { state_ = TypeState{}; });
-    }
-    return state_;
-}
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
 TService& Service<TService, TModule, TModuleConfig, TModuleDebugger>::Instance() {
@@ -119,40 +99,14 @@ TService& Service<TService, TModule, TModuleConfig, TModuleDebugger>::Instance()
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
 void Service<TService, TModule, TModuleConfig, TModuleDebugger>::Initialize() {
-    auto& s = Statics();
-    if (s._initCompleted) return Logger().Error("Already initialized!");
-    if (s._initializing) return Logger().Error("Already initializing!");
-    s._initializing = true;
-    _startTime = _endTime = engine::Time::Now();
-    Logger().Info("Initializing...");
-    try {
-        Initialize([this](Result result) { SetState(result); });
-    } catch (const std::exception& e) {
-        // A start that throws before reporting would leave its held calls and
-        // waiting callers hanging; it counts as a failed start.
-        engine::LogException(e);
-        SetState(Result::FailedToInitialize);
-    }
+    if (!start_.Begin(Logger())) return;
+    start_.Start(Logger(), [this](ResultSetter setResult) { Initialize(std::move(setResult)); });
 }
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
 void Service<TService, TModule, TModuleConfig, TModuleDebugger>::SetState(Result result) {
-    auto& s = Statics();
-    if (s._initCompleted) return;  // a second report of the same start
-    s._initCompleted = true;
-    s._initializing = false;
-    _initResult.SetValue(result);
-    _initStateEvent.Invoke(_initResult.Value());
-    _endTime = engine::Time::Now();
-    Logger().InfoFormat("Status: {0}. It took {1} seconds.", _initResult.Value(), Duration());
-}
-
-template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
-void Service<TService, TModule, TModuleConfig, TModuleDebugger>::WhenReady(
-    ResultCallback callback) {
-    if (!callback) return;
-    if (Statics()._initCompleted) return callback(_initResult.Value());
-    _initStateEvent.AddOneShot(std::move(callback));
+    if (!start_.Report(result)) return;
+    Logger().InfoFormat("Status: {0}. It took {1} seconds.", start_.Result(), Duration());
 }
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
@@ -162,7 +116,7 @@ void Service<TService, TModule, TModuleConfig, TModuleDebugger>::WhenInitialized
     if (Ready()) return callback();
     if (!methodName.empty())
         Logger().Warn(methodName + " will be invoked after successful initialization");
-    _initStateEvent.AddWhen(Result::Initialized, [this, methodName, cb = std::move(callback)] {
+    start_.When(Result::Initialized, [this, methodName, cb = std::move(callback)] {
         cb();
         if (!methodName.empty())
             Logger().Info(methodName + " invoked after successful initialization");

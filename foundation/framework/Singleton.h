@@ -35,16 +35,8 @@ protected:
 private:
     struct TypeState {
         std::unique_ptr<T> _lazyInstance;
-        bool resetRegistered = false;
     };
-    static TypeState& Statics() {
-        if (!state_.resetRegistered) {
-            state_.resetRegistered = true;
-            engine::StaticRegistry::Register([] { state_ = TypeState{}; });
-        }
-        return state_;
-    }
-    inline static TypeState state_;
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 };
 
 }  // namespace QuorvaleGames::Rigwright

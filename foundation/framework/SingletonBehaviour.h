@@ -11,30 +11,15 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/TypeName.h"
+#include "foundation/framework/SingleComponentLookup.h"
 
 namespace QuorvaleGames::Rigwright {
 
 namespace detail {
-
-/// The lookup shared by the component single-instance bases.
-template <class T>
-engine::Ref<T> LookUpSingleComponent(bool shuttingDown) {
-    if (shuttingDown) {
-        engine::LogWarning(engine::TypeName<T>() + " has already destroyed, returning null.");
-        return {};
-    }
-    if (auto found = engine::FindObjectOfType<T>()) return found;
-    auto object = engine::GameObject::Create("[" + engine::TypeName<T>() + "]");
-    auto component = object->template AddComponent<T>();
-    engine::DontDestroyOnLoad(object);
-    return component;
-}
 
 /// Per-type state of a component single instance.
 template <class T>
@@ -42,26 +27,19 @@ struct SingleComponentState {
     engine::Ref<T> _lazyInstance;
     bool lookedUp = false;
     bool _shuttingDown = false;
-    bool _ready = false;  // used by the asynchronous base
-    bool resetRegistered = false;
 
-    static SingleComponentState& Get() {
-        if (!state.resetRegistered) {
-            state.resetRegistered = true;
-            engine::StaticRegistry::Register([] { state = SingleComponentState{}; });
-        }
-        return state;
-    }
+    static SingleComponentState& Get() { return engine::ResetOnce::Static<SingleComponentState>(); }
     static engine::Ref<T> Instance() {
         auto& s = Get();
         if (!s.lookedUp) {
-            auto found = LookUpSingleComponent<T>(s._shuttingDown);
-            s._lazyInstance = found;
+            const std::string name = engine::TypeName<T>();
+            s._lazyInstance = FindOrCreateSingleComponent<T>(
+                s._shuttingDown, name + " has already destroyed, returning null.",
+                "[" + name + "]");
             s.lookedUp = true;
         }
         return s._lazyInstance;
     }
-    inline static SingleComponentState state;
 };
 
 }  // namespace detail

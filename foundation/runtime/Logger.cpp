@@ -16,15 +16,9 @@ constexpr std::string_view kFatalMark = "[!] ";
 /// relaunch reads it again.
 struct IdentifierCache {
     std::optional<std::string> identifier;
-    bool resetRegistered = false;
 };
 IdentifierCache& Identifier() {
-    static IdentifierCache cache;
-    if (!cache.resetRegistered) {
-        cache.resetRegistered = true;
-        engine::StaticRegistry::Register([] { Identifier() = IdentifierCache{}; });
-    }
-    return cache;
+    return engine::ResetOnce::Static<IdentifierCache>();
 }
 
 std::shared_ptr<const engine::Object> Shared(const engine::Object* context) {

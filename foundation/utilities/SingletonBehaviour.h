@@ -10,11 +10,13 @@
 // Subclasses that override OnDestroy or OnApplicationQuit call the base, so
 // that the shutting-down flag is still set. Main thread only.
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/TypeName.h"
+#include "foundation/framework/SingleComponentLookup.h"
 
 namespace Utilities {
 
@@ -31,63 +33,31 @@ public:
     void OnDestroy() override { MarkShuttingDown(); }
 
 private:
-    static engine::Ref<T> CreateSingleton();
-    static void MarkShuttingDown();
-    static void RegisterReset();
-
-    inline static engine::Ref<T> lazyInstance_;
-    inline static bool computed_ = false;
-    inline static bool shuttingDown_ = false;
-    inline static bool creating_ = false;
-    inline static bool resetRegistered_ = false;
+    struct TypeState {
+        engine::Ref<T> lazyInstance;
+        bool computed = false;
+        bool shuttingDown = false;
+        bool creating = false;
+    };
+    /// Per type; reset with the statics for every launch.
+    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
+    static void MarkShuttingDown() { Statics().shuttingDown = true; }
 };
 
 // ---------------------------------------------------------------------------
 
 template <class T>
 const engine::Ref<T>& SingletonBehaviour<T>::Instance() {
-    if (computed_) return lazyInstance_;
+    auto& s = Statics();
+    if (s.computed) return s.lazyInstance;
     static const engine::Ref<T> none;
-    if (creating_) return none;
-    RegisterReset();
-    lazyInstance_ = CreateSingleton();
-    computed_ = true;
-    return lazyInstance_;
-}
-
-template <class T>
-engine::Ref<T> SingletonBehaviour<T>::CreateSingleton() {
-    if (shuttingDown_) {
-        engine::LogWarning("[Singleton] Instance '" + engine::TypeName<T>() +
-                           "' already destroyed. Returning null.");
-        return {};
-    }
-    if (auto found = engine::FindObjectOfType<T>()) return found;
-    auto go = engine::GameObject::Create(engine::TypeName<T>() + " (singleton)");
-    struct CreatingScope {
-        CreatingScope() { creating_ = true; }
-        ~CreatingScope() { creating_ = false; }
-    } scope;
-    auto component = go->template AddComponent<T>();
-    engine::DontDestroyOnLoad(go);
-    return component;
-}
-
-template <class T>
-void SingletonBehaviour<T>::MarkShuttingDown() {
-    RegisterReset();
-    shuttingDown_ = true;
-}
-
-template <class T>
-void SingletonBehaviour<T>::RegisterReset() {
-    if (resetRegistered_) return;
-    resetRegistered_ = true;
-    engine::StaticRegistry::Register([] {
-        lazyInstance_.Reset();
-        computed_ = shuttingDown_ = creating_ = false;
-        resetRegistered_ = false;
-    });
+    if (s.creating) return none;
+    const std::string name = engine::TypeName<T>();
+    s.lazyInstance = QuorvaleGames::Rigwright::FindOrCreateSingleComponent<T>(
+        s.shuttingDown, "[Singleton] Instance '" + name + "' already destroyed. Returning null.",
+        name + " (singleton)", &s.creating);
+    s.computed = true;
+    return s.lazyInstance;
 }
 
 }  // namespace Utilities

@@ -309,14 +309,57 @@ TEST_F(ModuleTest, ListenersRunInOrderAndMayChainFurtherWork) {
     EXPECT_EQ(order.back(), "after");
 }
 
-TEST_F(ModuleTest, TheDurationIsMeasuredOnTheEngineClockUntilAfterTheListeners) {
+TEST_F(ModuleTest, TheDurationIsMeasuredOnTheEngineClockUpToTheReport) {
     auto& vibrato = Vibrato::Instance();
     vibrato.WhenReady([](InitializationResult) { AdvanceClock(0.25); });
     vibrato.Initialize();
     AdvanceClock(2);
     vibrato.pending(kOk);
-    EXPECT_DOUBLE_EQ(vibrato.InitializationDuration(), 2.25);
-    EXPECT_TRUE(logs.Contains("It took 2.25 seconds.\n[" + kId + "] "));
+    // Time the listeners take is not the start's.
+    EXPECT_DOUBLE_EQ(vibrato.InitializationDuration(), 2);
+    EXPECT_TRUE(logs.Contains("It took 2 seconds.\n[" + kId + "] "));
+}
+
+TEST_F(ModuleTest, ListenersReadTheFinishedDurationOfAnAsynchronousStart) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;  // starts Beacon, which then reports after 1.5 s
+        std::string prefix;           // of the completion line
+    };
+    const std::vector<Case> cases = {
+        {"first start", [] { Beacon::Instance().Initialize(); }, ""},
+        {"late start after the network returned",
+         [] {
+             ReachabilitySeam::Set(NetworkReachability::NotReachable);
+             Beacon::Instance().Initialize();
+             ReachabilitySeam::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+         },
+         "Late"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        engine::Time::SetUtcNow(engine::DateTime(2024, 5, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+        auto& beacon = Beacon::Instance();
+        const auto& log = QuorvaleGames::Utilities::LogManager::GetLogger("Beacon");
+        c.start();
+        logs.Clear();
+        std::vector<double> seen;
+        beacon.WhenReady([&](InitializationResult) {
+            seen.push_back(beacon.InitializationDuration());
+            log.Info("first listener");
+        });
+        beacon.WhenInitialized([&] { seen.push_back(beacon.InitializationDuration()); });
+        AdvanceClock(1.5);
+        beacon.pending(kOk);
+        EXPECT_EQ(seen, (std::vector<double>{1.5, 1.5}));
+        // The listeners still run before the completion line, in the order added.
+        EXPECT_EQ(LinesOf("Beacon"),
+                  (std::vector<std::string>{"I first listener",
+                                            "I " + c.prefix +
+                                                "Initialization complete with result: "
+                                                "Initialized. It took 1.5 seconds."}));
+    }
 }
 
 TEST_F(ModuleTest, AThrowingStartCountsAsFailed) {

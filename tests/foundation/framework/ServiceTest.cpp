@@ -186,6 +186,26 @@ TEST_F(ServiceTest, TheDurationFollowsTheLocalClock) {
     EXPECT_TRUE(logs.Contains("Status: Initialized. It took 3602 seconds."));
 }
 
+TEST_F(ServiceTest, ListenersReadTheFinishedDurationOfAnAsynchronousStart) {
+    auto& service = TallyAttribution::Instance();
+    std::vector<double> seen;
+    service.WhenReady([&](InitializationResult) {
+        seen.push_back(service.Duration());
+        AdvanceClock(0.5);  // not counted: the start has reported
+    });
+    service.WhenInitialized([&] { seen.push_back(service.Duration()); }, "SendCustom");
+    service.Initialize();
+    AdvanceClock(1.5);
+    service.pending(kOk);
+    EXPECT_EQ(seen, (std::vector<double>{1.5, 1.5}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "W SendCustom will be invoked after successful initialization",
+                           "I Initializing...",
+                           "I SendCustom invoked after successful initialization",
+                           "I Status: Initialized. It took 1.5 seconds.",
+                       }));
+}
+
 TEST_F(ServiceTest, OneInstancePerBackEndTypeRegisteredWithItsModule) {
     auto& service = TallyAttribution::Instance();
     engine::Resources::Add("Config/TallyConfig", std::make_shared<TallyConfig>());
