@@ -17,7 +17,10 @@
 #include "engine/debug/DebugConsole.h"
 #include "foundation/startup/GameConfig.h"
 #include "foundation/startup/GameInitializeManager.h"
+#include "foundation/runtime/LogManager.h"
+#include "foundation/runtime/RoutineManager.h"
 #include "services/ads/core/Adhaven.h"
+#include "services/liveops/analytics/AnalyticsBackend.h"
 #include "services/liveops/haptics/Vibrator.h"
 #include "support/EngineTest.h"
 #include "support/Outbox.h"
@@ -292,6 +295,57 @@ TEST_F(StartupChainTest, FirstSessionIsDecidedOnceThePlayerRecordIsReady) {
     EXPECT_TRUE(firstOrUpdated);  // a fresh data folder is a first session
     EXPECT_FALSE(updated);
     Quit();
+}
+
+}  // namespace
+namespace {
+
+/// An analytics back-end whose start answers after `kSlowStart` seconds of
+/// real time, which makes the analytics module's start-up step asynchronous.
+constexpr double kSlowStart = 0.75;
+class SlowAnalyticsService
+    : public QuorvaleGames::CountwiseModule::AnalyticsBackend<SlowAnalyticsService> {
+public:
+    using AnalyticsBackend::Initialize;
+    [[nodiscard]] const QuorvaleGames::Utilities::ILog& Logger() const override {
+        return QuorvaleGames::Utilities::LogManager::GetLogger("Countwise-Slow");
+    }
+    void SendCustom(const std::string&,
+                    const QuorvaleGames::CountwiseModule::OptionalParameters&) override {}
+
+protected:
+    void Initialize(QuorvaleGames::Rigwright::ResultSetter setResult) override {
+        QuorvaleGames::Rigwright::Routines::Extensions::Start(Answer(std::move(setResult)));
+    }
+
+private:
+    static engine::Routine Answer(QuorvaleGames::Rigwright::ResultSetter setResult) {
+        co_await engine::WaitRealtime(kSlowStart);
+        setResult(InitializationResult::Initialized);
+    }
+};
+
+TEST_F(StartupChainTest, AnAsynchronousStepReportsItsDurationToItsListenersAndAnalytics) {
+    LaunchGame([](GameConfig&) { SlowAnalyticsService::Instance().RegisterToModule(); });
+    std::optional<double> heard;
+    QuorvaleGames::CountwiseModule::Countwise::Instance().WhenReady([&](InitializationResult) {
+        heard = QuorvaleGames::CountwiseModule::Countwise::Instance().InitializationDuration();
+    });
+    StepSeconds(5);
+    ASSERT_EQ(ActiveSceneName(), "Game");
+
+    ASSERT_TRUE(heard.has_value());
+    // Frames end the wait: at least the back-end's time, at most one frame more.
+    EXPECT_GE(*heard, kSlowStart);
+    EXPECT_LT(*heard, kSlowStart + 0.1);
+    EXPECT_TRUE(logs.Contains("Countwise initialized in "));
+    EXPECT_FALSE(logs.Contains("Countwise initialized in 0 seconds"));
+    std::optional<double> sent;
+    for (const auto& line : Outbox("firebase"))
+        if (line["event"] == "Countwise_Initialization")
+            sent = line["params"]["Duration"].get<double>();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_DOUBLE_EQ(*sent, *heard);
 }
 
 }  // namespace
