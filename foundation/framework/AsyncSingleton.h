@@ -4,11 +4,10 @@
 // makes the type ready for the rest of the run and is passed to the waiting
 // listeners; later results are ignored. Main thread only.
 
-#include <memory>
 #include <utility>
 
-#include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
+#include "foundation/framework/LazyInstance.h"
 #include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
 
@@ -18,12 +17,8 @@ template <class T>
 class AsyncSingleton : public IAsyncInitialize {
 public:
     /// Made on first use by T's (public) default constructor.
-    [[nodiscard]] static T& Instance() {
-        auto& s = Statics();
-        if (!s._lazyInstance) s._lazyInstance = std::make_unique<T>();
-        return *s._lazyInstance;
-    }
-    [[nodiscard]] static bool IsReady() { return Statics().start.completed; }
+    [[nodiscard]] static T& Instance() { return LazyInstance<T>(); }
+    [[nodiscard]] static bool IsReady() { return StartFlagsOf<T>().completed; }
 
     /// Runs the start work with this base's result setter.
     void Initialize() {
@@ -45,13 +40,7 @@ protected:
     }
 
 private:
-    struct TypeState {
-        std::unique_ptr<T> _lazyInstance;
-        StartFlags start;  // completed: ready
-    };
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
-
-    StartState start_{Statics().start, StartClock::None,
+    StartState start_{StartFlagsOf<T>(), StartClock::None,
                       [this](InitializationResult result) { start_.Report(result); }};
 };
 

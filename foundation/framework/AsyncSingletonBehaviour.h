@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/SingletonBehaviour.h"
 #include "foundation/framework/StartState.h"
@@ -24,7 +23,7 @@ public:
         return detail::SingleComponentState<T>::Instance();
     }
     [[nodiscard]] static bool IsReady() {
-        return engine::ResetOnce::Static<ReadyState>().start.completed;
+        return StartFlagsOf<T>().completed;
     }
 
     /// The last result (FailedToInitialize until the first report).
@@ -56,16 +55,12 @@ protected:
     virtual void OnDestroyed() { detail::SingleComponentState<T>::Get()._shuttingDown = true; }
 
 private:
-    struct ReadyState {
-        StartFlags start;  // completed: ready
-    };
-
     /// A report after the first only updates State (its subscribers hear of a change).
     void SetResult(InitializationResult result) {
         if (!start_.Report(result)) start_.Subject().SetValue(result);
     }
 
-    StartState start_{engine::ResetOnce::Static<ReadyState>().start, StartClock::None,
+    StartState start_{StartFlagsOf<T>(), StartClock::None,
                       [this](InitializationResult result) { SetResult(result); }};
 };
 

@@ -26,6 +26,7 @@
 #include "engine/core/TypeName.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/LazyInstance.h"
 #include "foundation/framework/ModuleConfig.h"
 #include "foundation/framework/QVUtility.h"
 #include "foundation/framework/Reachability.h"
@@ -92,18 +93,14 @@ protected:
     void AfterRequired(TRequired& required, ResultCallback then) const;
 
 private:
-    struct TypeState {
-        StartFlags start;
-        std::unique_ptr<TModule> _lazyInstance;
+    struct ConfigCache {
         std::shared_ptr<TModuleConfig> _config;
     };
-    /// Per module type; reset with the statics for every launch.
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 
     void SetState(InitializationResult result);
     void Fail(std::string_view message);
 
-    StartState start_{Statics().start, StartClock::Utc,
+    StartState start_{StartFlagsOf<TModule>(), StartClock::Utc,
                       [this](InitializationResult result) { SetState(result); }};
 };
 
@@ -111,16 +108,14 @@ private:
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
 TModule& Module<TModule, TModuleConfig, TModuleDebugger>::Instance() {
-    auto& s = Statics();
-    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TModule>();
-    return *s._lazyInstance;
+    return LazyInstance<TModule>();
 }
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>
 std::shared_ptr<TModuleConfig> Module<TModule, TModuleConfig, TModuleDebugger>::Config() {
-    auto& s = Statics();
-    if (!s._config) s._config = QVUtility::LoadConfig<TModuleConfig>();
-    return s._config;
+    auto& cached = engine::ResetOnce::Static<ConfigCache>()._config;
+    if (!cached) cached = QVUtility::LoadConfig<TModuleConfig>();
+    return cached;
 }
 
 template <class TModule, class TModuleConfig, class TModuleDebugger>

@@ -28,10 +28,10 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Routine.h"
-#include "engine/core/StaticRegistry.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/Value.h"
 #include "engine/debug/DebugConsole.h"
+#include "foundation/framework/LazyInstance.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
 
 namespace QuorvaleGames::Rigwright {
@@ -103,12 +103,6 @@ protected:
     virtual void InitializeOptionalParameters() = 0;
 
 private:
-    struct TypeState {
-        std::unique_ptr<TModuleDebugger> _lazyInstance;
-    };
-    /// Per page type; reset with the statics for every launch.
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
-
     engine::Routine Build();
     template <class Getter, class Setter>
     static engine::ConsoleEntry MakeView(std::string name, Getter getter, Setter setter,
@@ -150,9 +144,7 @@ T FromConsoleValue(const engine::Value& value) {
 
 template <class TModuleDebugger, class TModule, class TModuleConfig>
 TModuleDebugger& ModuleDebugger<TModuleDebugger, TModule, TModuleConfig>::Instance() {
-    auto& s = Statics();
-    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TModuleDebugger>();
-    return *s._lazyInstance;
+    return LazyInstance<TModuleDebugger>();
 }
 
 template <class TModuleDebugger, class TModule, class TModuleConfig>

@@ -22,9 +22,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/LazyInstance.h"
 #include "foundation/framework/Reachability.h"
 #include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
@@ -71,16 +71,9 @@ protected:
     virtual void Initialize(ResultSetter setResult) = 0;
 
 private:
-    struct TypeState {
-        StartFlags start;
-        std::unique_ptr<TSDKBridge> _lazyInstance;
-    };
-    /// Per bridge type; reset with the statics for every launch.
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
-
     void SetState(Result result);
 
-    StartState start_{Statics().start, StartClock::None,
+    StartState start_{StartFlagsOf<TSDKBridge>(), StartClock::None,
                       [this](Result result) { SetState(result); }};
 };
 
@@ -88,9 +81,7 @@ private:
 
 template <class TSDKBridge>
 TSDKBridge& SDKBridge<TSDKBridge>::Instance() {
-    auto& s = Statics();
-    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TSDKBridge>();
-    return *s._lazyInstance;
+    return LazyInstance<TSDKBridge>();
 }
 
 template <class TSDKBridge>

@@ -24,9 +24,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
+#include "foundation/framework/LazyInstance.h"
 #include "foundation/framework/StartState.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/runtime/ILog.h"
@@ -75,16 +75,9 @@ protected:
     virtual void Initialize(ResultSetter setResult) = 0;
 
 private:
-    struct TypeState {
-        StartFlags start;
-        std::unique_ptr<TService> _lazyInstance;
-    };
-    /// Per back-end type; reset with the statics for every launch.
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
-
     void SetState(Result result);
 
-    StartState start_{Statics().start, StartClock::Local,
+    StartState start_{StartFlagsOf<TService>(), StartClock::Local,
                       [this](Result result) { SetState(result); }};
 };
 
@@ -92,9 +85,7 @@ private:
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>
 TService& Service<TService, TModule, TModuleConfig, TModuleDebugger>::Instance() {
-    auto& s = Statics();
-    if (!s._lazyInstance) s._lazyInstance = std::make_unique<TService>();
-    return *s._lazyInstance;
+    return LazyInstance<TService>();
 }
 
 template <class TService, class TModule, class TModuleConfig, class TModuleDebugger>

@@ -9,9 +9,7 @@
 //   AsyncSingletonBehaviour<T> component with an asynchronous start (AsyncSingletonBehaviour.h)
 // Main thread only.
 
-#include <memory>
-
-#include "engine/core/StaticRegistry.h"
+#include "foundation/framework/LazyInstance.h"
 
 namespace QuorvaleGames::Rigwright {
 
@@ -19,11 +17,7 @@ template <class T>
 class Singleton {
 public:
     /// Made on first use by T's (public) default constructor.
-    [[nodiscard]] static T& Instance() {
-        auto& s = Statics();
-        if (!s._lazyInstance) s._lazyInstance = std::make_unique<T>();
-        return *s._lazyInstance;
-    }
+    [[nodiscard]] static T& Instance() { return LazyInstance<T>(); }
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
@@ -31,12 +25,6 @@ public:
 protected:
     Singleton() = default;
     ~Singleton() = default;
-
-private:
-    struct TypeState {
-        std::unique_ptr<T> _lazyInstance;
-    };
-    static TypeState& Statics() { return engine::ResetOnce::Static<TypeState>(); }
 };
 
 }  // namespace QuorvaleGames::Rigwright

@@ -12,13 +12,14 @@
 // What the bases keep of their own: which clock times a start (none, UTC or
 // local), their log lines around the report, their own checks before the work
 // runs, and whether a second start is refused (Begin) or simply runs again.
-// The started/starting flags live in the owning type's statics (StartFlags),
-// so they reset with them for every launch.
+// The started/starting flags are kept per owning type (StartFlagsOf), so they
+// reset with the statics for every launch.
 
 #include <functional>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/DeviceProfile.h"
+#include "engine/core/StaticRegistry.h"
 #include "foundation/framework/IAsyncInitialize.h"
 #include "foundation/framework/InitializationResult.h"
 #include "foundation/framework/Subject.h"
@@ -31,6 +32,15 @@ struct StartFlags {
     bool completed = false;  ///< a start has reported (either result)
     bool starting = false;   ///< a start is under way
 };
+
+/// The start flags of type T, reset with the statics for every launch.
+template <class T>
+[[nodiscard]] StartFlags& StartFlagsOf() {
+    struct Held {
+        StartFlags flags;
+    };
+    return engine::ResetOnce::Static<Held>().flags;
+}
 
 /// Which clock a base times its starts on.
 enum class StartClock { None, Utc, Local };
