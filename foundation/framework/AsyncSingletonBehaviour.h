@@ -22,9 +22,7 @@ public:
     [[nodiscard]] static engine::Ref<T> Instance() {
         return detail::SingleComponentState<T>::Instance();
     }
-    [[nodiscard]] static bool IsReady() {
-        return StartFlagsOf<T>().completed;
-    }
+    [[nodiscard]] static bool IsReady() { return StartFlagsOf<T>().completed; }
 
     /// The last result (FailedToInitialize until the first report).
     [[nodiscard]] ::Utilities::Subject<InitializationResult>& State() { return start_.Subject(); }

@@ -14,6 +14,13 @@
 // runs, and whether a second start is refused (Begin) or simply runs again.
 // The started/starting flags are kept per owning type (StartFlagsOf), so they
 // reset with the statics for every launch.
+//
+// A base stands on it by holding one StartState built from
+// StartFlagsOf<its concrete type>(), its clock and its result setter. Its
+// Initialize() calls Begin (when it refuses a second start), its own checks
+// (FailOffline where it needs the network), then Start (or Run, unlogged);
+// its result setter calls Report and, when that returns true, writes the
+// base's completion line.
 
 #include <functional>
 
