@@ -4,6 +4,8 @@
 #include <chrono>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
