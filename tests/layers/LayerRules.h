@@ -26,7 +26,7 @@ struct Layer {
 [[nodiscard]] std::optional<Layer> LayerOf(std::string_view relativePath);
 
 struct UpwardInclude {
-    std::string file;    // relative to the root
+    std::string file;  // relative to the root
     int line = 0;
     std::string header;  // as written in the include
     std::string fileLayer;

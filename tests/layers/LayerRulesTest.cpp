@@ -47,9 +47,8 @@ TEST(LayerRules, FoldersFallIntoTheirLayers) {
 
 TEST(LayerRules, LayersStackInOrder) {
     const std::vector<const char*> lowestFirst = {
-        "engine/core/A.h",     "engine/ui/A.h", "engine/A.h",         "platform/A.h",
-        "foundation/A.h",      "services/A.h",  "foundation/startup/A.h", "game/A.h",
-        "kits/A.h",            "app/A.h"};
+        "engine/core/A.h", "engine/ui/A.h",          "engine/A.h", "platform/A.h", "foundation/A.h",
+        "services/A.h",    "foundation/startup/A.h", "game/A.h",   "kits/A.h",     "app/A.h"};
     for (std::size_t i = 1; i < lowestFirst.size(); ++i)
         EXPECT_LT(LayerOf(lowestFirst[i - 1])->rank, LayerOf(lowestFirst[i])->rank)
             << lowestFirst[i - 1] << " below " << lowestFirst[i];
