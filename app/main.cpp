@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/lib/Layers.h"
+#include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     options.dataDir = args.dataDir;
     options.deviceProfile = args.device;
     options.virtualClock = args.headless;
+    options.installSystems = engine::InstallSubsystems;
     options.registerLayers = [consoleDump = args.consoleDump](engine::TypeRegistry& types,
                                                               engine::LoadHooks& hooks) {
         app::RegisterLayers(types, hooks);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
@@ -20,6 +21,7 @@ struct BenchEngine {
         engine::LaunchOptions options;
         options.assetsDir = dir / "assets";
         options.dataDir = dir / "data";
+        options.installSystems = engine::InstallSubsystems;
         engine::Engine::Launch(std::move(options));
     }
     ~BenchEngine() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lib/Layers.h"
+#include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,7 @@ void BM_HeadlessBootToGameScene(benchmark::State& state) {
         engine::LaunchOptions options;
         options.assetsDir = SCOPELINE_ASSETS_DIR;
         options.dataDir = data;
+        options.installSystems = engine::InstallSubsystems;
         options.registerLayers = app::RegisterLayers;
         auto& engine = engine::Engine::Launch(std::move(options));
         int steps = 0;

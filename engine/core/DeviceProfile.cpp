@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +33,7 @@ void Take(const nlohmann::json& j, const char* key, T& out) {
 DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j) {
     DeviceProfile p;
     if (!j.is_object()) return p;
-    p.raw = j;
+    p.raw = std::make_shared<const nlohmann::json>(j);
     Take(j, "bundleIdentifier", p.bundleIdentifier);
     Take(j, "productName", p.productName);
     Take(j, "companyName", p.companyName);

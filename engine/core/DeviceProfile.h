@@ -6,11 +6,12 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Enum.h"
 
@@ -65,7 +66,8 @@ struct DeviceProfile {
     int utcOffsetMinutes = 0;
     std::vector<ReachabilityChange> reachability;  // empty: always reachable by local network
     std::vector<BackgroundSpell> background;       // in order of `at`
-    nlohmann::json raw = nlohmann::json::object();
+    /// The whole file as read (the SDK sections); null without a profile file.
+    std::shared_ptr<const nlohmann::json> raw;
 
     /// Reachability at a real time.
     [[nodiscard]] NetworkReachability ReachabilityAt(double realtime) const;

@@ -4,9 +4,8 @@
 #include <chrono>
 #include <map>
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/Audio.h"
-#include "engine/camera/Cameras.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
@@ -20,11 +19,6 @@
 #include "engine/core/StepHolds.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Render.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/Ui.h"
 
 namespace engine {
 
@@ -189,14 +183,7 @@ void Engine::Boot() {
     scenes_ = std::make_unique<SceneManager>(ReadBuildList(options_.assetsDir),
                                              options_.assetsDir / "Scenes");
     scenes_->SetLoadSeconds(device_->sceneLoadSeconds);
-    InstallInput(*this);
-    InstallPhysics(*this);
-    InstallAnimation(*this);
-    InstallAudio(*this);
-    InstallCameras(*this);
-    InstallTweens(*this);
-    InstallUi(*this);
-    InstallRender(*this);
+    if (options_.installSystems) options_.installSystems(*this);
     if (options_.registerLayers) options_.registerLayers(*types_, *hooks_);
     hooks_->Run(LoadPhase::BeforeFirstScene);
     if (options_.loadFirstScene && SceneManager::sceneCountInBuildSettings() > 0)
@@ -247,12 +234,12 @@ void Engine::Step(double realDelta) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    Dispatch(1, &Component::Update);
+    Dispatch(DispatchList::Update, &Component::Update);
     routines_.RunAfterUpdate();
     impl_->RunInvokes();
     RunSystems(SystemPhase::Animation);
     RunSystems(SystemPhase::Tweens);
-    Dispatch(2, &Component::LateUpdate);
+    Dispatch(DispatchList::LateUpdate, &Component::LateUpdate);
     RunSystems(SystemPhase::AfterLateUpdate);
     RunSystems(SystemPhase::Layout);
     RunSystems(SystemPhase::Render);
@@ -281,7 +268,7 @@ void Engine::RunFixedSteps() {
         c.fixedAccumulator -= c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        Dispatch(0, &Component::FixedUpdate);
+        Dispatch(DispatchList::FixedUpdate, &Component::FixedUpdate);
         RunSystems(SystemPhase::Physics);
         routines_.RunFixedStep();
         c.inFixedStep = false;
@@ -304,7 +291,8 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::Dispatch(int list, void (Component::*call)()) {
+void Engine::Dispatch(DispatchList which, void (Component::*call)()) {
+    const auto list = static_cast<std::size_t>(which);
     auto& l = impl_->lists[list];
     const std::size_t n = l.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -357,7 +345,8 @@ void Engine::OnComponentDisabled(Component& c) {
 }
 
 std::size_t Engine::UpdateListSize() const {
-    return impl_->lists[1].size() - impl_->holes[1];
+    constexpr auto update = static_cast<std::size_t>(DispatchList::Update);
+    return impl_->lists[update].size() - impl_->holes[update];
 }
 
 void Engine::RunSystems(SystemPhase phase) {

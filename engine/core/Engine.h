@@ -7,8 +7,9 @@
 //   Update -> routines (next frame, time waits, conditions) and invokes ->
 //   animation -> tweens -> LateUpdate -> camera rig -> UI layout -> GUI/render ->
 //   end-of-frame routines -> deferred destroys -> preferences written if dirty.
-// Systems of later layers (physics, animation, tweens, UI) plug into their
-// phase with AddSystem. Main thread only, except Post().
+// The core names no subsystem: the subsystems (physics, animation, tweens,
+// UI, ...) plug into their phase with AddSystem when the launch options'
+// installSystems runs them. Main thread only, except Post().
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 
 namespace engine {
 
+class Engine;
 class TypeRegistry;
 class SceneManager;
 class LoadHooks;
@@ -34,6 +36,9 @@ struct LaunchOptions {
     std::filesystem::path dataDir;    // saves and outboxes
     std::filesystem::path deviceProfile;  // optional JSON file
     bool virtualClock = true;          // headless and tests: 1/60 s a frame
+    /// Plugs the engine subsystems into the frame (engine::InstallSubsystems);
+    /// called once, before registerLayers. Empty: the bare core, no subsystem.
+    std::function<void(Engine&)> installSystems;
     /// Layer registration: types and load hooks. Called once before anything loads.
     std::function<void(TypeRegistry&, LoadHooks&)> registerLayers;
     /// Load scene 0 and run the load hooks (the game); tests may start empty.
@@ -109,10 +114,12 @@ private:
     friend class Component;
     friend class Application;
     struct Impl;
+    /// The per-frame component lists, in Component::EngineState::listIndex order.
+    enum class DispatchList { FixedUpdate, Update, LateUpdate };
     void Boot();
     void RunPendingStarts();
     void RunFixedSteps();
-    void Dispatch(int list, void (Component::*call)());
+    void Dispatch(DispatchList list, void (Component::*call)());
     void RunSystems(SystemPhase phase);
     void RunDeferredDestroys();
     void DrainPostQueue();

@@ -3,11 +3,13 @@
 // never throws: the field keeps its default and a warning names the file,
 // object and field.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Reflection.h"
 

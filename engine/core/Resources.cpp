@@ -1,6 +1,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFields.h"

@@ -61,6 +61,18 @@ std::string CloudLevelName(std::uint64_t level) {
     return "level" + std::to_string(level);
 }
 
+/// Ends the open pause at `end` and leaves it out of the run's time.
+void ClosePause(State& state, const engine::DateTime& end) {
+    state.pauseEnd = end;
+    if (!state.pauseStart) return;
+    const auto interval = Models::LevelTimeStat::Interval{*state.pauseStart, *state.pauseEnd};
+    state.timeStat.PauseIntervals.push_back(interval);
+    LevelUtility::Logger().InfoFormat("Level had been paused for {0} seconds.",
+                                      (interval.second - interval.first).TotalSeconds());
+    state.pauseStart.reset();
+    state.pauseEnd.reset();
+}
+
 }  // namespace
 
 const ::QuorvaleGames::Utilities::ILog& LevelUtility::Logger() {
@@ -180,7 +192,12 @@ void LevelUtility::InitializeTimer() {
 void LevelUtility::StartLevelTimer() {
     InitializeTimer();
     const auto now = engine::Time::UtcNow();
-    Statics().timeStat.StartTime = now;
+    auto& state = Statics();
+    // Pauses before this start belong to no run of this level.
+    state.timeStat.PauseIntervals.clear();
+    state.pauseStart.reset();
+    state.pauseEnd.reset();
+    state.timeStat.StartTime = now;
     Logger().InfoFormat("Timer has started at {0:G}.", now);
 }
 
@@ -191,6 +208,8 @@ double LevelUtility::StopLevelTimer() {
         return 0.0;
     }
     const auto now = engine::Time::UtcNow();
+    // A pause still open at the stop counts up to the stop.
+    if (state.pauseStart) ClosePause(state, now);
     state.timeStat.EndTime = now;
     const double duration = state.timeStat.Duration();
     Logger().InfoFormat("Timer has stopped at {0:G}. Duration: {1}", now, duration);
@@ -205,14 +224,7 @@ void LevelUtility::OnPauseChanged(bool init, bool paused) {
         state.pauseStart = engine::Time::UtcNow();
         return;
     }
-    state.pauseEnd = engine::Time::UtcNow();
-    if (!state.pauseStart) return;
-    const auto interval = Models::LevelTimeStat::Interval{*state.pauseStart, *state.pauseEnd};
-    state.timeStat.PauseIntervals.push_back(interval);
-    Logger().InfoFormat("Level had been paused for {0} seconds.",
-                        (interval.second - interval.first).TotalSeconds());
-    state.pauseStart.reset();
-    state.pauseEnd.reset();
+    ClosePause(state, engine::Time::UtcNow());
 }
 
 }  // namespace QuorvaleGames::GameUtilities::Utilities

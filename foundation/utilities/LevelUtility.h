@@ -51,10 +51,12 @@ public:
     // ---- timer ----
     /// Once per run: a fresh time record and a subscription to the pause state.
     static void InitializeTimer();
-    /// Starts timing now (initialising when needed).
+    /// Starts timing now (initialising when needed); pauses before now, ended
+    /// or still open, are not this run's.
     static void StartLevelTimer();
-    /// Ends timing now and returns the run's seconds without pauses; starts a
-    /// fresh record. 0 with an Error when the timer was never initialised.
+    /// Ends timing now and returns the run's seconds without pauses (a pause
+    /// still open counts up to now); starts a fresh record. 0 with an Error
+    /// when the timer was never initialised.
     static double StopLevelTimer();
     [[nodiscard]] static const Models::LevelTimeStat& TimeStat();
 

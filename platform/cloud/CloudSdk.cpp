@@ -1,5 +1,7 @@
 #include "platform/cloud/CloudSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

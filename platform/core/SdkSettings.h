@@ -3,12 +3,10 @@
 // "sdk" -> "<name>". A profile without it gives an empty section, so every
 // setting keeps its default. Main thread, engine running.
 
+#include <memory>
 #include <string>
-#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -20,24 +18,17 @@ public:
     [[nodiscard]] const nlohmann::json* Find(const char* key) const;
 
     /// Reads `key` into `out` when present; a value of the wrong type logs a
-    /// warning naming "sdk.<name>.<key>" and keeps `out`.
+    /// warning naming "sdk.<name>.<key>" and keeps `out`. T is bool, int,
+    /// float, double or std::string.
     template <class T>
-    void Take(const char* key, T& out) const {
-        const auto* value = Find(key);
-        if (!value) return;
-        try {
-            out = value->get<T>();
-        } catch (const std::exception&) {
-            Warn(key, "has the wrong type; keeping the default.");
-        }
-    }
+    void Take(const char* key, T& out) const;
 
     /// Logs "Device profile: sdk.<name>.<key> <problem>" as a warning.
     void Warn(const char* key, const std::string& problem) const;
 
 private:
     std::string name_;
-    nlohmann::json section_ = nlohmann::json::object();
+    std::shared_ptr<const nlohmann::json> section_;  // null: no section
 };
 
 }  // namespace platform

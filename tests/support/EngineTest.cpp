@@ -4,6 +4,7 @@
 #include <iostream>
 #include <random>
 
+#include "engine/Subsystems.h"
 #include "engine/core/StaticRegistry.h"
 
 namespace testing_support {
@@ -83,6 +84,7 @@ engine::Engine& EngineTest::Launch(
     options.dataDir = dataDir_;
     options.deviceProfile = deviceFile_;
     options.virtualClock = true;
+    options.installSystems = engine::InstallSubsystems;
     options.loadFirstScene = loadFirstScene;
     options.registerLayers = registerTypes;
     return engine::Engine::Launch(std::move(options));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/runtime/LogManager.h"
 #include "platform/core/SdkSettings.h"
 #include "services/liveops/remoteconfig/Skyvane.h"

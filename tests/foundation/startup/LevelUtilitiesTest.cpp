@@ -179,6 +179,44 @@ TEST_F(LevelUtilitiesTest, TimerLeavesOutThePausedTime) {
     EXPECT_EQ(LevelUtility::StopLevelTimer(), 0.0);
 }
 
+TEST_F(LevelUtilitiesTest, APauseOpenAtTheStopCountsUpToTheStopAndNotIntoTheNextLevel) {
+    LaunchAnalytics(true);
+    const engine::DateTime t0(2026, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+    auto at = [&](double seconds) { engine::Time::SetUtcNow(t0.AddSeconds(seconds)); };
+
+    // Level 1: played 10 s, paused at 10 s and still paused when it stops at 100 s.
+    at(0);
+    LevelUtility::StartLevelTimer();
+    at(10);
+    engine::Engine::Get().SendPause(true);
+    at(100);
+    EXPECT_NEAR(LevelUtility::StopLevelTimer(), 10.0, 0.5);
+
+    // Level 2 starts while the old pause is still open (the pause ends only now).
+    at(200);
+    LevelUtility::StartLevelTimer();
+    at(230);
+    engine::Engine::Get().SendPause(false);
+    at(260);
+    EXPECT_NEAR(LevelUtility::StopLevelTimer(), 60.0, 0.5) << "the old pause is not level 2's";
+
+    // Level 3 restarts without a stop: the pause of the first try is left out.
+    at(290);
+    LevelUtility::StartLevelTimer();
+    at(300);
+    engine::Engine::Get().SendPause(true);
+    at(310);
+    engine::Engine::Get().SendPause(false);
+    at(320);
+    LevelUtility::StartLevelTimer();
+    at(350);
+    engine::Engine::Get().SendPause(true);
+    at(355);
+    engine::Engine::Get().SendPause(false);
+    at(380);
+    EXPECT_NEAR(LevelUtility::StopLevelTimer(), 55.0, 0.5);
+}
+
 TEST_F(LevelUtilitiesTest, StopBeforeAnyStartReturnsZero) {
     LaunchAnalytics(true);
     EXPECT_EQ(LevelUtility::StopLevelTimer(), 0.0);
