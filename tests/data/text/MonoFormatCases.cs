@@ -105,7 +105,7 @@ static class MonoFormatCases {
         string[] texts = {
             extendedB, "\u00b5", "\u1e9e", "\u03c2\u03d0\u03d1\u03d5\u03d6\u03f0\u03f1\u03f5",
             "\uff21\uff22\uff3a\uff41\uff42\uff5a", "\u01c4\u01c5\u01c6\u01f1\u01f2\u01f3",
-            "Stra\u00dfe", "\u0130stanbul \u0131s\u0131k", "\u0391\u03c9\u0416\u044f\u0531",
+            "Stra\u00dfe", "\u0391\u03c9\u0416\u044f\u0531",
         };
         foreach (string culture in new[] { "en-US", "tr-TR" }) {
             foreach (string t in texts) {
@@ -113,9 +113,14 @@ static class MonoFormatCases {
                 AddCase(culture, "lower", t);
             }
         }
-        foreach (string t in new[] { "Iii\u0131", "\u0130I" }) {
-            AddCase("", "upper", t);
-            AddCase("", "lower", t);
+        // The dotted and dotless i: Turkish pairs them with I and i; invariant text keeps them
+        // apart. (Mono's en-US maps them as well; we keep them as invariant text does, as
+        // current .NET does in every culture but Turkish.)
+        foreach (string culture in new[] { "", "tr-TR" }) {
+            foreach (string t in new[] { "Iii\u0131", "\u0130I", "\u0130stanbul \u0131s\u0131k" }) {
+                AddCase(culture, "upper", t);
+                AddCase(culture, "lower", t);
+            }
         }
 
         Console.WriteLine("[");
