@@ -714,8 +714,11 @@ std::string FormatValue(const Value& value, std::string_view format, const Cultu
                 s.twosComplement = v;
                 return FormatNumeric(s, format, culture);
             } else if constexpr (std::is_same_v<T, float>) {
+                // The default text needs no digits beyond its own.
+                if (format.empty()) return engine::SingleToString(v, culture);
                 return FormatNumeric(FloatingSource(v, true), format, culture);
             } else if constexpr (std::is_same_v<T, double>) {
+                if (format.empty()) return engine::DoubleToString(v, culture);
                 return FormatNumeric(FloatingSource(v, false), format, culture);
             } else if constexpr (std::is_same_v<T, engine::DateTime> ||
                                  std::is_same_v<T, engine::TimeSpan>) {

@@ -51,7 +51,7 @@ struct Loops {
     bool endsAtStart;  // a yoyo with an even count comes back
 };
 const Loops kLoops[] = {
-    {1, LoopType::Restart, false}, {2, LoopType::Restart, false}, {2, LoopType::Yoyo, true},
+    {1, LoopType::Restart, false}, {2, LoopType::Restart, false},     {2, LoopType::Yoyo, true},
     {3, LoopType::Yoyo, false},    {1, LoopType::Incremental, false},
 };
 
@@ -71,9 +71,8 @@ protected:
                 SCOPED_TRACE(std::string(ease.name) + " x" + std::to_string(loops.count) + " " +
                              std::string(engine::EnumToString(loops.type)));
                 T value = start;
-                auto tween =
-                    Tweens::To([&value] { return value; }, [&value](const T& v) { value = v; },
-                               end, kDuration);
+                auto tween = Tweens::To([&value] { return value; },
+                                        [&value](const T& v) { value = v; }, end, kDuration);
                 tween->SetEase(ease.value).SetLoops(loops.count, loops.type);
                 RunPast(loops.count);
                 ASSERT_FALSE(tween->IsActive());
@@ -95,8 +94,8 @@ TEST_F(TweenLandingTest, ValueTweensEndExactlyOnTheirEndValueForEveryEaseAndLoop
 
 TEST_F(TweenLandingTest, IncrementalLoopsEndOneChangePerLoopPastTheEnd) {
     float value = 10.7f;
-    auto tween = Tweens::To([&] { return value; }, [&](const float& v) { value = v; }, 0.3f,
-                            kDuration);
+    auto tween =
+        Tweens::To([&] { return value; }, [&](const float& v) { value = v; }, 0.3f, kDuration);
     tween->SetEase(Ease::OutBounce).SetLoops(3, LoopType::Incremental);
     RunPast(3);
     const float change = 0.3f - 10.7f;
@@ -107,12 +106,12 @@ TEST_F(TweenLandingTest, CompletedKilledAndSequencedTweensLandToo) {
     for (const auto& ease : EnumNames(Ease{})) {
         SCOPED_TRACE(std::string(ease.name));
         float completed = 100.1f, killed = 100.1f, sequenced = 10.7f;
-        auto a = Tweens::To([&] { return completed; }, [&](const float& v) { completed = v; },
-                            0.3f, kDuration);
+        auto a = Tweens::To([&] { return completed; }, [&](const float& v) { completed = v; }, 0.3f,
+                            kDuration);
         auto b = Tweens::To([&] { return killed; }, [&](const float& v) { killed = v; }, 0.3f,
                             kDuration);
-        auto c = Tweens::To([&] { return sequenced; }, [&](const float& v) { sequenced = v; },
-                            0.3f, kDuration);
+        auto c = Tweens::To([&] { return sequenced; }, [&](const float& v) { sequenced = v; }, 0.3f,
+                            kDuration);
         for (auto* t : {a.get(), b.get(), c.get()}) t->SetEase(ease.value);
         auto sequence = Tweens::Sequence();
         sequence->Append(c).AppendInterval(kDuration);
@@ -143,8 +142,8 @@ TEST_F(TweenLandingTest, PathTweensEndExactlyOnTheirLastPointForEveryEaseAndPath
                              std::string(engine::EnumToString(loops.type)));
                 Vector3 pos = start;
                 auto tween = engine::TweenPath(
-                    type == PathType::CubicBezier ? bezierPoints : throughPoints, kDuration,
-                    false, type, engine::PathMode::Ignore, 7, [&pos] { return pos; },
+                    type == PathType::CubicBezier ? bezierPoints : throughPoints, kDuration, false,
+                    type, engine::PathMode::Ignore, 7, [&pos] { return pos; },
                     [&pos](const Vector3& p) { pos = p; });
                 tween->SetEase(ease.value).SetLoops(loops.count, loops.type);
                 RunPast(loops.count);
@@ -158,10 +157,10 @@ TEST_F(TweenLandingTest, PathTweensEndExactlyOnTheirLastPointForEveryEaseAndPath
 TEST_F(TweenLandingTest, ClosedPathComesHomeExactly) {
     const Vector3 start(10.7f, 3.3f, -1.1f);
     Vector3 pos = start;
-    auto tween = engine::TweenPath({Vector3(0.3f, 7.9f, 2.2f), Vector3(5.5f, 0.1f, 100.1f)},
-                                   kDuration, false, PathType::CatmullRom,
-                                   engine::PathMode::Ignore, 5, [&] { return pos; },
-                                   [&](const Vector3& p) { pos = p; });
+    auto tween = engine::TweenPath(
+        {Vector3(0.3f, 7.9f, 2.2f), Vector3(5.5f, 0.1f, 100.1f)}, kDuration, false,
+        PathType::CatmullRom, engine::PathMode::Ignore, 5, [&] { return pos; },
+        [&](const Vector3& p) { pos = p; });
     tween->SetCloseLoop().SetEase(Ease::OutBounce);
     RunPast(1);
     ExpectExactly(pos, start);

@@ -41,8 +41,8 @@ TEST(RuntimeText, FormatsAsTheEngineRuntimePrints) {
         const std::string culture = c.at("culture");
         EXPECT_EQ(foundation::Format(format, args, Culture::Get(culture)),
                   c.at("expected").get<std::string>())
-            << "[" << culture << "] " << format << " <- " << c.at("kind").get<std::string>()
-            << " " << c.at("value").get<std::string>();
+            << "[" << culture << "] " << format << " <- " << c.at("kind").get<std::string>() << " "
+            << c.at("value").get<std::string>();
         ++checked;
     }
     EXPECT_GT(checked, 1000);
