@@ -509,7 +509,10 @@ Number Significant(const NumericSource& src, int count) {
         Round(n, count);
         return n;
     }
-    return FromDouble(src.floating, std::min(count, src.MaxDigits()));
+    // Further digits come from the longest form the runtime holds, rounded again.
+    Number n = FromDouble(src.floating, src.MaxDigits());
+    Round(n, count);
+    return n;
 }
 
 /// Whether the runtime's precision reads back as the same value.
@@ -528,17 +531,15 @@ bool ReadsBack(const NumericSource& src) {
     return back == std::abs(src.floating);
 }
 
-/// Default text and "R": the runtime's precision, or 17 (float: 9) digits where that does
-/// not read back.
-std::string FormatGeneralDefault(const NumericSource& src, bool roundTrip, const Culture& culture) {
-    if (!roundTrip || ReadsBack(src)) {
-        return src.isFloat ? engine::SingleToString(static_cast<float>(src.floating), culture)
-                           : engine::DoubleToString(src.floating, culture);
-    }
-    const Number n = FromDouble(src.floating, src.MaxDigits());
+/// Default text ("G" without a precision) and "R": the runtime's precision, or for "R" 17
+/// (float: 9) digits where that does not read back.
+std::string FormatGeneralDefault(const NumericSource& src, bool roundTrip, char expChar,
+                                 const NumberFormat& nf) {
+    const bool full = roundTrip && !ReadsBack(src);
+    const Number n = full ? FromDouble(src.floating, src.MaxDigits()) : src.number;
     std::string out;
-    if (n.negative) out += culture.Number().negativeSign;
-    AppendGeneral(out, n, src.MaxDigits(), 'E', culture.Number());
+    if (n.negative) out += nf.negativeSign;
+    AppendGeneral(out, n, full ? src.MaxDigits() : src.Precision(), expChar, nf);
     return out;
 }
 
@@ -558,7 +559,7 @@ std::string FormatHex(const NumericSource& src, bool upper, int precision) {
 }
 
 std::string FormatStandardNumber(const NumericSource& src, char letter, int precision,
-                                 const NumberFormat& nf, const Culture& culture) {
+                                 const NumberFormat& nf) {
     Number n = src.number;
     std::string out;
     switch (letter) {
@@ -611,7 +612,9 @@ std::string FormatStandardNumber(const NumericSource& src, char letter, int prec
         case 'r': {
             const bool roundTrip = letter == 'R' || letter == 'r';
             if (roundTrip || precision <= 0) {
-                if (!src.isInteger) return FormatGeneralDefault(src, roundTrip, culture);
+                if (!src.isInteger) {
+                    return FormatGeneralDefault(src, roundTrip, letter == 'g' ? 'e' : 'E', nf);
+                }
                 precision = std::max(1, n.scale);
             }
             n = Significant(src, precision);
@@ -651,7 +654,7 @@ std::string FormatNumeric(const NumericSource& src, std::string_view format,
     char letter = 'G';
     int precision = -1;
     if (ParseStandard(format, letter, precision)) {
-        return FormatStandardNumber(src, letter, precision, nf, culture);
+        return FormatStandardNumber(src, letter, precision, nf);
     }
     return FormatCustomNumber(src.number, format, nf);
 }

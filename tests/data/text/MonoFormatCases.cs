@@ -69,7 +69,10 @@ static class MonoFormatCases {
 
         // Random values across magnitudes: the digits themselves.
         var random = new Random(20261227);
-        string[] digitFormats = { "{0}", "{0:R}", "{0:F2}", "{0:E16}", "{0:G17}", "{0:N3}", "{0:G5}" };
+        string[] digitFormats = {
+            "{0}", "{0:R}", "{0:F2}", "{0:E16}", "{0:G17}", "{0:N3}", "{0:G5}", "{0:g}", "{0:G8}",
+            "{0:G16}", "{0:E15}", "{0:0.###E+0}", "{0,12:#,#.##}|",
+        };
         for (int i = 0; i < 120; ++i) {
             double v = (random.NextDouble() - 0.3) * Math.Pow(10, random.Next(-30, 30));
             foreach (string f in digitFormats) AddDouble("", f, v);
