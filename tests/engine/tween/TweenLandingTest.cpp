@@ -127,6 +127,28 @@ TEST_F(TweenLandingTest, CompletedKilledAndSequencedTweensLandToo) {
     }
 }
 
+TEST_F(TweenLandingTest, YoyoSequencesBringTheirTweensBackExactly) {
+    for (const auto& ease : EnumNames(Ease{})) {
+        SCOPED_TRACE(std::string(ease.name));
+        float there = 10.7f, back = 100.1f;
+        auto a =
+            Tweens::To([&] { return there; }, [&](const float& v) { there = v; }, 0.3f, kDuration);
+        auto b =
+            Tweens::To([&] { return back; }, [&](const float& v) { back = v; }, 0.3f, kDuration);
+        a->SetEase(ease.value);
+        b->SetEase(ease.value);
+        auto once = Tweens::Sequence();
+        once->Append(a).SetLoops(3, LoopType::Yoyo);
+        auto twice = Tweens::Sequence();
+        twice->Append(b).SetLoops(2, LoopType::Yoyo);
+        RunPast(3);
+        ASSERT_FALSE(once->IsActive());
+        ASSERT_FALSE(twice->IsActive());
+        EXPECT_EQ(there, 0.3f);
+        EXPECT_EQ(back, 100.1f);
+    }
+}
+
 TEST_F(TweenLandingTest, PathTweensEndExactlyOnTheirLastPointForEveryEaseAndPathType) {
     const Vector3 start(10.7f, 3.3f, -1.1f);
     const Vector3 last(5.5f, 0.1f, 100.1f);
