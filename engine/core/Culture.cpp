@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticRegistry.h"
 
@@ -242,70 +244,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-/// In ranges where upper and lower case alternate, the upper case letter sits on the even
-/// (or, for `oddUpper`, the odd) code point.
-struct AlternatingRange {
-    char32_t first;
-    char32_t last;
-    bool oddUpper;
-};
-constexpr AlternatingRange kAlternating[] = {
-    {0x0100, 0x012F, false}, {0x0132, 0x0137, false}, {0x0139, 0x0148, true},
-    {0x014A, 0x0177, false}, {0x0179, 0x017E, true},  {0x01DE, 0x01EF, false},
-    {0x01F8, 0x021F, false}, {0x0222, 0x0233, false}, {0x03D8, 0x03EF, false},
-    {0x0460, 0x0481, false}, {0x048A, 0x04BF, false}, {0x04C1, 0x04CE, true},
-    {0x04D0, 0x052F, false}, {0x1E00, 0x1E95, false}, {0x1EA0, 0x1EFF, false},
-};
-
-/// Blocks where lower case = upper case + offset.
-struct OffsetRange {
-    char32_t upperFirst;
-    char32_t upperLast;
-    char32_t offset;
-};
-constexpr OffsetRange kOffsets[] = {
-    {0x0041, 0x005A, 0x20}, {0x00C0, 0x00D6, 0x20}, {0x00D8, 0x00DE, 0x20}, {0x0391, 0x03A1, 0x20},
-    {0x03A3, 0x03AB, 0x20}, {0x0388, 0x038A, 0x25}, {0x038E, 0x038F, 0x3F}, {0x0410, 0x042F, 0x20},
-    {0x0400, 0x040F, 0x50}, {0x0531, 0x0556, 0x30},
-};
-
-struct Pair {
-    char32_t upper;
-    char32_t lower;
-};
-constexpr Pair kPairs[] = {
-    {0x0178, 0x00FF},
-    {0x0386, 0x03AC},
-    {0x038C, 0x03CC},
-    {0x04C0, 0x04CF},
-};
-
+// Unicode's simple (one to one) case pairs, as ICU holds them for the Unicode version it
+// ships; unpaired characters map to themselves.
 char32_t SimpleUpper(char32_t c) {
-    if (c == 0x017F) return 'S';     // long s
-    if (c == 0x03C2) return 0x03A3;  // final sigma
-    for (const auto& r : kOffsets) {
-        if (c >= r.upperFirst + r.offset && c <= r.upperLast + r.offset) return c - r.offset;
-    }
-    for (const auto& r : kAlternating) {
-        if (c >= r.first && c <= r.last && ((c & 1) != 0) != r.oddUpper) return c - 1;
-    }
-    for (const auto& p : kPairs) {
-        if (c == p.lower) return p.upper;
-    }
-    return c;
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
 char32_t SimpleLower(char32_t c) {
-    for (const auto& r : kOffsets) {
-        if (c >= r.upperFirst && c <= r.upperLast) return c + r.offset;
-    }
-    for (const auto& r : kAlternating) {
-        if (c >= r.first && c <= r.last && ((c & 1) != 0) == r.oddUpper) return c + 1;
-    }
-    for (const auto& p : kPairs) {
-        if (c == p.upper) return p.lower;
-    }
-    return c;
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
 constexpr char32_t kDottedCapitalI = 0x0130;

@@ -83,9 +83,10 @@ public:
     [[nodiscard]] const DateFormat& Dates() const { return dates_; }
 
     // --- Case mapping on UTF-8 text ----------------------------------------------------
-    /// Simple (one to one) case mapping over Latin, Greek and Cyrillic letters. Turkish
-    /// maps i <-> İ and ı <-> I; other cultures leave İ and ı as they are when the mapping
-    /// would leave the Turkish alphabet, as .NET does. Invalid UTF-8 bytes pass through.
+    /// Unicode's simple (one to one) case mapping of every character that has a case pair
+    /// (µ -> Μ, ẞ -> ß, ǅ -> Ǆ/ǆ, ϐ -> Β, ａ -> Ａ), from ICU. Turkish maps i <-> İ and
+    /// ı <-> I; other cultures leave İ and ı as they are when the mapping would leave the
+    /// Turkish alphabet, as .NET does. Invalid UTF-8 bytes pass through.
     [[nodiscard]] std::string ToUpper(std::string_view text) const;
     [[nodiscard]] std::string ToLower(std::string_view text) const;
 

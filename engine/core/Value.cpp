@@ -3,48 +3,58 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
 namespace engine {
 namespace {
 
-struct ShortestDigits {
-    std::string digits;  // no leading or trailing zeros; empty for zero
-    int scale = 0;       // value = 0.digits * 10^scale
-};
-
-template <class F>
-ShortestDigits Shortest(F value) {
-    // std::to_chars without a precision gives the shortest round-trip digits.
-    char buf[64];
-    const auto result =
-        std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific);
-    const std::string_view text(buf, static_cast<size_t>(result.ptr - buf));
-    const size_t e = text.find('e');
-    ShortestDigits out;
-    for (char c : text.substr(0, e)) {
-        if (c != '.') out.digits += c;
-    }
+/// How many significant digits the exact decimal expansion of finite, non-zero `value` has
+/// (at most one more): m * 2^e with m odd has exactly -e fraction digits when e < 0.
+int ExactDigitCount(double value) {
     int exponent = 0;
-    std::string_view exp = text.substr(e + 1);
-    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-    while (!out.digits.empty() && out.digits.back() == '0') out.digits.pop_back();
-    out.scale = out.digits.empty() ? 0 : exponent + 1;
-    return out;
+    const double fraction = std::frexp(std::abs(value), &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int e = exponent - 53;
+    while ((mantissa & 1) == 0) {
+        mantissa >>= 1;
+        ++e;
+    }
+    const int wholeDigits = static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1;
+    const int digits = wholeDigits + (e < 0 ? -e : 0) + 1;
+    // Every double's expansion has at most 767 significant digits.
+    return std::clamp(digits, 1, 767);
+}
+
+/// Keeps `count` digits, rounding half away from zero; drops trailing zeros.
+void RoundHalfAway(DecimalDigits& d, int count) {
+    auto keep = static_cast<size_t>(std::max(0, count));
+    if (keep < d.digits.size() && d.digits[keep] >= '5') {
+        while (keep > 0 && d.digits[keep - 1] == '9') --keep;
+        if (keep == 0) {
+            d.digits = "1";
+            ++d.scale;
+            return;
+        }
+        ++d.digits[keep - 1];
+    }
+    d.digits.resize(std::min(keep, d.digits.size()));
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.scale = 0;
 }
 
 template <class F>
-std::string FloatingToString(F value, int precisionThreshold, const Culture& culture) {
+std::string FloatingToString(F value, int significant, const Culture& culture) {
     const NumberFormat& nf = culture.Number();
     if (std::isnan(value)) return nf.nanSymbol;
     if (std::isinf(value)) return value > 0 ? nf.positiveInfinity : nf.negativeInfinity;
 
-    const ShortestDigits d = Shortest(value);
-    const int maxDigits = std::max(static_cast<int>(d.digits.size()), precisionThreshold);
+    const DecimalDigits d = RoundedDigits(static_cast<double>(value), significant);
+    const int maxDigits = significant;
     std::string out;
-    if (std::signbit(value)) out += nf.negativeSign;
+    // A negative value that rounds to zero prints without its sign, as the runtime does.
+    if (value < 0 && !d.digits.empty()) out += nf.negativeSign;
     int digPos = d.scale;
     const bool scientific = !d.digits.empty() && (digPos > maxDigits || digPos < -3);
     if (scientific) digPos = 1;
@@ -288,6 +298,26 @@ std::string Value::ToString(const Culture& culture) const {
             }
         },
         data_);
+}
+
+DecimalDigits RoundedDigits(double value, int significant) {
+    DecimalDigits d;
+    if (value == 0 || !std::isfinite(value)) return d;
+    char buf[800];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::abs(value),
+                                 std::chars_format::scientific, ExactDigitCount(value) - 1);
+    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    const size_t e = text.find('e');
+    for (char c : text.substr(0, e)) {
+        if (c != '.') d.digits += c;
+    }
+    int exponent = 0;
+    std::string_view exp = text.substr(e + 1);
+    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+    d.scale = exponent + 1;
+    RoundHalfAway(d, significant);
+    return d;
 }
 
 std::string DoubleToString(double value, const Culture& culture) {

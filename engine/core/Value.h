@@ -185,10 +185,22 @@ struct Value::StorageOf<unsigned long long> {
     using type = std::uint64_t;
 };
 
-/// .NET's default text of a double or float: the shortest digits that read back to the same
-/// value, in fixed notation unless the exponent is large (1E+21, 1.5E-07).
+/// The engine runtime's default text of a double or float: 15 significant digits of a double,
+/// 7 of a float, in fixed notation unless the exponent is large (1E+21, 1.5E-07). 0.1 + 0.2
+/// prints "0.3"; a negative value that rounds to zero prints "0".
 [[nodiscard]] std::string DoubleToString(double value, const Culture& culture);
 [[nodiscard]] std::string SingleToString(float value, const Culture& culture);
+
+/// Significant decimal digits of a value: |value| = 0.digits * 10^scale, no leading or
+/// trailing zeros; zero has no digits and scale 0.
+struct DecimalDigits {
+    std::string digits;
+    int scale = 0;
+};
+
+/// |value| rounded half away from zero to `significant` digits, on its exact binary value, as
+/// the runtime's formatting rounds (1.005 to 3 digits is 1.00). Non-finite values give zero.
+[[nodiscard]] DecimalDigits RoundedDigits(double value, int significant);
 
 // ---------------------------------------------------------------------------------------
 

@@ -197,6 +197,7 @@ void PathTween::Build(const Vector3& start) {
                                    ? CubicBezier(a, controls[2 * s], controls[2 * s + 1], b, t)
                                    : CatmullRom(at(s - 1), a, b, at(s + 2), t));
             }
+            span.back() = b;  // a curve ends on its anchor, not a float's width beside it
         }
         AddSpan(span);
         if (s + 1 < n) waypointDistance_.push_back(length_);
@@ -217,7 +218,8 @@ bool PathTween::Apply(int prevLoop, float, int loop, float position, bool enteri
     float t = duration_ > 0.0f ? position / duration_ : 1.0f;
     const bool backwards = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
     if (backwards) t = 1.0f - t;
-    const float distance = EaseAt(t) * length_;
+    // A finished path rests on its last point (its first where a yoyo ends coming back).
+    const float distance = IsComplete() ? (backwards ? 0.0f : length_) : EaseAt(t) * length_;
     const Vector3 onPath = PointAtDistance(distance);
     Vector3 p = onPath;
     for (int axis = 0; axis < 3; ++axis)

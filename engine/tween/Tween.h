@@ -216,12 +216,23 @@ private:
         change_ = end_ - start_;
     }
     bool Apply(int, float, int loop, float position, bool) override {
+        if (IsComplete()) return Set(FinalValue(loop));
         const float d = duration_;
         float t = d > 0.0f ? position / d : 1.0f;
         if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) t = 1.0f - t;
         const float e = EaseAt(t);
         const float base = loopType_ == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
         return Set(start_ + change_ * (base + e));
+    }
+    /// Where a finished tween rests, written as is: start + change * eased misses it in floats.
+    /// The end value, the start where a yoyo ends coming back, or one more change per
+    /// incremental loop.
+    [[nodiscard]] T FinalValue(int loop) const {
+        if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) return start_;
+        if (loopType_ == LoopType::Incremental && loop > 0) {
+            return end_ + change_ * static_cast<float>(loop);
+        }
+        return end_;
     }
     void Rewind() override {
         if (HasStarted()) Set(start_);

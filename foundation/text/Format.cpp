@@ -24,12 +24,11 @@ const char* const kBadIndex =
 const char* const kBadSpecifier = "Format specifier was invalid.";
 
 /// A decimal number as digits: value = 0.d1d2d3... * 10^scale. No leading or trailing
-/// zeros; zero has no digits and scale 0.
+/// zeros; zero has no digits, scale 0 and no sign.
 struct Number {
     std::string digits;
     int scale = 0;
     bool negative = false;
-    bool floating = false;
 };
 
 void StripTrailingZeros(Number& n) {
@@ -54,48 +53,18 @@ Number FromSigned(std::int64_t v) {
     return FromUnsigned(magnitude, v < 0);
 }
 
-/// How many significant digits the exact decimal expansion of finite, non-zero `value` has
-/// (at most one more): m * 2^e with m odd has exactly -e fraction digits when e < 0.
-int ExactDigits(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::abs(value), &exponent);
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    int e = exponent - 53;
-    while ((mantissa & 1) == 0) {
-        mantissa >>= 1;
-        ++e;
-    }
-    const int wholeDigits = static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1;
-    const int digits = wholeDigits + (e < 0 ? -e : 0) + 1;
-    // Every double's expansion has at most 767 significant digits.
-    return std::clamp(digits, 1, 767);
-}
-
-/// `significant` digits of |value|, correctly rounded; 0 asks for the exact expansion.
+/// `significant` digits of finite `value`, rounded half away from zero.
 Number FromDouble(double value, int significant) {
+    engine::DecimalDigits d = engine::RoundedDigits(value, significant);
     Number n;
-    n.floating = true;
-    n.negative = std::signbit(value);
-    if (value == 0) return n;
-    const int precision = significant > 0 ? significant - 1 : ExactDigits(value) - 1;
-    char buf[800];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::abs(value),
-                                 std::chars_format::scientific, precision);
-    const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
-    const size_t e = text.find('e');
-    for (char c : text.substr(0, e)) {
-        if (c != '.') n.digits += c;
-    }
-    int exponent = 0;
-    std::string_view exp = text.substr(e + 1);
-    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-    n.scale = exponent + 1;
-    StripTrailingZeros(n);
+    n.digits = std::move(d.digits);
+    n.scale = d.scale;
+    n.negative = value < 0 && !n.digits.empty();
     return n;
 }
 
-/// Keeps `pos` digits, rounding half away from zero on the digits held.
+/// Keeps `pos` digits, rounding half away from zero on the digits held. A number that rounds
+/// to zero loses its sign, as in the engine runtime ("0.00", not "-0.00").
 void Round(Number& n, int pos) {
     int i = 0;
     const int count = static_cast<int>(n.digits.size());
@@ -114,7 +83,7 @@ void Round(Number& n, int pos) {
     }
     n.digits.resize(static_cast<size_t>(i));
     if (i == 0) {
-        if (!n.floating) n.negative = false;
+        n.negative = false;
         n.scale = 0;
     }
 }
@@ -381,7 +350,7 @@ std::string FormatCustomNumber(Number number, std::string_view format, const Num
                 }
             }
         } else {
-            if (!number.floating) number.negative = false;
+            number.negative = false;
             number.scale = 0;
         }
         break;
@@ -518,15 +487,61 @@ std::string FormatCustomNumber(Number number, std::string_view format, const Num
 
 // --- Standard numeric formats -------------------------------------------------------------
 
+/// What a value formats from. Integers keep every digit. Floating point keeps the runtime's
+/// precision, 15 significant digits of a double and 7 of a float, which every format starts
+/// from; only E and G asking for more digits reach further, up to 17 and 9.
 struct NumericSource {
-    Number exact;           // all digits
-    Number custom;          // digits custom formats start from
+    Number number;
     bool isInteger = true;  // D and X apply
     std::uint64_t twosComplement = 0;
     int byteSize = 8;
     double floating = 0;
     bool isFloat = false;  // float rather than double
+
+    [[nodiscard]] int Precision() const { return isFloat ? 7 : 15; }
+    [[nodiscard]] int MaxDigits() const { return isFloat ? 9 : 17; }
 };
+
+/// `count` significant digits, for E and G with a precision.
+Number Significant(const NumericSource& src, int count) {
+    if (src.isInteger || count <= src.Precision()) {
+        Number n = src.number;
+        Round(n, count);
+        return n;
+    }
+    // Further digits come from the longest form the runtime holds, rounded again.
+    Number n = FromDouble(src.floating, src.MaxDigits());
+    Round(n, count);
+    return n;
+}
+
+/// Whether the runtime's precision reads back as the same value.
+bool ReadsBack(const NumericSource& src) {
+    const Number& n = src.number;
+    if (n.digits.empty()) return true;
+    const std::string text = "0." + n.digits + "e" + std::to_string(n.scale);
+    const char* end = text.data() + text.size();
+    if (src.isFloat) {
+        float back = 0;
+        std::from_chars(text.data(), end, back);
+        return back == std::abs(static_cast<float>(src.floating));
+    }
+    double back = 0;
+    std::from_chars(text.data(), end, back);
+    return back == std::abs(src.floating);
+}
+
+/// Default text ("G" without a precision) and "R": the runtime's precision, or for "R" 17
+/// (float: 9) digits where that does not read back.
+std::string FormatGeneralDefault(const NumericSource& src, bool roundTrip, char expChar,
+                                 const NumberFormat& nf) {
+    const bool full = roundTrip && !ReadsBack(src);
+    const Number n = full ? FromDouble(src.floating, src.MaxDigits()) : src.number;
+    std::string out;
+    if (n.negative) out += nf.negativeSign;
+    AppendGeneral(out, n, full ? src.MaxDigits() : src.Precision(), expChar, nf);
+    return out;
+}
 
 std::string FormatHex(const NumericSource& src, bool upper, int precision) {
     std::uint64_t bits = src.twosComplement;
@@ -544,8 +559,8 @@ std::string FormatHex(const NumericSource& src, bool upper, int precision) {
 }
 
 std::string FormatStandardNumber(const NumericSource& src, char letter, int precision,
-                                 const NumberFormat& nf, const Culture& culture) {
-    Number n = src.exact;
+                                 const NumberFormat& nf) {
+    Number n = src.number;
     std::string out;
     switch (letter) {
         case 'C':
@@ -574,7 +589,7 @@ std::string FormatStandardNumber(const NumericSource& src, char letter, int prec
         case 'E':
         case 'e': {
             if (precision < 0) precision = 6;
-            Round(n, precision + 1);
+            n = Significant(src, precision + 1);
             if (n.negative) out += nf.negativeSign;
             AppendScientific(out, n, precision, letter, nf);
             return out;
@@ -595,15 +610,14 @@ std::string FormatStandardNumber(const NumericSource& src, char letter, int prec
         case 'g':
         case 'R':
         case 'r': {
-            if (letter == 'R' || letter == 'r' || precision <= 0) {
+            const bool roundTrip = letter == 'R' || letter == 'r';
+            if (roundTrip || precision <= 0) {
                 if (!src.isInteger) {
-                    return src.isFloat
-                               ? engine::SingleToString(static_cast<float>(src.floating), culture)
-                               : engine::DoubleToString(src.floating, culture);
+                    return FormatGeneralDefault(src, roundTrip, letter == 'g' ? 'e' : 'E', nf);
                 }
                 precision = std::max(1, n.scale);
             }
-            Round(n, precision);
+            n = Significant(src, precision);
             if (n.negative) out += nf.negativeSign;
             AppendGeneral(out, n, precision, letter == 'g' ? 'e' : 'E', nf);
             return out;
@@ -640,15 +654,14 @@ std::string FormatNumeric(const NumericSource& src, std::string_view format,
     char letter = 'G';
     int precision = -1;
     if (ParseStandard(format, letter, precision)) {
-        return FormatStandardNumber(src, letter, precision, nf, culture);
+        return FormatStandardNumber(src, letter, precision, nf);
     }
-    return FormatCustomNumber(src.custom, format, nf);
+    return FormatCustomNumber(src.number, format, nf);
 }
 
 NumericSource SignedSource(std::int64_t v, int byteSize) {
     NumericSource s;
-    s.exact = FromSigned(v);
-    s.custom = s.exact;
+    s.number = FromSigned(v);
     s.twosComplement = static_cast<std::uint64_t>(v);
     s.byteSize = byteSize;
     return s;
@@ -659,10 +672,7 @@ NumericSource FloatingSource(double v, bool isFloat) {
     s.isInteger = false;
     s.floating = v;
     s.isFloat = isFloat;
-    if (std::isfinite(v)) {
-        s.exact = FromDouble(v, 0);
-        s.custom = FromDouble(v, isFloat ? 7 : 15);
-    }
+    if (std::isfinite(v)) s.number = FromDouble(v, s.Precision());
     return s;
 }
 
@@ -679,9 +689,16 @@ std::string FormatEnum(const engine::EnumValue& e, std::string_view format, cons
         "Format string can be only \"G\", \"g\", \"X\", \"x\", \"F\", \"f\", \"D\" or \"d\".");
 }
 
-size_t CodePoints(std::string_view s) {
-    return static_cast<size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+/// Length in UTF-16 units, as alignment counts it: a character beyond the basic plane (a
+/// four-byte UTF-8 sequence) is two. Stray bytes count one each.
+size_t Utf16Length(std::string_view s) {
+    size_t units = 0;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) ++units;
+        if ((b & 0xF8) == 0xF0) ++units;
+    }
+    return units;
 }
 
 }  // namespace
@@ -696,13 +713,15 @@ std::string FormatValue(const Value& value, std::string_view format, const Cultu
                 return FormatNumeric(SignedSource(v, 8), format, culture);
             } else if constexpr (std::is_same_v<T, std::uint64_t>) {
                 NumericSource s;
-                s.exact = FromUnsigned(v, false);
-                s.custom = s.exact;
+                s.number = FromUnsigned(v, false);
                 s.twosComplement = v;
                 return FormatNumeric(s, format, culture);
             } else if constexpr (std::is_same_v<T, float>) {
+                // The default text needs no digits beyond its own.
+                if (format.empty()) return engine::SingleToString(v, culture);
                 return FormatNumeric(FloatingSource(v, true), format, culture);
             } else if constexpr (std::is_same_v<T, double>) {
+                if (format.empty()) return engine::DoubleToString(v, culture);
                 return FormatNumeric(FloatingSource(v, false), format, culture);
             } else if constexpr (std::is_same_v<T, engine::DateTime> ||
                                  std::is_same_v<T, engine::TimeSpan>) {
@@ -785,7 +804,7 @@ std::string Format(std::string_view format, std::span<const Value> args, const C
         ++pos;  // the '}'
 
         const std::string text = FormatValue(args[index], itemFormat, culture);
-        const size_t shown = CodePoints(text);
+        const size_t shown = Utf16Length(text);
         const size_t pad = width > shown ? width - shown : 0;
         if (!leftAlign) out.append(pad, ' ');
         out += text;

@@ -5,11 +5,13 @@
 // by ';') formats; dates and durations take their own formats. Separators and patterns come
 // from the culture given (invariant unless the caller passes one).
 //
-// Rounding: standard formats round half away from zero on the exact binary value of a
-// double (2.5 "F0" -> "3", 0.125 "F2" -> "0.13", but 1.005 "F2" -> "1.00" since 1.005 is
-// stored as 1.00499...). Custom formats first take a double's 15 significant digits (a
-// float's 7), as .NET does, so 1.005 "0.00" -> "1.01". A negative number that rounds to zero
-// keeps its sign ("-0.00"), as in .NET Core 3.0 and later.
+// Texts follow the engine's scripting runtime (Mono), not current .NET. A double is first
+// rounded to 15 significant digits and a float to 7, half away from zero on the exact
+// binary value; every format starts from those digits (1.005 "F2" -> "1.01", 16777216f "N0"
+// -> "16,777,220", 0.1 + 0.2 -> "0.3"). Only "E" and "G" asking for more digits reach
+// further, up to 17 (float: 9); "R" takes 17 (9) where 15 (7) would not read back
+// (float.MaxValue "R" -> "3.40282347E+38"). A negative number that rounds to zero prints
+// without its sign ("0", "0.00"). Alignment counts UTF-16 units, as .NET does.
 
 #include <span>
 #include <string>
@@ -43,7 +45,7 @@ requires(std::is_constructible_v<engine::Value, Args&&>&&...) [[nodiscard]] std:
 [[nodiscard]] std::string FormatValue(const engine::Value& value, std::string_view format,
                                       const engine::Culture& culture);
 
-/// Default invariant text, the shortest round-trip form for floating point.
+/// Default invariant text: 15 significant digits of a double, 7 of a float.
 [[nodiscard]] std::string ToStringInvariant(double value);
 [[nodiscard]] std::string ToStringInvariant(float value);
 [[nodiscard]] std::string ToStringInvariant(long long value);

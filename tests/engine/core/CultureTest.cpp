@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticRegistry.h"
 
@@ -48,6 +52,28 @@ TEST(Culture, CaseMappingHonoursTurkishI) {
               std::string("A\xFF"
                           "B\xC3",
                           4));
+}
+
+TEST(Culture, CaseMappingCoversEveryUnicodePairAsTheRuntimeMapsThem) {
+    // Texts the engine's scripting runtime (Mono) mapped; tests/data/text/MonoFormatCases.cs
+    // regenerates them.
+    std::ifstream in(SCOPELINE_SOURCE_DIR "/tests/data/text/mono-format-cases.json");
+    int checked = 0;
+    for (const auto& c : nlohmann::json::parse(in)) {
+        if (!c.contains("case")) continue;
+        const Culture& culture = Culture::Get(c.at("culture").get<std::string>());
+        const std::string text = c.at("text");
+        const std::string mapped =
+            c.at("case") == "upper" ? culture.ToUpper(text) : culture.ToLower(text);
+        EXPECT_EQ(mapped, c.at("expected").get<std::string>())
+            << culture.Name() << " " << c.at("case").get<std::string>() << " " << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+    // Beyond the basic plane too (Deseret), which the runtime's UTF-16 tables cannot reach.
+    const Culture& en = Culture::Get("en-US");
+    EXPECT_EQ(en.ToUpper("\xF0\x90\x90\xA8"), "\xF0\x90\x90\x80");
+    EXPECT_EQ(en.ToLower("\xF0\x90\x90\x80"), "\xF0\x90\x90\xA8");
 }
 
 TEST(Culture, LookupAndConventions) {
