@@ -20,7 +20,9 @@
 #include "engine/core/StepHolds.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenManager.h"
@@ -197,6 +199,8 @@ void Engine::Boot() {
     InstallTweens(*this);
     InstallUi(*this);
     InstallRender(*this);
+    InstallNavigation(*this);
+    InstallGui(*this);
     if (options_.registerLayers) options_.registerLayers(*types_, *hooks_);
     hooks_->Run(LoadPhase::BeforeFirstScene);
     if (options_.loadFirstScene && SceneManager::sceneCountInBuildSettings() > 0)
