@@ -31,8 +31,8 @@ void ReportShots(const std::string& who, const char* weapon, const engine::Ref<I
     if (!w) return;
     const int now = w->numberOfBullets;
     if (last >= 0 && now < last)
-        engine::LogInfo(Stamp() + who + " fired " + weapon + " x" + std::to_string(last - now) + " (" +
-                        std::to_string(now) + " left)");
+        engine::LogInfo(Stamp() + who + " fired " + weapon + " x" + std::to_string(last - now) +
+                        " (" + std::to_string(now) + " left)");
     last = now;
 }
 
@@ -74,8 +74,8 @@ int RunScene(engine::LaunchOptions options, const std::string& scene, double sec
         code = 2;
     } else {
         engine::SceneManager::sceneLoaded() += [](engine::Scene& s, engine::LoadSceneMode) {
-            engine::LogInfo(Stamp() + "Scene loaded: " + s.name() + " (" + std::to_string(s.buildIndex()) +
-                            ")");
+            engine::LogInfo(Stamp() + "Scene loaded: " + s.name() + " (" +
+                            std::to_string(s.buildIndex()) + ")");
         };
         InstallSceneReport(engine);
         engine::SceneManager::LoadScene(scene);
@@ -83,7 +83,8 @@ int RunScene(engine::LaunchOptions options, const std::string& scene, double sec
         engine::LogInfo(Stamp() + "Pressing space");
         engine::InputInjector::PressKey(engine::KeyCode::Space);
         engine.StepSeconds(seconds - seconds / 2);
-        engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
+        engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) +
+                        " frames.");
     }
     engine::Engine::Shutdown();
     engine::StaticRegistry::ResetAll();

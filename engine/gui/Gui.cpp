@@ -90,9 +90,8 @@ void GUI::Join(Component& client) {
 
 void GUI::Leave(Component& client) {
     auto self = client.weak_from_this();
-    std::erase_if(State().clients, [&](const auto& w) {
-        return !w.owner_before(self) && !self.owner_before(w);
-    });
+    std::erase_if(State().clients,
+                  [&](const auto& w) { return !w.owner_before(self) && !self.owner_before(w); });
 }
 
 const std::vector<GuiCall>& GUI::LastPass() {

@@ -38,7 +38,7 @@ struct GuiCall {
     std::string texture;  // the texture's name (Texture calls)
     std::string text;     // Label calls
     Color color = Color::white();
-    int fontSize = 0;     // Label calls
+    int fontSize = 0;  // Label calls
 };
 
 /// A component that draws in the GUI pass: call GUI::Join in OnEnable and

@@ -39,7 +39,8 @@ std::string KeyField(const nlohmann::json& entry, const char* field) {
 /// A "keys" axis names keys that exist, at least one of them.
 bool KeysUsable(const AxisSetting& axis) {
     bool any = false;
-    for (const auto* name : {&axis.positive, &axis.negative, &axis.altPositive, &axis.altNegative}) {
+    for (const auto* name :
+         {&axis.positive, &axis.negative, &axis.altPositive, &axis.altNegative}) {
         if (name->empty()) continue;
         if (!KeyFromName(*name)) return false;
         any = true;

@@ -91,8 +91,9 @@ void NavMeshSurface::Describe(Describer& d) {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!isOnNavMesh()) {
-        LogError("\"SetDestination\" can only be called on an active agent that has been placed "
-                 "on a NavMesh.");
+        LogError(
+            "\"SetDestination\" can only be called on an active agent that has been placed "
+            "on a NavMesh.");
         return false;
     }
     destination_ = target;
@@ -137,7 +138,8 @@ void NavMeshAgent::Step(float dt) {
     float pace = speed;
     if (autoBraking && acceleration > 0) {
         // Slows so that it comes to rest on the destination.
-        const float braking = std::sqrt(2.0f * acceleration * std::max(0.0f, distance - stoppingDistance));
+        const float braking =
+            std::sqrt(2.0f * acceleration * std::max(0.0f, distance - stoppingDistance));
         pace = std::min(pace, std::max(braking, 0.1f));
     }
     const float stepLength = std::min(pace * dt, distance);

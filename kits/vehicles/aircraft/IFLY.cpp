@@ -15,10 +15,10 @@
 
 namespace IFly {
 
-using engine::Mathf::Clamp01;
 using engine::Quaternion;
 using engine::Time;
 using engine::Vector3;
+using engine::Mathf::Clamp01;
 
 namespace {
 
@@ -159,7 +159,10 @@ void IFLY::Wypoint::Describe(engine::Describer& d) {
 }
 
 void IFLY::Sens::Describe(engine::Describer& d) {
-    d.Field("Gears", Gears).Field("Shooting", Shooting).Field("FuelLow", FuelLow).Field("Engine", Engine);
+    d.Field("Gears", Gears)
+        .Field("Shooting", Shooting)
+        .Field("FuelLow", FuelLow)
+        .Field("Engine", Engine);
 }
 
 void IFLY::AInfo::Describe(engine::Describer& d) {
@@ -265,7 +268,8 @@ void IFLY::Start() {
     if (Active(weapons.Gun)) {
         weapons.GunAmmo = weapons.Gun->numberOfBullets;
         weapons.deltagun = weapons.Gun->transform().position().x - t.position().x;
-        weapons.Gun->transform().SetLocalRotation(Quaternion::Euler(weapons.deltagun * -2.5f, 0, 0));
+        weapons.Gun->transform().SetLocalRotation(
+            Quaternion::Euler(weapons.deltagun * -2.5f, 0, 0));
     }
     if (Active(weapons.Missiles)) {
         weapons.MissileAmmo = weapons.Missiles->numberOfBullets;
@@ -361,7 +365,9 @@ void IFLY::ObstacleRays(float step) {
     query.maxDistance = Settings.RaySize + Settings.Speed;
     const Vector3 from = t.position();
     const float half = Settings.RayAngle / 2;
-    auto hits = [&](const Vector3& direction) { return engine::Physics::Raycast(from, direction, query); };
+    auto hits = [&](const Vector3& direction) {
+        return engine::Physics::Raycast(from, direction, query);
+    };
     if (hits(Quaternion::AngleAxis(-half, t.up()) * base) && Settings.findWay)
         t.Rotate(Vector3{0, 10 * step, 0});
     else if (hits(Quaternion::AngleAxis(half, t.up()) * base) && Settings.findWay)
@@ -407,7 +413,8 @@ void IFLY::ShowEffects() {
 void IFLY::Steer(float step) {
     auto& t = transform();
     auto& s = Settings;
-    s.positionTarget = Vector3::Lerp(s.positionTarget, s.PositionTarget, Clamp01(step * s.DampingTarget));
+    s.positionTarget =
+        Vector3::Lerp(s.positionTarget, s.PositionTarget, Clamp01(step * s.DampingTarget));
     const Vector3 d = t.InverseTransformPoint(s.positionTarget).normalized();
     const Vector3 look = s.positionTarget - t.position();
     if (look.sqrMagnitude() > 1e-12f) s.mainRot = Quaternion::LookRotation(look);
@@ -430,7 +437,8 @@ void IFLY::Steer(float step) {
     const Vector3 velocity = t.forward() * (s.Speed + s.MoveSpeed);
     if (!s.rb) return;
     if (!s.RealBehavior)
-        s.rb->SetVelocity(Vector3::Lerp(s.rb->velocity(), velocity, Clamp01(step * s.DampingVelocity)));
+        s.rb->SetVelocity(
+            Vector3::Lerp(s.rb->velocity(), velocity, Clamp01(step * s.DampingVelocity)));
     else
         s.rb->SetVelocity(velocity);
 }
@@ -455,7 +463,8 @@ void IFLY::Update() {
             Sensors.Shooting = TargetInfo.angleOfAttack.y < 4;
             if (weapons.Gun) weapons.Gun->EnemyInRange = TargetInfo.angleOfAttack.y < 4;
         }
-        if (Settings.EngineSound) Settings.EngineSound->SetVolume(std::min(1.0f, Settings.Speed * 2));
+        if (Settings.EngineSound)
+            Settings.EngineSound->SetVolume(std::min(1.0f, Settings.Speed * 2));
         if (!TargetInfo.Target && !Sensors.FuelLow && IsAI()) SetMode(Mode::Waypoint);
     }
     if (IsAI()) {
@@ -493,7 +502,8 @@ void IFLY::PlayerControl(float dt) {
         for (auto* w : {&weapons.Gun, &weapons.Missiles, &weapons.Bombs})
             if (*w) (*w)->fire = false;
     }
-    static constexpr weapon kByIndex[] = {weapon::None, weapon::Gun, weapon::Missiles, weapon::Bombs};
+    static constexpr weapon kByIndex[] = {weapon::None, weapon::Gun, weapon::Missiles,
+                                          weapon::Bombs};
     weapons.WepType = kByIndex[std::clamp(weapons.indexWps, 0, 3)];
     const float wheel = engine::Input::GetAxis("Mouse ScrollWheel");
     if (wheel > 0) weapons.indexWps = std::min(3, weapons.indexWps + 1);
@@ -515,10 +525,13 @@ void IFLY::SpinRotors() {
         Show(plain, !fast);
         Show(blur, fast);
         const auto& turning = fast ? blur : plain;
-        if (turning) turning->transform().Rotate(Axis(fast ? blurAxis : plainAxis) * AirInfo.EngineForce);
+        if (turning)
+            turning->transform().Rotate(Axis(fast ? blurAxis : plainAxis) * AirInfo.EngineForce);
     };
-    spin(Helicoper.MainRotor, Helicoper.RotorAngleM, Helicoper.BlurMainRotor, Helicoper.RotorAngleBM);
-    spin(Helicoper.RearRotor, Helicoper.RotorAngleR, Helicoper.BlurRearRotor, Helicoper.RotorAngleBR);
+    spin(Helicoper.MainRotor, Helicoper.RotorAngleM, Helicoper.BlurMainRotor,
+         Helicoper.RotorAngleBM);
+    spin(Helicoper.RearRotor, Helicoper.RotorAngleR, Helicoper.BlurRearRotor,
+         Helicoper.RotorAngleBR);
 }
 
 // ---- modes -------------------------------------------------------------------------
@@ -557,8 +570,9 @@ void IFLY::WaypointMode() {
     if (TargetInfo.Target && !Sensors.FuelLow) {
         bool attack = false;
         if (type == Type::JetFigther) {
-            attack = (distance < ts.AttackRangeMax && distance < ts.AttackRangeMin && w.GunAmmo != 0) ||
-                     w.MissileAmmo != 0 || (w.BombsAmmo != 0 && IsAI());
+            attack =
+                (distance < ts.AttackRangeMax && distance < ts.AttackRangeMin && w.GunAmmo != 0) ||
+                w.MissileAmmo != 0 || (w.BombsAmmo != 0 && IsAI());
             UpdateAngle();
         } else if (type == Type::Helicopter) {
             UpdateAngle();
@@ -642,7 +656,8 @@ void IFLY::TurnMode() {
         s.PositionTarget += (transform().forward() + targetSet.directionTurn) * s.SpeedRate;
     if (kind == TargetType::Static) {
         s.PositionTarget.y = r + s.Speed * 0.5f;
-        if (distance > targetSet.AttackGndRangeMin + static_cast<float>(engine::Random::Range(10, 30)) &&
+        if (distance >
+                targetSet.AttackGndRangeMin + static_cast<float>(engine::Random::Range(10, 30)) &&
             !Sensors.FuelLow)
             SetMode(Mode::Combat);
         return;
@@ -664,8 +679,10 @@ void IFLY::TakeOffMode(float dt) {
     } else {
         t.SetPosition(t.position() + t.forward() * 2 * s.Speed * dt);
         if (s.Speed > 20) {
-            t.SetRotation(Quaternion::Lerp(t.rotation(), s.mainRot, Time::fixedDeltaTime() * s.RotationSpeed));
-            const Vector3 up = t.InverseTransformPoint(Vector3{0, AirInfo.height + 45, 0}).normalized();
+            t.SetRotation(Quaternion::Lerp(t.rotation(), s.mainRot,
+                                           Time::fixedDeltaTime() * s.RotationSpeed));
+            const Vector3 up =
+                t.InverseTransformPoint(Vector3{0, AirInfo.height + 45, 0}).normalized();
             t.Rotate(Vector3{up.y * s.Speed * -1.5f, 0, 0});
         } else if (s.Speed < s.SpeedMax) {
             s.Speed += 0.1f;
@@ -687,7 +704,8 @@ bool IFLY::shootTarget(const Vector3& targetPos) {
     const auto kind = TargetInfo.targetType;
     const float step = Time::fixedDeltaTime();
     if (type == Type::JetFigther) {
-        if (distance < ts.AttackRangeMin && AirInfo.height > Settings.heightMin) turnPositionChase();
+        if (distance < ts.AttackRangeMin && AirInfo.height > Settings.heightMin)
+            turnPositionChase();
         if (kind == TargetType::Static && (distance < ts.AttackGndRangeMin || OutsideBand()))
             turnPosition();
         if (kind == TargetType::Dynamic && distance > ts.AttackRangeMin && OutsideBand())
@@ -696,7 +714,8 @@ bool IFLY::shootTarget(const Vector3& targetPos) {
         if (distance < ts.AttackRangeMin && !Sensors.FuelLow) {
             SetGravity(true);
             if (OutsideBand()) {
-                Settings.Speed += (kind == TargetType::Static ? -1.0f : 1.0f) * step * Settings.SpeedRate;
+                Settings.Speed +=
+                    (kind == TargetType::Static ? -1.0f : 1.0f) * step * Settings.SpeedRate;
                 turnPosition();
             }
         } else if (Settings.Speed > 0 && !Sensors.FuelLow) {
@@ -740,9 +759,11 @@ void IFLY::turnPositionDn() {
 void IFLY::MoveProcess() {
     auto& k = Keyboard;
     const float turnInput =
-        k.TurnForce * (k.hMove.x + (k.hMove.x * (k.turnTiltForcePercent - std::fabs(k.hMove.y)) - k.hMove.x) *
-                                       Clamp01(k.hMove.y));
-    k.hTurn = engine::Mathf::Lerp(k.hTurn, turnInput, Clamp01(Time::fixedDeltaTime() * k.TurnForce));
+        k.TurnForce *
+        (k.hMove.x + (k.hMove.x * (k.turnTiltForcePercent - std::fabs(k.hMove.y)) - k.hMove.x) *
+                         Clamp01(k.hMove.y));
+    k.hTurn =
+        engine::Mathf::Lerp(k.hTurn, turnInput, Clamp01(Time::fixedDeltaTime() * k.TurnForce));
     if (!Settings.rb) return;
     const float mass = Settings.rb->mass();
     Settings.rb->AddRelativeTorque(Vector3{0, k.hTurn * mass, 0});

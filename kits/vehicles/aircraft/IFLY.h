@@ -16,7 +16,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -26,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "kits/vehicles/KitBehaviour.h"
 #include "kits/vehicles/weapons/IWeapon.h"
 
 namespace IFly {
@@ -34,7 +34,15 @@ class IFLY : public KitBehaviour {
 public:
     enum class Control { AI = 0, PC = 1 };
     enum class Type { JetFigther = 0, Transport = 1, Helicopter = 2 };
-    enum class Mode { Idle = 0, Waypoint = 1, Combat = 2, Turn = 3, TakeOff = 4, Land = 5, EngineOff = 6 };
+    enum class Mode {
+        Idle = 0,
+        Waypoint = 1,
+        Combat = 2,
+        Turn = 3,
+        TakeOff = 4,
+        Land = 5,
+        EngineOff = 6
+    };
     enum class TargetType { None = 0, Static = 1, Dynamic = 2 };
     enum class weapon { None = 0, Gun = 1, Rockets = 2, Missiles = 3, Bombs = 4 };
     enum class Rays { No = 0, Yes = 1 };
@@ -201,7 +209,10 @@ private:
 };
 
 // Name tables for scene data.
-#define IFLY_ENUM_ENTRY(T, m) engine::EnumEntry<T>{T::m, #m}
+#define IFLY_ENUM_ENTRY(T, m) \
+    engine::EnumEntry<T> {    \
+        T::m, #m              \
+    }
 constexpr auto EnumNames(IFLY::Control) {
     using T = IFLY::Control;
     return std::array{IFLY_ENUM_ENTRY(T, AI), IFLY_ENUM_ENTRY(T, PC)};
@@ -213,9 +224,9 @@ constexpr auto EnumNames(IFLY::Type) {
 }
 constexpr auto EnumNames(IFLY::Mode) {
     using T = IFLY::Mode;
-    return std::array{IFLY_ENUM_ENTRY(T, Idle),   IFLY_ENUM_ENTRY(T, Waypoint),
-                      IFLY_ENUM_ENTRY(T, Combat), IFLY_ENUM_ENTRY(T, Turn),
-                      IFLY_ENUM_ENTRY(T, TakeOff), IFLY_ENUM_ENTRY(T, Land),
+    return std::array{IFLY_ENUM_ENTRY(T, Idle),     IFLY_ENUM_ENTRY(T, Waypoint),
+                      IFLY_ENUM_ENTRY(T, Combat),   IFLY_ENUM_ENTRY(T, Turn),
+                      IFLY_ENUM_ENTRY(T, TakeOff),  IFLY_ENUM_ENTRY(T, Land),
                       IFLY_ENUM_ENTRY(T, EngineOff)};
 }
 constexpr auto EnumNames(IFLY::TargetType) {
@@ -225,8 +236,9 @@ constexpr auto EnumNames(IFLY::TargetType) {
 }
 constexpr auto EnumNames(IFLY::weapon) {
     using T = IFLY::weapon;
-    return std::array{IFLY_ENUM_ENTRY(T, None), IFLY_ENUM_ENTRY(T, Gun), IFLY_ENUM_ENTRY(T, Rockets),
-                      IFLY_ENUM_ENTRY(T, Missiles), IFLY_ENUM_ENTRY(T, Bombs)};
+    return std::array{IFLY_ENUM_ENTRY(T, None), IFLY_ENUM_ENTRY(T, Gun),
+                      IFLY_ENUM_ENTRY(T, Rockets), IFLY_ENUM_ENTRY(T, Missiles),
+                      IFLY_ENUM_ENTRY(T, Bombs)};
 }
 constexpr auto EnumNames(IFLY::Rays) {
     using T = IFLY::Rays;

@@ -10,10 +10,10 @@
 
 namespace IFly {
 
-using engine::Mathf::Clamp01;
 using engine::Quaternion;
 using engine::Time;
 using engine::Vector3;
+using engine::Mathf::Clamp01;
 
 // ---- CameraFollow ------------------------------------------------------------------
 

@@ -6,9 +6,9 @@
 // after each frame's movement (LateUpdate). Main thread only.
 
 #include "engine/core/Component.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 

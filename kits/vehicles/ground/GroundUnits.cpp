@@ -48,7 +48,8 @@ bool TakeHit(engine::Component& unit, const engine::Collision& collision, float&
     return true;
 }
 
-void ListChildren(const engine::Transform& parent, std::vector<engine::Ref<engine::Transform>>& out) {
+void ListChildren(const engine::Transform& parent,
+                  std::vector<engine::Ref<engine::Transform>>& out) {
     out.clear();
     for (engine::Transform* child : parent.children()) out.push_back(engine::RefTo(child));
 }
@@ -77,7 +78,8 @@ void Tank::Update() {
         }
         return;
     }
-    const auto index = static_cast<std::size_t>(std::clamp(static_cast<int>(current), 0, count - 1));
+    const auto index =
+        static_cast<std::size_t>(std::clamp(static_cast<int>(current), 0, count - 1));
     const auto& waypoint = waypoints[index];
     if (!waypoint) return;
     auto& t = transform();
@@ -195,7 +197,8 @@ void AILook::Aim(const Vector3& goal) {
     t.SetEulerAngles(eulerAngles);
     const Vector3 from = gun ? gun->position() : t.position();
     const Vector3 to = goal - from;
-    const Quaternion facing = to.sqrMagnitude() > 1e-12f ? Quaternion::LookRotation(to) : t.rotation();
+    const Quaternion facing =
+        to.sqrMagnitude() > 1e-12f ? Quaternion::LookRotation(to) : t.rotation();
     t.SetRotation(Quaternion::Lerp(t.rotation(), facing, 3 * dt));
     if (Barrel) {
         eulerAngles2 = Vector3{Barrel->eulerAngles().x - 360, 0, 0};

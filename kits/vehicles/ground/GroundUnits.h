@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 

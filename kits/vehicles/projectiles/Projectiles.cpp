@@ -189,8 +189,7 @@ void HomingMissile::Start() {
         engine::LogError(enterTagPls);
         return;
     }
-    if (auto found = engine::FindWithTag(targetTag))
-        target = engine::RefTo(&found->transform());
+    if (auto found = engine::FindWithTag(targetTag)) target = engine::RefTo(&found->transform());
 }
 
 void HomingMissile::Update() {
@@ -216,8 +215,8 @@ void HomingMissile::Update() {
         }
         return;
     }
-    const Vector3 heading = Vector3::RotateTowards(t.forward(), goal - t.position(),
-                                                   rotationSpeed * dt, 0.0f);
+    const Vector3 heading =
+        Vector3::RotateTowards(t.forward(), goal - t.position(), rotationSpeed * dt, 0.0f);
     t.Translate(Vector3::forward() * speed * dt, true);
     if (isFollowingTarget) t.SetRotation(Quaternion::LookRotation(heading));
 }

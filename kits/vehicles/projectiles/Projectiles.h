@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
@@ -123,12 +123,13 @@ public:
 
 constexpr auto EnumNames(IMoverBullet::Type) {
     using T = IMoverBullet::Type;
-    return std::array{engine::EnumEntry<T>{T::Bullet, "Bullet"},
-                      engine::EnumEntry<T>{T::Missile, "Missile"},
-                      engine::EnumEntry<T>{T::Bomb, "Bomb"}, engine::EnumEntry<T>{T::Flare, "Flare"}};
+    return std::array{
+        engine::EnumEntry<T>{T::Bullet, "Bullet"}, engine::EnumEntry<T>{T::Missile, "Missile"},
+        engine::EnumEntry<T>{T::Bomb, "Bomb"}, engine::EnumEntry<T>{T::Flare, "Flare"}};
 }
 
 /// Hands a spawned projectile its target, whichever kind it is.
-void SetProjectileTarget(engine::GameObject& projectile, const engine::Ref<engine::GameObject>& target);
+void SetProjectileTarget(engine::GameObject& projectile,
+                         const engine::Ref<engine::GameObject>& target);
 
 }  // namespace IFly

@@ -40,11 +40,13 @@ engine::Ref<engine::GameObject> IWeapon::Spawn(const Vector3& position,
 
 void IWeapon::Attack() {
     bulletTimer += Time::fixedDeltaTime();
-    if (!(bulletTimer > timeBetweenBullets && bulletCount < bulletsPerVolley && numberOfBullets > 0))
+    if (!(bulletTimer > timeBetweenBullets && bulletCount < bulletsPerVolley &&
+          numberOfBullets > 0))
         return;
     if (type == Type::Gun) Spawn(transform().position(), transform().rotation());
     if (!BulletOut.empty() && numberOfBullets > 0) {
-        currentOuter = engine::Mathf::Clamp(currentOuter, 0, static_cast<int>(BulletOut.size()) - 1);
+        currentOuter =
+            engine::Mathf::Clamp(currentOuter, 0, static_cast<int>(BulletOut.size()) - 1);
         auto& point = BulletOut[static_cast<std::size_t>(currentOuter)];
         if (point) {
             Spawn(point->position(), point->rotation());
@@ -84,7 +86,8 @@ void IWeapon::Flare() {
             usedSpecial = true;
             // A fan about the up axis, centred on the heading.
             const float yaw = t.eulerAngles().y;
-            const float first = yaw - angleBetweenBullets * static_cast<float>(numberOfBullets - 1) / 2;
+            const float first =
+                yaw - angleBetweenBullets * static_cast<float>(numberOfBullets - 1) / 2;
             for (int i = 0; i < numberOfBullets; ++i)
                 Spawn(p + Vector3{0, 0.5f, 0},
                       engine::Quaternion::Euler(

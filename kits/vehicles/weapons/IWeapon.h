@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
@@ -62,8 +62,9 @@ private:
 
 constexpr auto EnumNames(IWeapon::Type) {
     using T = IWeapon::Type;
-    return std::array{engine::EnumEntry<T>{T::Gun, "Gun"}, engine::EnumEntry<T>{T::Missile, "Missile"},
-                      engine::EnumEntry<T>{T::Bomb, "Bomb"}, engine::EnumEntry<T>{T::Flare, "Flare"}};
+    return std::array{
+        engine::EnumEntry<T>{T::Gun, "Gun"}, engine::EnumEntry<T>{T::Missile, "Missile"},
+        engine::EnumEntry<T>{T::Bomb, "Bomb"}, engine::EnumEntry<T>{T::Flare, "Flare"}};
 }
 
 }  // namespace IFly

@@ -180,9 +180,9 @@ void IWeaponLauncher::Shoot() {
 void IWeaponLauncher::SpawnProjectile(const Vector3& position, const engine::Quaternion& rotation) {
     if (!Missile) return;
     const float s = Spread / 100.0f;
-    const Vector3 direction = transform().forward() + Vector3{engine::Random::Range(-s, s),
-                                                              engine::Random::Range(-s, s),
-                                                              engine::Random::Range(-s, s)};
+    const Vector3 direction =
+        transform().forward() + Vector3{engine::Random::Range(-s, s), engine::Random::Range(-s, s),
+                                        engine::Random::Range(-s, s)};
     auto shot = engine::Instantiate(Missile, position, rotation);
     if (auto damage = shot->GetComponent<IDamageBase>()) {
         damage->Owner = Owner;
@@ -272,8 +272,8 @@ void IWeaponLauncher::DrawCrosshair() {
     if (!CrosshairTexture) return;
     const auto w = static_cast<float>(CrosshairTexture->width);
     const auto h = static_cast<float>(CrosshairTexture->height);
-    engine::GUI::DrawTexture({crosshairPos.x - w / 2, ScreenHeight() - crosshairPos.y - h / 2, w, h},
-                             CrosshairTexture);
+    engine::GUI::DrawTexture(
+        {crosshairPos.x - w / 2, ScreenHeight() - crosshairPos.y - h / 2, w, h}, CrosshairTexture);
 }
 
 void IWeaponLauncher::Describe(engine::Describer& d) {

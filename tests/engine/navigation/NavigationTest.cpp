@@ -84,7 +84,7 @@ TEST_F(NavigationTest, TerrainSamplesItsHeightFieldAndThereMayBeNone) {
     EXPECT_NEAR(terrain->SampleHeight({-50, 0, 0}), 0, 1e-4f);
     EXPECT_NEAR(terrain->SampleHeight({0, 0, 10}), 10, 1e-4f);
     EXPECT_NEAR(terrain->SampleHeight({500, 0, 0}), 20, 1e-4f);  // clamped to the edge
-    field->heights = {1, 2, 3};                                 // a broken grid reads flat
+    field->heights = {1, 2, 3};                                  // a broken grid reads flat
     EXPECT_EQ(terrain->SampleHeight({0, 0, 0}), 0);
     go->SetActive(false);
     EXPECT_FALSE(engine::Terrain::activeTerrain());

@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "KitTest.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
+#include "engine/navigation/Terrain.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/aircraft/IFLY.h"
 #include "kits/vehicles/projectiles/Projectiles.h"
 #include "kits/vehicles/weapons/IWeapon.h"
-#include "KitTest.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST_F(AircraftTest, WaypointsAdvanceInsideNextWayDistanceAndWrap) {
         fly->Waypoint.WaypointBase = base;
         StepSeconds(1);
         EXPECT_EQ(fly->Waypoint.currentWaypoint, c.expected);
-        EXPECT_EQ(fly->Waypoint.waypointmp, fly->Waypoint.waypoints[static_cast<std::size_t>(c.expected)]);
+        EXPECT_EQ(fly->Waypoint.waypointmp,
+                  fly->Waypoint.waypoints[static_cast<std::size_t>(c.expected)]);
         fly->gameObject()->SetActive(false);
         base->SetActive(false);
     }
@@ -109,10 +111,22 @@ TEST_F(AircraftTest, WaypointToCombatByRangeAndAmmunition) {
     const Case cases[] = {
         {"jet gun, target at 500", IFLY::Type::JetFigther, {true}, {0, 100, 500}, Mode::Waypoint},
         {"jet gun, target at 50", IFLY::Type::JetFigther, {true}, {0, 100, 50}, Mode::Combat},
-        {"jet missiles, target at 700", IFLY::Type::JetFigther, {false, true}, {0, 100, 700}, Mode::Combat},
+        {"jet missiles, target at 700",
+         IFLY::Type::JetFigther,
+         {false, true},
+         {0, 100, 700},
+         Mode::Combat},
         {"heli gun, target at 500", IFLY::Type::Helicopter, {true}, {0, 100, 500}, Mode::Combat},
-        {"heli bombs ahead", IFLY::Type::Helicopter, {false, false, true}, {0, 100, 700}, Mode::Combat},
-        {"heli bombs behind", IFLY::Type::Helicopter, {false, false, true}, {0, 100, -700}, Mode::Waypoint},
+        {"heli bombs ahead",
+         IFLY::Type::Helicopter,
+         {false, false, true},
+         {0, 100, 700},
+         Mode::Combat},
+        {"heli bombs behind",
+         IFLY::Type::Helicopter,
+         {false, false, true},
+         {0, 100, -700},
+         Mode::Waypoint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +158,21 @@ TEST_F(AircraftTest, CombatTurnsAwayOutsideItsAltitudeBandAndComesBack) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 2);
     }
+}
+
+TEST_F(AircraftTest, TargetsOnTheTerrainAreStaticAndAboveItDynamic) {
+    auto ground = Make("Terrain", {-500, 0, -500})->AddComponent<engine::Terrain>();
+    ground->terrainData = std::make_shared<engine::HeightField>();
+    ground->terrainData->size = {1000, 12, 1000};
+    ground->terrainData->heights = {1, 1, 1, 1};  // flat at 12
+    auto target = Make("Bandit", {0, 12.4f, 300}, "Enemy");
+    auto fly = MakeAircraft(IFLY::Type::JetFigther, {0, 100, 0}, {false, true});
+    Step();
+    EXPECT_FLOAT_EQ(fly->TargetInfo.deltaheight, 0);
+    EXPECT_EQ(fly->TargetInfo.targetType, IFLY::TargetType::Static);
+    target->transform().SetPosition({0, 40, 300});
+    Step();
+    EXPECT_EQ(fly->TargetInfo.targetType, IFLY::TargetType::Dynamic);
 }
 
 TEST_F(AircraftTest, MissilesWithoutAGunStillGetTheirInRangeFlag) {

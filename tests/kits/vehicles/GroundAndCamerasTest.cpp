@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "KitTest.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/cameras/Cameras.h"
 #include "kits/vehicles/ground/GroundUnits.h"
-#include "KitTest.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ TEST_F(GroundTest, NavigationMoverVisitsItsPointsAndStaysOnASinglePoint) {
         auto agent = go->AddComponent<engine::NavMeshAgent>();
         agent->speed = 5;
         auto mover = go->AddComponent<IFly::TankMove>();
-        for (const auto& p : c.points) mover->points.push_back(engine::RefTo(&Make("P", p)->transform()));
+        for (const auto& p : c.points)
+            mover->points.push_back(engine::RefTo(&Make("P", p)->transform()));
         std::vector<float> nearest(c.points.size(), 1e9f);
         for (int frame = 0; frame < 60 * 3; ++frame) {
             Step();
@@ -179,7 +180,7 @@ TEST_F(CamerasTest, FollowCameraWithoutRotationKeepsItsYawAndFollows) {
     const Vector3 p = camera->transform().position();
     EXPECT_NEAR(p.x, 50, 0.01f);  // straight behind along world z: yaw 0
     EXPECT_NEAR(p.z, -10, 0.01f);
-    EXPECT_NEAR(p.y, 45, 0.1f);   // target height + 5, damped
+    EXPECT_NEAR(p.y, 45, 0.1f);  // target height + 5, damped
     EXPECT_NEAR(camera->wantedRotationAngle, 0, 1e-6f);
     camera->Rotation = true;
     StepSeconds(5);

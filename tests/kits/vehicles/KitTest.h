@@ -18,8 +18,9 @@ class KitTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Launch([](engine::TypeRegistry& types, engine::LoadHooks&) { kits::RegisterKitTypes(types); },
-               TestData("kits"), false);
+        Launch(
+            [](engine::TypeRegistry& types, engine::LoadHooks&) { kits::RegisterKitTypes(types); },
+            TestData("kits"), false);
     }
 
     static engine::Ref<engine::GameObject> Make(const std::string& name, engine::Vector3 position,

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KitTest.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/projectiles/Projectiles.h"
-#include "KitTest.h"
 
 namespace {
 

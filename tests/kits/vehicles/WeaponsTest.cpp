@@ -6,13 +6,13 @@
 
 #include <cmath>
 
+#include "KitTest.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "kits/vehicles/projectiles/Projectiles.h"
 #include "kits/vehicles/weapons/IWeapon.h"
 #include "kits/vehicles/weapons/IWeaponLauncher.h"
-#include "KitTest.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST_F(WeaponsTest, ShotSpreadsBulletsFromItsSpawnPointsInTurn) {
     auto launcher = MakeLauncher();
     auto left = Make("Left", {-2, 0, 1});
     auto right = Make("Right", {2, 0, 1});
-    launcher->MissileOuter = {engine::RefTo(&left->transform()), engine::RefTo(&right->transform())};
+    launcher->MissileOuter = {engine::RefTo(&left->transform()),
+                              engine::RefTo(&right->transform())};
     launcher->NumBullet = 3;
     launcher->Spread = 10;
     launcher->Ammo = 5;
@@ -225,6 +226,25 @@ TEST_F(WeaponsTest, GunVolleyAtATargetInRangeHandsItTheTarget) {
     EXPECT_EQ(weapon->attackCount, 1);
     EXPECT_EQ(weapon->numberOfBullets, 357);
     for (const auto& s : shots) EXPECT_TRUE(s->GetComponent<IFly::IMoverBullet>()->Target == enemy);
+}
+
+TEST_F(WeaponsTest, FlareLandsAndFansItsShotsOncePerLanding) {
+    auto flare = Template("Shot");
+    auto weapon = Make("Dispenser", {0, 3, 0})->AddComponent<IWeapon>();
+    weapon->type = IWeapon::Type::Flare;
+    weapon->Bullet = flare;
+    weapon->numberOfBullets = 3;
+    weapon->angleBetweenBullets = 20;
+    Step();  // the flare steps on the frame time
+    for (int i = 0; i < 15; ++i) weapon->Flare();  // 5 × frame time each: down in 12 calls
+    EXPECT_TRUE(weapon->landed);
+    auto shots = Shots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NEAR(shots[0]->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(shots[0]->transform().eulerAngles().y, 340, 1e-2f);
+    EXPECT_NEAR(shots[2]->transform().eulerAngles().y, 20, 1e-2f);
+    for (int i = 0; i < 10; ++i) weapon->Flare();
+    EXPECT_EQ(Shots().size(), 3u);  // no second fan before it has risen again
 }
 
 TEST_F(WeaponsTest, ControllerKeepsOneLauncherActive) {
