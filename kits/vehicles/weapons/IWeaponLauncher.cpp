@@ -323,7 +323,7 @@ void IWeaponLauncher::Describe(engine::Describer& d) {
 // ---- controller --------------------------------------------------------------------
 
 void IWeaponController::Awake() {
-    WeaponLists = GetComponentsInChildren<IWeaponLauncher>(true);
+    WeaponLists = GetComponentsInChildren<IWeaponLauncher>();
 }
 
 void IWeaponController::Start() {
