@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/lib/Layers.h"
+#include "app/lib/SceneRun.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ struct Args {
     std::filesystem::path dataDir;
     std::filesystem::path assets = SCOPELINE_ASSETS_DIR;
     std::filesystem::path device;
+    std::string scene;
 };
 
 void Usage() {
@@ -40,7 +42,8 @@ void Usage() {
         "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
         "  --assets A     packaged data folder (default: the source tree's assets/)\n"
         "  --device F     device profile (JSON)\n"
-        "  --console-dump open the debug console and, after the run, print its pages");
+        "  --console-dump open the debug console and, after the run, print its pages\n"
+        "  --scene NAME   run one scene of the build list without the start-up chain");
 }
 
 bool Parse(int argc, char** argv, Args& args) {
@@ -71,6 +74,10 @@ bool Parse(int argc, char** argv, Args& args) {
             const char* v = next();
             if (!v) return false;
             args.device = v;
+        } else if (a == "--scene") {
+            const char* v = next();
+            if (!v) return false;
+            args.scene = v;
         } else if (a == "--console-dump") {
             args.consoleDump = true;
         } else if (a == "--help" || a == "-h") {
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
     options.deviceProfile = args.device;
     options.virtualClock = args.headless;
     options.installSystems = engine::InstallSubsystems;
+    if (!args.scene.empty()) return app::RunScene(std::move(options), args.scene, args.seconds);
     options.registerLayers = [consoleDump = args.consoleDump](engine::TypeRegistry& types,
                                                               engine::LoadHooks& hooks) {
         app::RegisterLayers(types, hooks);

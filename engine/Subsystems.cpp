@@ -3,7 +3,9 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/Cameras.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/tween/TweenManager.h"
@@ -21,6 +23,8 @@ void InstallSubsystems(Engine& engine) {
     InstallTweens(engine);
     InstallUi(engine);
     InstallRender(engine);
+    InstallNavigation(engine);
+    InstallGui(engine);
 }
 
 }  // namespace engine

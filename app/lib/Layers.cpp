@@ -3,17 +3,23 @@
 #include "foundation/Foundation.h"
 #include "foundation/startup/Startup.h"
 #include "game/Game.h"
+#include "kits/vehicles/Vehicles.h"
 #include "platform/Platform.h"
 #include "services/Services.h"
 
 namespace app {
 
-void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+void RegisterLayerTypes(engine::TypeRegistry& types) {
     platform::RegisterPlatformTypes(types);
     foundation::RegisterFoundationTypes(types);
     services::RegisterServicesTypes(types);
     startup::RegisterStartupTypes(types);
     game::RegisterGameTypes(types);
+    kits::RegisterKitTypes(types);
+}
+
+void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+    RegisterLayerTypes(types);
     // One table of hooks, in the order the services expect to start.
     foundation::RegisterFoundationHooks(hooks);
     services::RegisterServicesEarlyHooks(hooks);

@@ -8,5 +8,7 @@
 namespace app {
 
 void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks);
+/// Every layer's types, without the hooks (scene runs, tools).
+void RegisterLayerTypes(engine::TypeRegistry& types);
 
 }  // namespace app

@@ -159,6 +159,28 @@ private:
 
 }  // namespace
 
+namespace {
+class ClearVisitor final : public FieldVisitor {
+public:
+    void Reference(std::string_view, RefSlot& slot, const FieldAttributes&) override {
+        if (!slot.WantsAsset()) slot.Set(nullptr);
+    }
+    void List(std::string_view, ListSlot& slot, const FieldAttributes&) override {
+        for (std::size_t i = 0; i < slot.Size(); ++i) slot.VisitElement(*this, i);
+    }
+    void Record(std::string_view, RecordSlot& slot, const FieldAttributes&) override {
+        Describer d(*this);
+        slot.Describe(d);
+    }
+};
+}  // namespace
+
+void ClearReferences(const std::function<void(Describer&)>& describe) {
+    ClearVisitor visitor;
+    Describer d(visitor);
+    describe(d);
+}
+
 std::vector<FieldInfo> ListFields(const std::function<void(Describer&)>& describe) {
     ListVisitor v;
     Describer d(v);

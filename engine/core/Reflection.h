@@ -317,6 +317,10 @@ std::optional<Value> GetField(const std::function<void(Describer&)>& describe,
 /// (int to float, and so on). False when there is no such field or the value does not fit.
 bool SetField(const std::function<void(Describer&)>& describe, std::string_view name,
               const Value& value);
+/// Empties every described reference to a scene object or component (assets
+/// stay), in nested records and lists too. A component that refers to its own
+/// object or an ancestor calls it from OnDestroy, so the pair can be freed.
+void ClearReferences(const std::function<void(Describer&)>& describe);
 /// Calls a described receiver; false when there is none of that name.
 bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_view name,
                   const Value& argument);

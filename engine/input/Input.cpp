@@ -16,6 +16,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 namespace detail {
@@ -28,7 +29,25 @@ std::vector<AxisSetting> DefaultAxes() {
 }
 
 bool KnownSource(const std::string& source) {
-    return source == "pointerDeltaX" || source == "pointerDeltaY" || source == "scrollY";
+    return source == "pointerDeltaX" || source == "pointerDeltaY" || source == "scrollY" ||
+           source == "keys";
+}
+
+std::string KeyField(const nlohmann::json& entry, const char* field) {
+    return entry.contains(field) && entry[field].is_string() ? entry[field].get<std::string>()
+                                                             : std::string();
+}
+
+/// A "keys" axis names keys that exist, at least one of them.
+bool KeysUsable(const AxisSetting& axis) {
+    bool any = false;
+    for (const auto* name :
+         {&axis.positive, &axis.negative, &axis.altPositive, &axis.altNegative}) {
+        if (name->empty()) continue;
+        if (!KeyFromName(*name)) return false;
+        any = true;
+    }
+    return any;
 }
 
 std::vector<AxisSetting> ReadAxes(const std::filesystem::path& settingsFile) {
@@ -51,8 +70,16 @@ std::vector<AxisSetting> ReadAxes(const std::filesystem::path& settingsFile) {
                 axis.sensitivity = entry["sensitivity"].get<float>();
             if (entry.contains("deadZone") && entry["deadZone"].is_number())
                 axis.deadZone = entry["deadZone"].get<float>();
+            if (entry.contains("gravity") && entry["gravity"].is_number())
+                axis.gravity = entry["gravity"].get<float>();
+            if (entry.contains("snap") && entry["snap"].is_boolean())
+                axis.snap = entry["snap"].get<bool>();
+            axis.positive = KeyField(entry, "positive");
+            axis.negative = KeyField(entry, "negative");
+            axis.altPositive = KeyField(entry, "altPositive");
+            axis.altNegative = KeyField(entry, "altNegative");
         }
-        if (!ok || !KnownSource(axis.source)) {
+        if (!ok || !KnownSource(axis.source) || (axis.source == "keys" && !KeysUsable(axis))) {
             LogWarning(settingsFile.string() + ": axis " + entry.dump() +
                        " is not usable; skipped.");
             continue;
@@ -283,8 +310,11 @@ const AxisSetting& FindAxis(std::string_view name) {
     throw ArgumentException("Input Axis " + std::string(name) + " is not setup.");
 }
 
-float AxisValue(std::string_view name) {
+float KeysDirection(const AxisSetting& axis);
+
+float AxisValue(std::string_view name, bool unsmoothed) {
     const auto& axis = FindAxis(name);
+    if (axis.source == "keys") return unsmoothed ? KeysDirection(axis) : axis.value;
     const auto& s = TheInput();
     float raw = 0;
     if (axis.source == "pointerDeltaX")
@@ -306,6 +336,33 @@ bool KeyFlag(KeyCode key, std::uint8_t flag) {
     const int code = static_cast<int>(key);
     if (code <= 0 || code >= kKeyCodeLimit) return false;
     return (TheInput().keys[static_cast<std::size_t>(code)] & flag) != 0;
+}
+
+bool HeldByName(const std::string& name) {
+    if (name.empty()) return false;
+    auto key = KeyFromName(name);
+    return key && KeyFlag(*key, InputState::kHeld);
+}
+
+float KeysDirection(const AxisSetting& axis) {
+    const bool plus = HeldByName(axis.positive) || HeldByName(axis.altPositive);
+    const bool minus = HeldByName(axis.negative) || HeldByName(axis.altNegative);
+    return static_cast<float>(plus) - static_cast<float>(minus);
+}
+
+/// Key axes ease toward the held direction once per frame, on real time.
+void SmoothKeyAxes(InputState& s) {
+    const float dt = Time::unscaledDeltaTime();
+    for (auto& axis : s.axes) {
+        if (axis.source != "keys") continue;
+        const float target = KeysDirection(axis);
+        if (target == 0) {
+            axis.value = Mathf::MoveTowards(axis.value, 0, axis.gravity * dt);
+            continue;
+        }
+        if (axis.snap && axis.value * target < 0) axis.value = 0;
+        axis.value = Mathf::MoveTowards(axis.value, target, axis.sensitivity * dt);
+    }
 }
 
 bool MouseFlag(int button, std::uint8_t flag) {
@@ -349,6 +406,7 @@ void RunInputFrame() {
     AgeState(s);
     ApplyQueued(s);
     SimulatePointer(s);
+    SmoothKeyAxes(s);
 }
 
 }  // namespace detail
@@ -427,10 +485,10 @@ bool Input::anyKeyDown() {
 }
 
 float Input::GetAxis(std::string_view axisName) {
-    return detail::AxisValue(axisName);
+    return detail::AxisValue(axisName, false);
 }
 float Input::GetAxisRaw(std::string_view axisName) {
-    return detail::AxisValue(axisName);
+    return detail::AxisValue(axisName, true);
 }
 const std::vector<AxisSetting>& Input::axes() {
     return detail::TheInput().axes;

@@ -11,7 +11,8 @@
 // finger down drives the mouse position and mouse button 0. With multi-touch
 // off, fingers that go down while another is down are ignored until they lift.
 // Axes come from the project settings ("Mouse X"/"Mouse Y": the pointer delta
-// of the frame times the axis sensitivity). Main thread only.
+// of the frame times the axis sensitivity; "keys" axes such as "Horizontal":
+// smoothed key directions). Main thread only.
 
 #include <string>
 #include <string_view>
@@ -47,12 +48,20 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-/// One axis of the project settings.
+/// One axis of the project settings. A "keys" axis reads its positive and
+/// negative keys (by key name, each with an optional alternative): its value
+/// moves toward the held direction at `sensitivity` units per second and back
+/// to 0 at `gravity`; with `snap` a reversal starts from 0. Its raw value is
+/// -1, 0 or 1.
 struct AxisSetting {
     std::string name;
-    std::string source;  // "pointerDeltaX", "pointerDeltaY" or "scrollY"
+    std::string source;  // "pointerDeltaX", "pointerDeltaY", "scrollY" or "keys"
     float sensitivity = 0.1f;
     float deadZone = 0;
+    float gravity = 0;
+    bool snap = false;
+    std::string positive, negative, altPositive, altNegative;
+    float value = 0;  // smoothed state of a "keys" axis
 };
 
 class Input {

@@ -102,6 +102,8 @@ public:
     void AddForceAtPosition(const Vector3& force, const Vector3& position,
                             ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    /// A torque about the body's own axes.
+    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     /// An explosion at `position`: the push falls linearly from full (the
     /// body's nearest collider point at the centre) to none at `radius`
     /// (radius 0: full at any distance). It points from the explosion, moved
