@@ -110,6 +110,8 @@ void Addressables::Complete(AddressableOperation& op) {
     }
     op.progress_ = 1;
     op.Completed.Invoke(op);
+    // Raised once: the handlers are done with (and must not keep their owners alive).
+    op.Completed.Clear();
 }
 
 void Addressables::Release(const AddressableHandle& handle) {

@@ -37,9 +37,10 @@ constexpr auto EnumNames(PersistentCallMode) {
                       E{PersistentCallMode::String, "String"}};
 }
 
-/// One call wired in data.
+/// One call wired in data. The target is held weakly: wiring an event to an
+/// object (often its own) must not keep that object alive.
 struct PersistentCall {
-    Ref<Object> target;
+    std::weak_ptr<Object> target;
     std::string method;
     PersistentCallMode mode = PersistentCallMode::EventDefined;
     bool boolArgument = false;
@@ -50,6 +51,8 @@ struct PersistentCall {
     /// Runs the call with the event's own argument (null when it has none);
     /// false when the target is gone or has no such receiver.
     bool Run(const Value& eventArgument) const;
+    /// The target when it still exists.
+    [[nodiscard]] Ref<Object> Target() const;
     void Describe(Describer& d);
 };
 
