@@ -24,7 +24,7 @@ void RailLevelTest::SetUp() {
 
 void RailLevelTest::StartGame(bool loadLevel) {
     engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
-    Step();
+    for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) Step();
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
     auto handle = engine::Addressables::InstantiateAsync("Player/Player");
     Step();
