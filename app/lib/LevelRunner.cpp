@@ -39,7 +39,8 @@ void WatchCovers(const LevelBehaviour& level) {
         if (!cover) continue;
         const std::string name = cover->gameObject()->name();
         const auto kind = cover->coverType;
-        const bool stops = kind == Enumerations::CoverEnums::Stop || kind == Enumerations::CoverEnums::Selection;
+        const bool stops =
+            kind == Enumerations::CoverEnums::Stop || kind == Enumerations::CoverEnums::Selection;
         cover->eventCover->AddListener(engine::Delegate<void()>([name, kind, stops] {
             engine::LogInfo(Now() + " " + name + " reached: " + engine::EnumToString(kind) +
                             " cover, " + (stops ? "stop" : "pass"));
@@ -50,8 +51,8 @@ void WatchCovers(const LevelBehaviour& level) {
 void WatchDirector() {
     const auto& director = CameraManager::Instance();
     if (!director) return;
-    director->OnGameStateChangeBefore += engine::Delegate<void(CameraManager::GameState)>(
-        [](CameraManager::GameState state) {
+    director->OnGameStateChangeBefore +=
+        engine::Delegate<void(CameraManager::GameState)>([](CameraManager::GameState state) {
             engine::LogInfo(Now() + " Camera: " + engine::EnumToString(state));
         });
 }
@@ -60,8 +61,8 @@ void StartGame(const std::shared_ptr<Run>& run) {
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
     WatchDirector();
     run->player = engine::Addressables::InstantiateAsync("Player/Player");
-    run->player->Completed += engine::Delegate<void(engine::AddressableOperation&)>(
-        [](engine::AddressableOperation& op) {
+    run->player->Completed +=
+        engine::Delegate<void(engine::AddressableOperation&)>([](engine::AddressableOperation& op) {
             if (op.Status() != engine::AsyncOperationStatus::Succeeded) return;
             if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
         });
@@ -90,12 +91,12 @@ void InstallLevelRunner(engine::LoadHooks& hooks, int levels) {
         LevelManager::LevelLoaded() += [] {
             const auto& manager = LevelManager::Instance();
             if (!manager || !manager->CurrentLevel) return;
-            engine::LogInfo(Now() + " Level started: " + manager->CurrentLevel->gameObject()->name());
+            engine::LogInfo(Now() +
+                            " Level started: " + manager->CurrentLevel->gameObject()->name());
             WatchCovers(*manager->CurrentLevel);
         };
-        LevelManager::LevelCompleted() += [run](const LevelFinishedArgs& args) {
-            OnLevelEnded(run, args);
-        };
+        LevelManager::LevelCompleted() +=
+            [run](const LevelFinishedArgs& args) { OnLevelEnded(run, args); };
     });
 }
 

@@ -91,8 +91,8 @@ void Addressables::Complete(AddressableOperation& op) {
         fail("Addressables: the parent of '" + op.address_ + "' was destroyed while loading.");
     } else {
         auto& scenes = Engine::Get().Scenes();
-        Scene& scene = op.hasParent_ ? *op.parent_->gameObject()->scene()
-                                     : scenes.TargetForNewObjects();
+        Scene& scene =
+            op.hasParent_ ? *op.parent_->gameObject()->scene() : scenes.TargetForNewObjects();
         auto roots = scenes.BuildObjects(*file, scene, "Addressables/" + op.address_);
         if (roots.empty()) {
             fail("Addressables: the asset at '" + op.address_ + "' holds no objects.");
@@ -127,9 +127,8 @@ void Addressables::Release(const AddressableHandle& handle) {
 bool Addressables::ReleaseInstance(const Ref<GameObject>& instance) {
     if (!instance) return false;
     auto& list = State().instances;
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& w) {
-        return w.lock().get() == instance.get();
-    });
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const auto& w) { return w.lock().get() == instance.get(); });
     if (it == list.end()) return false;
     list.erase(it);
     Destroy(instance);

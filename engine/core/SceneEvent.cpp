@@ -9,12 +9,18 @@ namespace engine {
 namespace {
 Value ArgumentOf(const PersistentCall& call, const Value& eventArgument) {
     switch (call.mode) {
-        case PersistentCallMode::EventDefined: return eventArgument;
-        case PersistentCallMode::Void: return {};
-        case PersistentCallMode::Bool: return Value(call.boolArgument);
-        case PersistentCallMode::Int: return Value(call.intArgument);
-        case PersistentCallMode::Float: return Value(call.floatArgument);
-        case PersistentCallMode::String: return Value(call.stringArgument);
+        case PersistentCallMode::EventDefined:
+            return eventArgument;
+        case PersistentCallMode::Void:
+            return {};
+        case PersistentCallMode::Bool:
+            return Value(call.boolArgument);
+        case PersistentCallMode::Int:
+            return Value(call.intArgument);
+        case PersistentCallMode::Float:
+            return Value(call.floatArgument);
+        case PersistentCallMode::String:
+            return Value(call.stringArgument);
     }
     return {};
 }
@@ -47,7 +53,9 @@ public:
     }
     bool WantsComponent() const override { return false; }
     bool WantsAsset() const override { return false; }
-    std::shared_ptr<Object> PickFrom(const std::shared_ptr<Object>& go) const override { return go; }
+    std::shared_ptr<Object> PickFrom(const std::shared_ptr<Object>& go) const override {
+        return go;
+    }
     const std::type_info& TargetType() const override { return typeid(Object); }
 
 private:
@@ -70,7 +78,8 @@ bool PersistentCall::Run(const Value& eventArgument) const {
         }
         return CallReceiver(DescribeOf(*component), method, argument);
     }
-    if (auto* go = dynamic_cast<GameObject*>(alive.get())) return RunOnObject(*go, method, argument);
+    if (auto* go = dynamic_cast<GameObject*>(alive.get()))
+        return RunOnObject(*go, method, argument);
     return false;
 }
 

@@ -26,7 +26,14 @@
 
 namespace engine {
 
-enum class PersistentCallMode { EventDefined = 0, Void = 1, Bool = 2, Int = 3, Float = 4, String = 5 };
+enum class PersistentCallMode {
+    EventDefined = 0,
+    Void = 1,
+    Bool = 2,
+    Int = 3,
+    Float = 4,
+    String = 5
+};
 constexpr auto EnumNames(PersistentCallMode) {
     using E = EnumEntry<PersistentCallMode>;
     return std::array{E{PersistentCallMode::EventDefined, "EventDefined"},
@@ -94,7 +101,7 @@ public:
     void AddListener(Listener listener) {
         if (!listener) return;
         auto next = std::make_shared<std::vector<Listener>>(listeners_ ? *listeners_
-                                                                      : std::vector<Listener>{});
+                                                                       : std::vector<Listener>{});
         next->push_back(std::move(listener));
         listeners_ = std::move(next);
     }

@@ -103,8 +103,8 @@ engine::Routine AnimationController::BlendTreeAnimControl(float value, float tim
         if (!animAll) co_return;
         const float step = engine::Time::unscaledDeltaTime() / std::max(time, 1e-4f);
         const float current = animAll->GetFloat("Value");
-        animAll->SetFloat("Value", towardOne ? std::min(1.0f, current + step)
-                                             : std::max(0.0f, current - step));
+        animAll->SetFloat(
+            "Value", towardOne ? std::min(1.0f, current + step) : std::max(0.0f, current - step));
     }
 }
 

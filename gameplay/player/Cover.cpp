@@ -43,11 +43,10 @@ void Cover::CoverInitiate() {
     if (auto indicators = Managers::IndicatorManager::Instance())
         indicators->showIndicator = showIndicator;
     if (!playerControl) return;
-    playerControl->CoverStopAnim(PauseTime, stopName, startName,
-                                 engine::EnumToString(AimAnimationType),
-                                 engine::EnumToString(crossHairImageType),
-                                 engine::EnumToString(BazookaHitCamType), CoverWeaponType,
-                                 LookTranform, Speed, true, coverType);
+    playerControl->CoverStopAnim(
+        PauseTime, stopName, startName, engine::EnumToString(AimAnimationType),
+        engine::EnumToString(crossHairImageType), engine::EnumToString(BazookaHitCamType),
+        CoverWeaponType, LookTranform, Speed, true, coverType);
 }
 
 void Cover::Describe(engine::Describer& d) {

@@ -176,16 +176,12 @@ constexpr auto EnumNames(Cover::AimType) {
 constexpr auto EnumNames(Cover::CrossHairType) {
     using T = Cover::CrossHairType;
     using E = engine::EnumEntry<T>;
-    return std::array{E{T::Random, "Random"},
-                      E{T::Crosshair, "Crosshair"},
-                      E{T::Scope, "Scope"}};
+    return std::array{E{T::Random, "Random"}, E{T::Crosshair, "Crosshair"}, E{T::Scope, "Scope"}};
 }
 constexpr auto EnumNames(Cover::BazookaHitCam) {
     using T = Cover::BazookaHitCam;
     using E = engine::EnumEntry<T>;
-    return std::array{E{T::Random, "Random"},
-                      E{T::Open, "Open"},
-                      E{T::Close, "Close"}};
+    return std::array{E{T::Random, "Random"}, E{T::Open, "Open"}, E{T::Close, "Close"}};
 }
 
 }  // namespace Controller

@@ -43,8 +43,7 @@ PoseCameras PlacementFor(const std::string& pose) {
         return {1.65f, 0.23f, std::nullopt, 0.23f, std::nullopt, true};
     if (pose == "Kestrelle_CrouchCoverShotLeft")
         return {1.65f, 0.23f, std::nullopt, 0.23f, low, true};
-    if (pose == "Kestrelle_CrouchCoverShotRight")
-        return {1.65f, 0.7f, 0.25f, 0.7f, low, true};
+    if (pose == "Kestrelle_CrouchCoverShotRight") return {1.65f, 0.7f, 0.25f, 0.7f, low, true};
     return {1.15f, 0.8f, std::nullopt, std::nullopt, std::nullopt, false};
 }
 }  // namespace
@@ -70,7 +69,8 @@ void PlayerController::ResetIKWeight() {
 
 void PlayerController::SetAimString() {
     if (aimAnimString == "RandomAim")
-        aimAnimString = engine::EnumToString(static_cast<Cover::AimType>(engine::Random::Range(1, 3)));
+        aimAnimString =
+            engine::EnumToString(static_cast<Cover::AimType>(engine::Random::Range(1, 3)));
     SetCamSide();
 }
 
@@ -103,9 +103,9 @@ void PlayerController::ShotAnimIsDone() {
     if (director) director->SetGameState(GameState::PlayerFPS);
     const auto& gun = Gun::gun();
     if (director && director->AimIK && gun) {
-        engine::Ref<engine::Transform> point = CurrentWeapon == CoverWeapon::Sniper ? gun->SnipershotPoint
-                                               : CurrentWeapon == CoverWeapon::Pistol
-                                                   ? gun->PistolshotPoint
+        engine::Ref<engine::Transform> point =
+            CurrentWeapon == CoverWeapon::Sniper   ? gun->SnipershotPoint
+            : CurrentWeapon == CoverWeapon::Pistol ? gun->PistolshotPoint
                                                    : gun->shotPoint;
         director->AimIK->solver.transform = point;
     }

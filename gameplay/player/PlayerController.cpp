@@ -152,7 +152,8 @@ void PlayerController::SightEnemies() {
 }
 
 void PlayerController::PlayTrigger(const std::string& trigger, bool rootMotion) {
-    if (_animationController) _animationController->AnyStateAnimControl(trigger, trigger, rootMotion);
+    if (_animationController)
+        _animationController->AnyStateAnimControl(trigger, trigger, rootMotion);
 }
 
 // ---- loadout ----------------------------------------------------------------
@@ -179,8 +180,8 @@ void PlayerController::WireAnimEvent() {
 
 void PlayerController::FootStepSound() {
     if (const auto& sounds = Managers::HitSfxManager::Instance())
-        sounds->RequestSound(Managers::HitObjectType::footstep, &transform(), transform().position(), 0.1f,
-                             0.0f);
+        sounds->RequestSound(Managers::HitObjectType::footstep, &transform(),
+                             transform().position(), 0.1f, 0.0f);
 }
 
 void PlayerController::OnDestroy() {

@@ -57,7 +57,8 @@ public:
                        Enumerations::CoverEnums coverType);
     /// Turns the player (yaw only) and the crosshair target toward lookTarget over 0.5 s.
     void TargetPathChange();
-    engine::Routine SmoothLookAt(engine::Vector3 worldPoint, engine::Vector3 upAxis, float duration);
+    engine::Routine SmoothLookAt(engine::Vector3 worldPoint, engine::Vector3 upAxis,
+                                 float duration);
     engine::Routine SmoothLookAt2(engine::Vector3 worldPoint, engine::Vector3 upAxis,
                                   float duration);
     /// Walks on from the current cover with the trigger `animState`.

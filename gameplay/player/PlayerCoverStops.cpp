@@ -201,8 +201,8 @@ void PlayerController::MoveForwardFront(const std::string& animState) {
         if (director->AimIK) director->AimIK->solver.IKPositionWeight = 0.0f;
         if (director->LookAtIK) director->LookAtIK->solver.IKPositionWeight = 0.0f;
         const auto* explosion = director->Row(GameState::Explosion);
-        if (explosion && explosion->camera && explosion->camera->gameObject()->activeInHierarchy() &&
-            director->CrossHairLookAt) {
+        if (explosion && explosion->camera &&
+            explosion->camera->gameObject()->activeInHierarchy() && director->CrossHairLookAt) {
             const auto& aim = director->CrossHairLookAt->transform();
             auto follow = engine::GameObject::Create("FollowExplosion");
             follow->transform().SetPosition(aim.position());
@@ -223,8 +223,8 @@ engine::Routine PlayerController::OpenTps(float time) {
     const auto& enemies = Managers::EnemyManager::Instance();
     const auto& levels = LevelManager::Instance();
     const bool escape = levels && levels->CurrentLevel && levels->CurrentLevel->EscapeLevel;
-    const bool canGoOn = gun && gun->Clip > 0 && enemies &&
-                         enemies->currentLevel_enemyCounter > 0 && !dead;
+    const bool canGoOn =
+        gun && gun->Clip > 0 && enemies && enemies->currentLevel_enemyCounter > 0 && !dead;
     if (canGoOn || escape) MoveForwardFront(startAnimString);
     if (const auto aimCamera = AimCameraObject())
         aimCamera->transform().SetLocalPosition(engine::Vector3::zero());

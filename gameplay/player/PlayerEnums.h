@@ -18,10 +18,9 @@ constexpr auto EnumNames(PlayerState) {
 enum class ShotState { ShotisNotReady = 0, FpsisReady = 1, ShotAnimisReady = 2, ShotisReady = 3 };
 constexpr auto EnumNames(ShotState) {
     using E = engine::EnumEntry<ShotState>;
-    return std::array{E{ShotState::ShotisNotReady, "ShotisNotReady"},
-                      E{ShotState::FpsisReady, "FpsisReady"},
-                      E{ShotState::ShotAnimisReady, "ShotAnimisReady"},
-                      E{ShotState::ShotisReady, "ShotisReady"}};
+    return std::array{
+        E{ShotState::ShotisNotReady, "ShotisNotReady"}, E{ShotState::FpsisReady, "FpsisReady"},
+        E{ShotState::ShotAnimisReady, "ShotAnimisReady"}, E{ShotState::ShotisReady, "ShotisReady"}};
 }
 constexpr ShotState operator|(ShotState a, ShotState b) {
     return static_cast<ShotState>(static_cast<int>(a) | static_cast<int>(b));

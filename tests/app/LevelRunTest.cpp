@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lib/LevelRunner.h"
 #include "app/lib/Layers.h"
+#include "app/lib/LevelRunner.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/enemies/EnemyManager.h"

@@ -3,8 +3,8 @@
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/feedback/AudioManager.h"
-#include "gameplay/player/PathControllers.h"
 #include "gameplay/player/AnimationController.h"
+#include "gameplay/player/PathControllers.h"
 
 namespace {
 /// The level's analytics parameters that this build knows (level number and reason).

@@ -27,7 +27,8 @@ struct LevelFinishedArgs {
 };
 
 struct LevelCompleteFactory {
-    [[nodiscard]] static LevelFinishedArgs CreateLevelFailFinishedArgs(const std::string& failReason);
+    [[nodiscard]] static LevelFinishedArgs CreateLevelFailFinishedArgs(
+        const std::string& failReason);
     [[nodiscard]] static LevelFinishedArgs CreateLevelSuccessFinishedArgs();
 };
 

@@ -44,8 +44,8 @@ void LevelManager::LoadLevel() {
     currentSniperScopeFov = entry->SniperScopeFov;
     engine::LogInfo("Level loading: " + entry->name + " (" + entry->asset + ")");
     levelHandle_ = engine::Addressables::InstantiateAsync(entry->asset);
-    levelHandle_->Completed += engine::Bind<void(engine::AddressableOperation&)>(
-        this, &LevelManager::OnLevelInstantiated);
+    levelHandle_->Completed +=
+        engine::Bind<void(engine::AddressableOperation&)>(this, &LevelManager::OnLevelInstantiated);
 }
 
 void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
@@ -65,8 +65,8 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
         enemies->IsEnemyDetectionTriggered = false;
         enemies->TriggeredEnemyHashCode = 0;
     }
-    CurrentLevel->Completed += engine::Bind<void(const LevelFinishedArgs&)>(
-        this, &LevelManager::ForwardCompleted);
+    CurrentLevel->Completed +=
+        engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
     LevelLoaded().Invoke();
     PreparePlayer();
     if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = false;
@@ -80,7 +80,8 @@ void LevelManager::PreparePlayer() {
     if (player->playerWaypoint) player->playerWaypoint->ManageWaypoint();
     player->SelectA_playerWaypoint = CurrentLevel->PPathA;
     player->SelectB_playerWaypoint = CurrentLevel->PPathB;
-    if (player->playerPath) player->playerPath->PauseAndNextAnimstring(0.2f, player->stopAnimString);
+    if (player->playerPath)
+        player->playerPath->PauseAndNextAnimstring(0.2f, player->stopAnimString);
 }
 
 void LevelManager::ForwardCompleted(const LevelFinishedArgs& args) {
@@ -91,8 +92,8 @@ void LevelManager::ForwardCompleted(const LevelFinishedArgs& args) {
 void LevelManager::StopForwarding() {
     // The level may already be destroyed; its event still holds this manager.
     if (auto* level = CurrentLevel.get())
-        level->Completed -= engine::Bind<void(const LevelFinishedArgs&)>(
-            this, &LevelManager::ForwardCompleted);
+        level->Completed -=
+            engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
 }
 
 void LevelManager::OnDestroy() {
@@ -103,7 +104,8 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::DisposeLevel() {
-    if (const auto& enemies = Managers::EnemyManager::Instance()) enemies->EnemiesAreAlerted = false;
+    if (const auto& enemies = Managers::EnemyManager::Instance())
+        enemies->EnemiesAreAlerted = false;
     const auto& player = Controller::PlayerController::Instance();
     if (player) {
         if (player->playerPath) player->playerPath->ResetToStart();

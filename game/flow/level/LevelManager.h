@@ -26,8 +26,10 @@ struct LevelList {
     std::string asset;
     float SniperScopeFov = 20.0f;
     void Describe(engine::Describer& d) {
-        d.Field("order", order).Field("name", name).Field("asset", asset).Field("SniperScopeFov",
-                                                                                SniperScopeFov);
+        d.Field("order", order)
+            .Field("name", name)
+            .Field("asset", asset)
+            .Field("SniperScopeFov", SniperScopeFov);
     }
 };
 

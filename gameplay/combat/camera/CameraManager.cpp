@@ -119,12 +119,15 @@ void CameraManager::FillShortcuts() {
     FullFollowCamera = cameraOf(GameState::BulletFollow1);
     HalfFollowCamera = cameraOf(GameState::BulletFollow2);
     const auto fps = cameraOf(GameState::PlayerFPS);
-    FPSCamera = fps && fps->Kind() == engine::CameraKind::Single ? fps : engine::Ref<engine::VirtualCamera>();
+    FPSCamera = fps && fps->Kind() == engine::CameraKind::Single
+                    ? fps
+                    : engine::Ref<engine::VirtualCamera>();
 }
 
 CameraManager::StateCameraPair* CameraManager::Row(GameState state) {
-    const auto it = std::find_if(stateCameras.begin(), stateCameras.end(),
-                                 [state](const StateCameraPair& r) { return r.gameState == state; });
+    const auto it =
+        std::find_if(stateCameras.begin(), stateCameras.end(),
+                     [state](const StateCameraPair& r) { return r.gameState == state; });
     return it == stateCameras.end() ? nullptr : &*it;
 }
 
@@ -142,10 +145,9 @@ void CameraManager::SetGameState(GameState newGameState, Action BeforeDelay, Act
     const bool accepted = waiting ? takeit : (takeit || newGameState != currentGameState);
     if (!accepted) return;
     gameStateQueue.push_back(newGameState);
-    gameStateActionQueue.push_back(
-        [this, before = std::move(BeforeDelay), after = std::move(AfterDelay), delay] {
-            ProcessNextGameState(before, after, delay);
-        });
+    gameStateActionQueue.push_back([this, before = std::move(BeforeDelay),
+                                    after = std::move(AfterDelay),
+                                    delay] { ProcessNextGameState(before, after, delay); });
     if (currentCameraManagerState == CameraManagerState::Changed) ProcessNextAction();
 }
 
@@ -160,7 +162,8 @@ void CameraManager::ProcessNextGameState(Action BeforeDelay, Action AfterDelay, 
     if (gameStateQueue.empty()) return;
     const GameState next = gameStateQueue.front();
     gameStateQueue.pop_front();
-    StartRoutine(ActivateCameraWithDelay(next, std::move(BeforeDelay), std::move(AfterDelay), delay));
+    StartRoutine(
+        ActivateCameraWithDelay(next, std::move(BeforeDelay), std::move(AfterDelay), delay));
 }
 
 void CameraManager::ResetCameraManager() {

@@ -165,8 +165,8 @@ public:
 private:
     void ProcessNextAction();
     void ProcessNextGameState(Action BeforeDelay, Action AfterDelay, float delay);
-    engine::Routine ActivateCameraWithDelay(GameState target, Action BeforeDelay,
-                                            Action AfterDelay, float delay);
+    engine::Routine ActivateCameraWithDelay(GameState target, Action BeforeDelay, Action AfterDelay,
+                                            float delay);
     engine::Routine OpenCamRoutine(GameState state, float delay, bool canOpen,
                                    std::optional<std::vector<GameState>> ignoreStates);
     engine::Routine OpenCamandAnimRoutine(bool canOpen, std::string anim,

@@ -5,21 +5,21 @@ namespace _Game_Assets::Scripts {
 
 void CameraBrainHelper::Awake() {
     if (cameraBrain)
-        cameraBrain->CameraActivated +=
-            engine::Bind<void(engine::Ref<engine::VirtualCamera>, engine::Ref<engine::VirtualCamera>)>(
-                this, &CameraBrainHelper::OnCameraActivatedEventHandler);
+        cameraBrain->CameraActivated += engine::Bind<void(engine::Ref<engine::VirtualCamera>,
+                                                          engine::Ref<engine::VirtualCamera>)>(
+            this, &CameraBrainHelper::OnCameraActivatedEventHandler);
 }
 
 void CameraBrainHelper::OnDestroy() {
     // The brain may already be destroyed; its event still holds this helper.
     if (auto* brain = cameraBrain.get())
-        brain->CameraActivated -=
-            engine::Bind<void(engine::Ref<engine::VirtualCamera>, engine::Ref<engine::VirtualCamera>)>(
-                this, &CameraBrainHelper::OnCameraActivatedEventHandler);
+        brain->CameraActivated -= engine::Bind<void(engine::Ref<engine::VirtualCamera>,
+                                                    engine::Ref<engine::VirtualCamera>)>(
+            this, &CameraBrainHelper::OnCameraActivatedEventHandler);
 }
 
-void CameraBrainHelper::OnCameraActivatedEventHandler(engine::Ref<engine::VirtualCamera> /*toCamera*/,
-                                                      engine::Ref<engine::VirtualCamera> from) {
+void CameraBrainHelper::OnCameraActivatedEventHandler(
+    engine::Ref<engine::VirtualCamera> /*toCamera*/, engine::Ref<engine::VirtualCamera> from) {
     if (!from) return;  // the first camera of a scene blends from nothing
     fromCamera = std::move(from);
     if (pending_) return;
@@ -38,7 +38,8 @@ void CameraBrainHelper::CheckBrainIsBlending() {
 }
 
 void CameraBrainHelper::Describe(engine::Describer& d) {
-    d.Field("cameraBrain", cameraBrain).Field("onCameraBlendCompleteEvent", onCameraBlendCompleteEvent);
+    d.Field("cameraBrain", cameraBrain)
+        .Field("onCameraBlendCompleteEvent", onCameraBlendCompleteEvent);
     d.Receiver("CheckBrainIsBlending", [this] { CheckBrainIsBlending(); });
 }
 
@@ -50,21 +51,21 @@ using CameraPair = void(engine::Ref<engine::VirtualCamera>, engine::Ref<engine::
 
 void SimplifiedCameraBrainHelper::Awake() {
     if (brainHelper && brainHelper->onCameraBlendCompleteEvent)
-        *brainHelper->onCameraBlendCompleteEvent +=
-            engine::Bind<CameraPair>(this, &SimplifiedCameraBrainHelper::OnCameraBlendCompleteEventHandler);
+        *brainHelper->onCameraBlendCompleteEvent += engine::Bind<CameraPair>(
+            this, &SimplifiedCameraBrainHelper::OnCameraBlendCompleteEventHandler);
     if (cameraBrain)
-        cameraBrain->CameraActivated +=
-            engine::Bind<CameraPair>(this, &SimplifiedCameraBrainHelper::OnCameraBlendStartEventHandler);
+        cameraBrain->CameraActivated += engine::Bind<CameraPair>(
+            this, &SimplifiedCameraBrainHelper::OnCameraBlendStartEventHandler);
 }
 
 void SimplifiedCameraBrainHelper::OnDestroy() {
     // Either source may already be destroyed; their events still hold this helper.
     if (auto* helper = brainHelper.get(); helper && helper->onCameraBlendCompleteEvent)
-        *helper->onCameraBlendCompleteEvent -=
-            engine::Bind<CameraPair>(this, &SimplifiedCameraBrainHelper::OnCameraBlendCompleteEventHandler);
+        *helper->onCameraBlendCompleteEvent -= engine::Bind<CameraPair>(
+            this, &SimplifiedCameraBrainHelper::OnCameraBlendCompleteEventHandler);
     if (auto* brain = cameraBrain.get())
-        brain->CameraActivated -=
-            engine::Bind<CameraPair>(this, &SimplifiedCameraBrainHelper::OnCameraBlendStartEventHandler);
+        brain->CameraActivated -= engine::Bind<CameraPair>(
+            this, &SimplifiedCameraBrainHelper::OnCameraBlendStartEventHandler);
 }
 
 void SimplifiedCameraBrainHelper::OnCameraBlendStartEventHandler(

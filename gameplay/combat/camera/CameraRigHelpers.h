@@ -31,7 +31,8 @@ public:
     void CheckBrainIsBlending();
 
     engine::Ref<engine::CameraBrain> cameraBrain;
-    std::shared_ptr<CameraPairEvent> onCameraBlendCompleteEvent = std::make_shared<CameraPairEvent>();
+    std::shared_ptr<CameraPairEvent> onCameraBlendCompleteEvent =
+        std::make_shared<CameraPairEvent>();
     engine::Ref<engine::VirtualCamera> fromCamera;
 
 private:

@@ -4,9 +4,9 @@
 #include "engine/core/StaticRegistry.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/flow/level/LevelBehaviour.h"
-#include "gameplay/player/PathControllers.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/player/CoverPathController.h"
+#include "gameplay/player/PathControllers.h"
 
 namespace Controller {
 
@@ -48,8 +48,9 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::SelectEnemySpawnList() {
-    const auto& list = selectedPathId == 2 ? enemyPosListB : selectedPathId == 1 ? enemyPosListA
-                                                                                 : enemyPosList;
+    const auto& list = selectedPathId == 2   ? enemyPosListB
+                       : selectedPathId == 1 ? enemyPosListA
+                                             : enemyPosList;
     if (const auto& waves = Managers::EnemyManager::Instance()) {
         waves->enemySpawnPos = list;
         waves->currentLevel_enemyCounter = static_cast<int>(list.size());

@@ -7,7 +7,8 @@ namespace Behaviours {
 
 void WPBehaviour::ManageWaypoint() {
     for (const auto& cover : CoverTemplateList) coverTempList.push_back(cover);
-    waypointList = wpPathMan ? wpPathMan->GetWaypoints() : std::vector<engine::Ref<engine::Transform>>{};
+    waypointList =
+        wpPathMan ? wpPathMan->GetWaypoints() : std::vector<engine::Ref<engine::Transform>>{};
     for (std::size_t i = 0; i < waypointList.size(); ++i)
         CreateCover(waypointList[i], static_cast<int>(i));
     if (!wp_event) {
@@ -20,8 +21,8 @@ void WPBehaviour::ManageWaypoint() {
 void WPBehaviour::CreateCover(const engine::Ref<engine::Transform>& /*wPparent*/, int wp_id) {
     if (wp_id < 0 || wp_id >= static_cast<int>(waypointList.size())) return;
     const auto& waypoint = waypointList[static_cast<std::size_t>(wp_id)];
-    const std::string where = "Level data: path '" + gameObject()->name() + "' waypoint " +
-                              std::to_string(wp_id);
+    const std::string where =
+        "Level data: path '" + gameObject()->name() + "' waypoint " + std::to_string(wp_id);
     if (coverTempList.empty()) {
         engine::LogError(where + " has no cover template left; it gets none.");
     } else {
@@ -30,7 +31,8 @@ void WPBehaviour::CreateCover(const engine::Ref<engine::Transform>& /*wPparent*/
             drawn->createPos = waypoint;
         coverTempList.erase(coverTempList.begin() + r);
     }
-    auto cover = waypoint ? waypoint->GetComponent<Controller::Cover>() : engine::Ref<Controller::Cover>();
+    auto cover =
+        waypoint ? waypoint->GetComponent<Controller::Cover>() : engine::Ref<Controller::Cover>();
     if (!cover) {
         engine::LogError(where + " carries no Cover; nothing fires there.");
         return;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/SceneEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Ease.h"

@@ -161,8 +161,9 @@ TEST_F(SceneEventTest, LoadSecondsHoldCompletionInRealTime) {
 }
 
 TEST_F(SceneEventTest, UnknownUnsafeOrMalformedAddressesFailVisibly) {
-    for (const std::string address : {"Parts/Missing", "../addressables/Addressables/Parts/Switchboard",
-                                      "/etc/passwd", "", "Parts/Broken"}) {
+    for (const std::string address :
+         {"Parts/Missing", "../addressables/Addressables/Parts/Switchboard", "/etc/passwd", "",
+          "Parts/Broken"}) {
         SCOPED_TRACE(address);
         auto handle = Addressables::InstantiateAsync(address);
         bool completed = false;

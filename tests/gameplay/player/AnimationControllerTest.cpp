@@ -20,7 +20,8 @@ protected:
         RailLevelTest::SetUp();
         auto go = engine::GameObject::Create("Character");
         animator = go->AddComponent<engine::Animator>();
-        animator->SetController(engine::Resources::Load<engine::AnimatorController>("Animators/Player"));
+        animator->SetController(
+            engine::Resources::Load<engine::AnimatorController>("Animators/Player"));
         wrapper = go->AddComponent<AnimationController>();
         wrapper->animAll = animator;
         Step();
@@ -59,7 +60,8 @@ TEST_F(AnimationControllerTest, ATriggerFiresOnceUntilAnotherHasFiredExceptTheRe
     }
 }
 
-TEST_F(AnimationControllerTest, PlayByNameSkipsTheStateAlreadyPlayedAndRandomPicksRecordTheirChoice) {
+TEST_F(AnimationControllerTest,
+       PlayByNameSkipsTheStateAlreadyPlayedAndRandomPicksRecordTheirChoice) {
     wrapper->ChangeAnimStateString("Run");
     EXPECT_EQ(Playing(), "Run");
     animator->Play("Idle");

@@ -111,7 +111,8 @@ TEST_F(CoverStopsTest, APathChoiceCoverFramesBothBranchesAndOpensTheSelectionVie
     ASSERT_TRUE(StepUntil([&] { return AtStopCover(); }, 8.0));
     Controller::Gun::gun()->Clip = 5;
     ClearWaveAndWalkOn();
-    ASSERT_TRUE(StepUntil([&] { return director->currentGameState == GameState::SelectionCam; }, 8));
+    ASSERT_TRUE(
+        StepUntil([&] { return director->currentGameState == GameState::SelectionCam; }, 8));
     EXPECT_NEAR(Z(), 24.0f, 0.05f);
     const auto& members = director->CoverTargetGroup->Targets();
     ASSERT_EQ(members.size(), 3u);
@@ -130,7 +131,8 @@ TEST_F(CoverStopsTest, AStopAndMoveCoverOnlyTakesTheAimSettingsAndAnimations) {
     ASSERT_TRUE(StepUntil([&] { return AtStopCover(); }, 8.0));
     Controller::Gun::gun()->Clip = 5;
     ClearWaveAndWalkOn();
-    ASSERT_TRUE(StepUntil([&] { return director->currentGameState == GameState::SelectionCam; }, 8));
+    ASSERT_TRUE(
+        StepUntil([&] { return director->currentGameState == GameState::SelectionCam; }, 8));
     pc->playerPath->Resume();  // as a chosen branch would
     ASSERT_TRUE(StepUntil([&] { return pc->stopAnimString == "Idle"; }, 8));
     EXPECT_EQ(pc->startAnimString, "SlowWalk");
@@ -150,9 +152,10 @@ TEST_F(CoverStopsTest, LeavingAimWalksOnOnlyUnderItsConditionsAndAlwaysResetsThe
     auto& waves = *Managers::EnemyManager::Instance();
     auto& gun = *Controller::Gun::gun();
     auto& root = *LevelManager::Instance()->CurrentLevel;
-    for (const Case c : {Case{"no clip", 0, 1, false, false, false}, Case{"no waves", 3, 0, false, false, false},
-                         Case{"dead", 3, 1, true, false, false}, Case{"escape", 0, 0, false, true, true},
-                         Case{"armed", 3, 1, false, false, true}}) {
+    for (const Case c :
+         {Case{"no clip", 0, 1, false, false, false}, Case{"no waves", 3, 0, false, false, false},
+          Case{"dead", 3, 1, true, false, false}, Case{"escape", 0, 0, false, true, true},
+          Case{"armed", 3, 1, false, false, true}}) {
         SCOPED_TRACE(c.name);
         gun.Clip = c.clip;
         waves.currentLevel_enemyCounter = c.waves;
@@ -178,8 +181,12 @@ TEST_F(CoverStopsTest, TheMarkerStripColoursFollowTheOpenWave) {
     markers->CreatePaths(3);
     ASSERT_EQ(markers->covers.size(), 4u);
     const auto colourOf = [&](std::size_t i) {
-        return markers->covers[i].coverImage->transform().GetChild(0).gameObject()
-            ->GetComponent<engine::ui::Image>()->color();
+        return markers->covers[i]
+            .coverImage->transform()
+            .GetChild(0)
+            .gameObject()
+            ->GetComponent<engine::ui::Image>()
+            ->color();
     };
     struct Case {
         int index;
@@ -206,7 +213,9 @@ TEST_F(CoverStopsTest, WiringFiresEachWaypointsOwnCoverAndReportsFaultyPaths) {
     EXPECT_TRUE(wp->coverTempList.empty());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pc->playerPath->events[static_cast<std::size_t>(i)],
-                  wp->waypointList[static_cast<std::size_t>(i)]->GetComponent<Controller::Cover>()->eventCover);
+                  wp->waypointList[static_cast<std::size_t>(i)]
+                      ->GetComponent<Controller::Cover>()
+                      ->eventCover);
 
     // A branch with a bare waypoint and a single template: logged, and the mover still starts.
     auto branch = engine::GameObject::Create("Branch");
@@ -218,13 +227,15 @@ TEST_F(CoverStopsTest, WiringFiresEachWaypointsOwnCoverAndReportsFaultyPaths) {
         if (i == 0) w->AddComponent<Controller::Cover>();
     }
     auto choice = branch->AddComponent<Controller::SelectionWPController>();
-    choice->CoverTemplateList.push_back(branch->transform().GetChild(0).gameObject()->GetComponent<Controller::Cover>());
+    choice->CoverTemplateList.push_back(
+        branch->transform().GetChild(0).gameObject()->GetComponent<Controller::Cover>());
     choice->SetAction();
     choice->ManageWaypoint();
     EXPECT_TRUE(logs.Contains("no cover template left"));
     EXPECT_TRUE(logs.Contains("carries no Cover"));
     EXPECT_EQ(choice->coverIniList.size(), 1u);
-    EXPECT_EQ(pc->playerPath->pathContainer.get(), branch->GetComponent<platform::PathManager>().get());
+    EXPECT_EQ(pc->playerPath->pathContainer.get(),
+              branch->GetComponent<platform::PathManager>().get());
     ASSERT_TRUE(pc->playerPath->pathAnimation);
 }
 
@@ -240,7 +251,8 @@ TEST_F(CoverStopsTest, SightingSkipsEnemiesWithoutAHeadAndAlertsOnAVisibleOne) {
     ASSERT_TRUE(camera);
     auto enemy = engine::GameObject::Create("Seen");
     enemy->AddComponent<Controller::DamageManager>();
-    enemy->transform().SetPosition(camera->transform().position() + camera->transform().forward() * 8.0f);
+    enemy->transform().SetPosition(camera->transform().position() +
+                                   camera->transform().forward() * 8.0f);
     auto head = engine::GameObject::Create("Head");
     head->transform().SetParent(&enemy->transform(), false);
     head->AddComponent<Controller::Hit_Head>();
@@ -259,7 +271,8 @@ TEST_F(CoverStopsTest, SightingSkipsEnemiesWithoutAHeadAndAlertsOnAVisibleOne) {
 TEST_F(CoverStopsTest, TheWinKeyExistsOnlyInDevelopmentBuilds) {
     std::vector<bool> ends;
     LevelManager::Instance()->CurrentLevel->Completed +=
-        engine::Delegate<void(const LevelFinishedArgs&)>([&](const LevelFinishedArgs& a) { ends.push_back(a.success); });
+        engine::Delegate<void(const LevelFinishedArgs&)>(
+            [&](const LevelFinishedArgs& a) { ends.push_back(a.success); });
     engine::InputInjector::PressKey(engine::KeyCode::V);
     Step(3);
 #ifdef SCOPELINE_DEV_KEYS

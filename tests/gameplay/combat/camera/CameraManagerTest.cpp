@@ -35,8 +35,9 @@ protected:
         director = CameraManager::Instance();
         pc = Controller::PlayerController::Instance();
         ASSERT_TRUE(director && pc);
-        director->OnGameStateChangeBefore += engine::Delegate<void(GameState)>(
-            [this](GameState s) { switches.push_back({s, engine::Time::frameCount()}); });
+        director->OnGameStateChangeBefore += engine::Delegate<void(GameState)>([this](GameState s) {
+            switches.push_back({s, engine::Time::frameCount()});
+        });
     }
     void TearDown() override {
         director->OnGameStateChangeBefore.Clear();
@@ -45,10 +46,12 @@ protected:
     /// Requests a state and steps until the director has finished the change.
     void SwitchTo(GameState state) {
         director->SetGameState(state);
-        ASSERT_TRUE(StepUntil([&] {
-            return director->currentGameState == state &&
-                   director->currentCameraManagerState == DirectorState::Changed;
-        }, 5.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return director->currentGameState == state &&
+                       director->currentCameraManagerState == DirectorState::Changed;
+            },
+            5.0));
     }
     bool Shown(const engine::Ref<engine::GameObject>& o) const { return o && o->activeSelf(); }
 
@@ -70,7 +73,8 @@ TEST_F(CameraManagerTest, QueuedRequestsRunOneAtATimeWithRowDelaysAndCloseTimes)
     ASSERT_EQ(switches[1].state, GameState::PlayerCover);
     ASSERT_EQ(switches[2].state, GameState::PlayerFPS);
     ASSERT_EQ(switches[3].state, GameState::BulletFollow1);
-    // Frames between switches: the earlier row's close, then the next row's delay, one frame each at least.
+    // Frames between switches: the earlier row's close, then the next row's delay, one frame each
+    // at least.
     const auto gap = [&](int i) { return switches[i].frame - switches[i - 1].frame; };
     EXPECT_NEAR(gap(1), 30 + 12 + 1, 2);  // TPS close 0.5 s, Cover delay 0.2 s
     EXPECT_NEAR(gap(2), 30 + 1 + 1, 2);   // Cover close 0.5 s, FPS delay 0
@@ -123,7 +127,7 @@ TEST_F(CameraManagerTest, SeveralRoutinesInFlightAndTheLastSwitchWins) {
     SwitchTo(GameState::PlayerTPS);
     switches.clear();
     // Both start at once (the director is Changed while they wait their delays).
-    director->SetGameState(GameState::PlayerCover);  // row delay 0.2 s
+    director->SetGameState(GameState::PlayerCover);    // row delay 0.2 s
     director->SetGameState(GameState::BulletFollow2);  // row delay 0
     EXPECT_EQ(director->QueuedCount(), 0u);
     ASSERT_TRUE(StepUntil([&] { return switches.size() == 2; }, 2.0));
@@ -154,9 +158,8 @@ TEST_F(CameraManagerTest, BlendNoticesDriveTheHudAndTheScopeReadyBit) {
     EXPECT_FALSE(Shown(view->changeWeapon));
     EXPECT_FALSE(Shown(view->useMedKitButton));
     EXPECT_FALSE(Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady));
-    ASSERT_TRUE(StepUntil([&] {
-        return Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady);
-    }, 2));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady); }, 2));
     EXPECT_EQ(pc->shotState, Controller::ShotState::ShotisReady);
     EXPECT_TRUE(pc->isGunControl);
 
@@ -184,7 +187,8 @@ TEST_F(CameraManagerTest, OutOfAmmunitionFailsTheLevelInsteadOfRequesting) {
         int clip, pack;
         bool fails;
     };
-    for (const Case c : {Case{1, 0, true}, Case{0, 0, true}, Case{2, 0, false}, Case{1, 1, false}}) {
+    for (const Case c :
+         {Case{1, 0, true}, Case{0, 0, true}, Case{2, 0, false}, Case{1, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.clip) + "/" + std::to_string(c.pack));
         ends.clear();
         switches.clear();
@@ -211,7 +215,8 @@ TEST_F(CameraManagerTest, OpenCamTestsWalkingOnlyWithAnIgnoreList) {
     director->OpenCam(GameState::PlayerCover, 0, true, std::vector<GameState>{});
     StepGameSeconds(1.0);
     EXPECT_TRUE(switches.empty());  // canOpen true needs a walking player
-    director->OpenCam(GameState::PlayerCover, 0, true, std::vector<GameState>{GameState::PlayerTPS});
+    director->OpenCam(GameState::PlayerCover, 0, true,
+                      std::vector<GameState>{GameState::PlayerTPS});
     pc->playerState = Controller::PlayerState::Walk;
     StepGameSeconds(1.0);
     EXPECT_TRUE(switches.empty());  // the current state is ignored

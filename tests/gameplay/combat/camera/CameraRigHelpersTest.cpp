@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraBrain.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -37,10 +37,11 @@ protected:
                 [this](Ref<VirtualCamera> to, Ref<VirtualCamera> from) {
                     completed.push_back({to.get(), from.get(), engine::Time::time()});
                 }));
-        simple->onCameraActivatedFromEvent->AddListener(
-            engine::Delegate<void(Ref<VirtualCamera>)>([this](Ref<VirtualCamera> cam) { startedFrom.push_back(cam.get()); }));
+        simple->onCameraActivatedFromEvent->AddListener(engine::Delegate<void(Ref<VirtualCamera>)>(
+            [this](Ref<VirtualCamera> cam) { startedFrom.push_back(cam.get()); }));
         simple->onCameraBlendToCompleteEvent->AddListener(
-            engine::Delegate<void(Ref<VirtualCamera>)>([this](Ref<VirtualCamera> cam) { completedTo.push_back(cam.get()); }));
+            engine::Delegate<void(Ref<VirtualCamera>)>(
+                [this](Ref<VirtualCamera> cam) { completedTo.push_back(cam.get()); }));
         a = MakeCamera("A");
         b = MakeCamera("B");
         c = MakeCamera("C");
