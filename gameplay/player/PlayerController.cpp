@@ -226,7 +226,8 @@ void PlayerController::Describe(engine::Describer& d) {
         .Field("mineExplosionShakeSource", mineExplosionShakeSource)
         .Field("GunControl", GunControl)
         .Field("Character", Character)
-        .Field("ikduration", ikduration);
+        .Field("ikduration", ikduration)
+        .Field("KestrelleSelectionLineTemplate", KestrelleSelectionLineTemplate);
     // Clip events reach the player through CharacterAnimationEvents on the model.
 }
 

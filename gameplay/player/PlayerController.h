@@ -94,6 +94,13 @@ public:
     void fullbodyIK();
     void fullbodyIKNonAnim(bool enable);
 
+    // ---- path-choice lanes ----
+    /// Draws one lane per branch toward the first two covers of each.
+    void ShowWaypointLanes();
+    /// 0 or 1 marks that lane chosen (it fades out after 1 s, the other goes
+    /// at once); a negative index removes every lane.
+    void DestroyWaypointLanes(int selectionIndex);
+
     // ---- loadout (weapon anchors) ----
     void SwapWeapon();
     void HideWeapons();
@@ -124,6 +131,7 @@ public:
     engine::Ref<engine::GameObject> characterControl;
     engine::Ref<engine::GameObject> characterFBX;
     engine::Ref<Managers::AudioManager> _audioManager;
+    engine::Ref<engine::GameObject> KestrelleSelectionLineTemplate;
     std::string startAnimString = "Walk";
     std::string stopAnimString = "Walk";
     Enumerations::CoverWeapon CurrentWeapon = Enumerations::CoverWeapon::Sniper;

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "foundation/utilities/ObjectPool.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/flow/GameManager.h"
@@ -74,6 +75,7 @@ void PlayerController::CoverStopAnim(float /*pauseTime*/, const std::string& sto
             break;
         case CoverEnums::Selection: {
             isGunControl = false;
+            ShowWaypointLanes();
             if (playerPath) {
                 playerPath->ChangeSpeed(currentSpeed);
                 playerPath->Pause(0.0f);
@@ -296,6 +298,59 @@ void PlayerController::destroyExplodedObject() {
         }
     }
     game->explodedObj.clear();
+}
+
+void PlayerController::ShowWaypointLanes() {
+    for (const auto& lane : WaypointLanes)
+        if (lane) engine::Destroy(lane);
+    WaypointLanes.clear();
+    const auto& levels = LevelManager::Instance();
+    if (!KestrelleSelectionLineTemplate || !levels || !levels->CurrentLevel) return;
+    const auto& level = *levels->CurrentLevel;
+    for (const auto& branch : {level.PPathA, level.PPathB}) {
+        auto lane = engine::Instantiate(KestrelleSelectionLineTemplate);
+        WaypointLanes.push_back(lane);
+        auto line = lane->GetComponent<engine::LineRenderer>();
+        if (!line) continue;
+        std::vector<engine::Vector3> points;
+        if (branch) {
+            for (const auto& cover : branch->CoverTemplateList) {
+                if (points.size() == 2) break;
+                if (cover)
+                    points.push_back(cover->transform().position() + engine::Vector3::up() * 0.03f);
+            }
+        }
+        if (points.size() == 2) {
+            const engine::Vector3 toNext = points[1] - points[0];
+            const float length = toNext.magnitude();
+            points[0] += (length < 0.00001f ? engine::Vector3::zero() : toNext / length) * 0.2f;
+        }
+        line->SetPositions(std::move(points));
+    }
+}
+
+void PlayerController::DestroyWaypointLanes(int selectionIndex) {
+    if (selectionIndex < 0) {
+        for (const auto& lane : WaypointLanes)
+            if (lane) engine::Destroy(lane);
+        WaypointLanes.clear();
+        return;
+    }
+    const int count = static_cast<int>(WaypointLanes.size());
+    if (count < 2) return;
+    // Lanes destroyed meanwhile read as absent; the list is kept as the choice left it.
+    if (const auto& chosen = WaypointLanes[static_cast<std::size_t>(selectionIndex % count)]) {
+        if (auto line = chosen->GetComponent<engine::LineRenderer>()) {
+            auto gradient = line->colorGradient();
+            auto keys = gradient.colorKeys();
+            if (!keys.empty()) keys.front().color = engine::Color(0, 1, 0, keys.front().color.a);
+            gradient.SetKeys(keys, gradient.alphaKeys());
+            line->SetColorGradient(gradient);
+        }
+        engine::Destroy(chosen, 1.0f);
+    }
+    if (const auto& other = WaypointLanes[static_cast<std::size_t>((selectionIndex + 1) % count)])
+        engine::Destroy(other);
 }
 
 }  // namespace Controller

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -281,6 +282,32 @@ TEST_F(CoverStopsTest, TheWinKeyExistsOnlyInDevelopmentBuilds) {
 #else
     EXPECT_TRUE(ends.empty());
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+class LaneTest : public CoverStopsTest {};
+
+TEST_F(LaneTest, APathChoiceDrawsTwoLanesAndTheChoiceKeepsOnlyTheChosenOneBriefly) {
+    ASSERT_TRUE(StepUntil([&] { return AtStopCover(); }, 8.0));
+    Controller::Gun::gun()->Clip = 5;
+    ClearWaveAndWalkOn();
+    ASSERT_TRUE(StepUntil([&] { return pc->WaypointLanes.size() == 2; }, 8));
+    auto lanes = pc->WaypointLanes;
+    ASSERT_TRUE(lanes[0] && lanes[1]);
+    pc->DestroyWaypointLanes(1);
+    auto line = lanes[1]->GetComponent<engine::LineRenderer>();
+    EXPECT_EQ(line->colorGradient().colorKeys().front().color, engine::Color(0, 1, 0, 1));
+    Step();
+    EXPECT_FALSE(lanes[0]);
+    EXPECT_TRUE(lanes[1]);
+    StepGameSeconds(1.1);
+    EXPECT_FALSE(lanes[1]);
+    pc->DestroyWaypointLanes(0);  // the lanes are gone: nothing to address
+    pc->DestroyWaypointLanes(-1);
+    EXPECT_TRUE(pc->WaypointLanes.empty());
 }
 
 }  // namespace
