@@ -276,4 +276,33 @@ TEST_F(CameraManagerTest, AStateWithoutARowAndNoCameraEverActiveStillFinishesThe
     EXPECT_TRUE(director->IsLive(GameState::PlayerTPS));
 }
 
+TEST_F(CameraManagerTest, ShakeSetsTheNoiseGainsForItsDurationOnly) {
+    director->ShakeCamera(0.5f, 1.0f, 1.0f);  // no active camera yet: nothing
+    SwitchTo(GameState::PlayerCover);
+    auto* noise = director->activeCamera->GetNoise();
+    ASSERT_TRUE(director->activeCamera->HasNoise() && noise);
+    director->ShakeCamera(0.7f, 1.0f, 2.0f);
+    EXPECT_FLOAT_EQ(noise->AmplitudeGain, 1.0f);
+    EXPECT_FLOAT_EQ(noise->FrequencyGain, 2.0f);
+    StepGameSeconds(0.6);
+    EXPECT_FLOAT_EQ(noise->AmplitudeGain, 1.0f);
+    StepGameSeconds(0.2);
+    EXPECT_FLOAT_EQ(noise->AmplitudeGain, 0.0f);
+    EXPECT_FLOAT_EQ(noise->FrequencyGain, 0.0f);
+}
+
+TEST_F(CameraManagerTest, TheEscapeMoveAnimatesResumesThePathAndAsksForTheThirdPersonView) {
+    SwitchTo(GameState::PlayerCover);
+    pc->playerState = Controller::PlayerState::Idle;
+    switches.clear();
+    pc->startAnimString = "Run";
+    pc->Escape();
+    EXPECT_EQ(pc->playerState, Controller::PlayerState::Walk);
+    EXPECT_FALSE(pc->isGunControl);
+    StepGameSeconds(0.9);
+    EXPECT_TRUE(switches.empty());  // the hit view is not shown during the wait
+    ASSERT_TRUE(StepUntil([&] { return director->currentGameState == GameState::PlayerTPS; }, 1.0));
+    EXPECT_EQ(pc->_animationController->triggerState, "Run");
+}
+
 }  // namespace
