@@ -65,11 +65,30 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
         enemies->IsEnemyDetectionTriggered = false;
         enemies->TriggeredEnemyHashCode = 0;
     }
+    FramePathChoice();
     CurrentLevel->Completed +=
         engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
     LevelLoaded().Invoke();
     PreparePlayer();
+    // Revealed (the fade comes with the loading screen): aim IK on, the right weapon shown.
+    if (const auto& player = Controller::PlayerController::Instance()) {
+        player->fullbodyIKNonAnim(true);
+        player->SwapWeapon();
+    }
     if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = false;
+}
+
+void LevelManager::FramePathChoice() {
+    const auto& director = Managers::CameraManager::Instance();
+    if (!CurrentLevel->SelectionA || !director || !director->CoverTargetGroup) return;
+    auto& group = *director->CoverTargetGroup;
+    group.Clear();
+    if (const auto& player = Controller::PlayerController::Instance();
+        player && player->characterFBX)
+        group.AddMember(engine::RefTo(&player->characterFBX->transform()), 1.0f, 1.0f);
+    group.AddMember(engine::RefTo(&CurrentLevel->SelectionA->transform()), 2.0f, 1.0f);
+    if (CurrentLevel->SelectionB)
+        group.AddMember(engine::RefTo(&CurrentLevel->SelectionB->transform()), 2.0f, 1.0f);
 }
 
 void LevelManager::PreparePlayer() {
@@ -113,7 +132,10 @@ void LevelManager::DisposeLevel() {
     }
     if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = true;
     if (!CurrentLevel) return;
-    if (player) player->RecycleFxs();
+    if (player) {
+        player->RecycleFxs();
+        player->DestroyWaypointLanes(-1);
+    }
     StopForwarding();
     engine::Addressables::Release(levelHandle_);
     levelHandle_.reset();

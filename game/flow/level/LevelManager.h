@@ -56,6 +56,7 @@ public:
 
 private:
     void OnLevelInstantiated(engine::AddressableOperation& op);
+    void FramePathChoice();
     void PreparePlayer();
     void ForwardCompleted(const LevelFinishedArgs& args);
     void StopForwarding();
