@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/lib/Layers.h"
+#include "app/lib/LevelRunner.h"
 #include "app/lib/SceneRun.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,8 @@ struct Args {
     bool headless = true;
     bool consoleDump = false;
     double seconds = 10;
+    bool secondsGiven = false;
+    int levels = 0;
     std::filesystem::path dataDir;
     std::filesystem::path assets = SCOPELINE_ASSETS_DIR;
     std::filesystem::path device;
@@ -35,10 +38,11 @@ struct Args {
 
 void Usage() {
     std::puts(
-        "usage: scopeline [--headless] [--seconds N] [--data-dir DIR] [--assets DIR] [--device "
-        "FILE] [--console-dump]\n"
+        "usage: scopeline [--headless] [--seconds N] [--levels N] [--data-dir DIR] [--assets DIR] "
+        "[--device FILE] [--console-dump]\n"
         "  --headless     run without a window on the virtual clock (the default here)\n"
-        "  --seconds N    stop after N seconds of game time (default 10)\n"
+        "  --seconds N    stop after N seconds of game time (default 10; 600 with --levels)\n"
+        "  --levels N     after the start-up chain, play N levels from the saved one\n"
         "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
         "  --assets A     packaged data folder (default: the source tree's assets/)\n"
         "  --device F     device profile (JSON)\n"
@@ -61,6 +65,15 @@ bool Parse(int argc, char** argv, Args& args) {
             // A run must end: a finite, non-negative number of seconds only.
             if (error != std::errc{} || end != text.data() + text.size() ||
                 !std::isfinite(args.seconds) || args.seconds < 0)
+                return false;
+            args.secondsGiven = true;
+        } else if (a == "--levels") {
+            const char* v = next();
+            if (!v) return false;
+            const std::string_view text(v);
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), args.levels);
+            if (error != std::errc{} || end != text.data() + text.size() || args.levels < 1)
                 return false;
         } else if (a == "--data-dir") {
             const char* v = next();
@@ -88,6 +101,7 @@ bool Parse(int argc, char** argv, Args& args) {
             return false;
         }
     }
+    if (args.levels > 0 && !args.secondsGiven) args.seconds = 600;
     if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
     return true;
 }
@@ -107,9 +121,10 @@ int main(int argc, char** argv) {
     options.virtualClock = args.headless;
     options.installSystems = engine::InstallSubsystems;
     if (!args.scene.empty()) return app::RunScene(std::move(options), args.scene, args.seconds);
-    options.registerLayers = [consoleDump = args.consoleDump](engine::TypeRegistry& types,
-                                                              engine::LoadHooks& hooks) {
+    options.registerLayers = [consoleDump = args.consoleDump, levels = args.levels](
+                                 engine::TypeRegistry& types, engine::LoadHooks& hooks) {
         app::RegisterLayers(types, hooks);
+        if (levels > 0) app::InstallLevelRunner(hooks, levels);
         // A dump needs a running console: open it as a tester device would, from the start,
         // so the module pages build while the run lasts.
         if (consoleDump)
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
         });
     };
     auto& engine = engine::Engine::Launch(std::move(options));
+    // A level run ends when its levels are played (or at the time cap).
     engine.StepSeconds(args.seconds);
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
     // Read before shutdown: the pages' entries ask the running modules.

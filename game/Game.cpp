@@ -1,13 +1,34 @@
 #include "game/Game.h"
 
+#include "foundation/startup/GameInitializer.h"
 #include "game/economy/CharacterData.h"
 #include "game/economy/StoreItem.h"
-#include "foundation/startup/GameInitializer.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
+#include "gameplay/combat/camera/CameraManager.h"
+#include "gameplay/combat/camera/CameraRigHelpers.h"
+#include "gameplay/combat/camera/SlowMotionManager.h"
+#include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
+#include "gameplay/combat/feedback/IndicatorManager.h"
 #include "gameplay/combat/world/splineMove.h"
+#include "gameplay/player/AnimationController.h"
+#include "gameplay/player/CharacterAnimationEvents.h"
+#include "gameplay/player/CharacterHolder.h"
+#include "gameplay/player/Cover.h"
+#include "gameplay/player/CoverPathController.h"
+#include "gameplay/player/PathControllers.h"
+#include "gameplay/player/PlayerController.h"
+#include "gameplay/player/hits/DamageManager.h"
+#include "gameplay/player/hits/Hit_Head.h"
+#include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/player/weapons/FPSController.h"
+#include "gameplay/player/weapons/Gun.h"
 
 namespace game {
 
@@ -21,6 +42,39 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::HitSfxManager>();
     types.Register<Managers::HitObjectManager>();
     types.Register<gameplay::splineMove>();
+    // Game flow as the fight sees it.
+    types.Register<GameManager>();
+    types.Register<LevelManager>();
+    types.Register<LevelBehaviour>();
+    types.Register<TopBarView>();
+    types.Register<TopBarViewModel>();
+    // The player on rails.
+    types.Register<Controller::PlayerController>();
+    types.Register<Controller::AnimationController>();
+    types.Register<Controller::CharacterAnimationEvents>();
+    types.Register<Controller::CharacterHolder>();
+    types.Register<Controller::Cover>();
+    types.Register<Controller::CoverPathController>();
+    types.Register<Controller::PathController>();
+    types.Register<Controller::WPController>();
+    types.Register<Controller::SelectionWPController>();
+    types.Register<Controller::WayPointController>();
+    types.Register<Controller::Gun>();
+    types.Register<Controller::AnimatorGun>();
+    types.Register<Controller::FPSController>();
+    types.Register<Controller::AsBullet>();
+    types.Register<Controller::DamageManager>();
+    types.Register<Controller::Hit_Head>();
+    // The director and the enemies.
+    types.Register<Managers::CameraManager>();
+    types.Register<Managers::SlowMotionManager>();
+    types.Register<Managers::CustomLockCameraY>();
+    types.Register<_Game_Assets::Scripts::CameraBrainHelper>();
+    types.Register<Corwick::CameraRig::SimplifiedCameraBrainHelper>();
+    types.Register<Managers::EnemyManager>();
+    types.Register<Controller::EnemySpawner>();
+    types.Register<Controller::EnemyController>();
+    types.Register<Managers::IndicatorManager>();
 }
 
 }  // namespace game

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Ease.h"
@@ -45,8 +45,9 @@ constexpr auto EnumNames(RotationType) {
                       engine::EnumEntry<RotationType>{RotationType::all, "all"}};
 }
 
-/// One waypoint's event; shared so that a waypoint's owner can install its own.
-using WaypointEvent = engine::Event<void()>;
+/// One waypoint's event (wired in data, or handed over by the waypoint's
+/// cover); shared so that a waypoint's owner can install its own.
+using WaypointEvent = engine::SceneEvent<>;
 
 class splineMove : public engine::Component {
 public:

@@ -1,0 +1,24 @@
+#pragma once
+// The game manager as the fighting Parts read it: the first-session flag
+// (the first cover shows the start menu), the retry flag, and the spent
+// effects and exploded objects cleaned up at the next cover stop. Rewarded
+// videos, pausing and the level loop come with the level flow. Main thread only.
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "foundation/utilities/SingletonBehaviour.h"
+
+class GameManager : public Utilities::SingletonBehaviour<GameManager> {
+public:
+    void Describe(engine::Describer& d) override {
+        d.Field("firstSession", firstSession).Field("_restart", _restart);
+    }
+
+    bool firstSession = false;
+    bool _restart = false;
+    /// Spent effects, returned to the object pool at the next cover stop.
+    std::vector<engine::Ref<engine::GameObject>> fxs;
+    /// Exploded objects, destroyed at the next cover stop.
+    std::vector<engine::Ref<engine::GameObject>> explodedObj;
+};

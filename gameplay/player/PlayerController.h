@@ -1,0 +1,175 @@
+#pragma once
+// The player on its rail: one component on the player's rig, next to the
+// player's path mover. It holds the movement state (standing at a cover or
+// walking), the two readiness bits that gate every shot, the weapon class in
+// use and the aim settings of the current cover stop. Each frame it tracks
+// the finger, arms the gun on a press while the scope camera is live, drops
+// out of aim after one second (game time) without a touch, ramps the aim IK
+// weight and looks for alerted enemies that have come into view. Covers hand
+// it their orders through CoverStopAnim; the camera director, the enemies
+// and the gun read and set its fields. Developer keys (C, D, V) exist only
+// in builds with SCOPELINE_DEV_KEYS. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/Impulse.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+#include "foundation/utilities/SingletonBehaviour.h"
+#include "gameplay/player/AnimationController.h"
+#include "gameplay/player/CharacterHolder.h"
+#include "gameplay/player/PlayerEnums.h"
+
+namespace gameplay {
+class splineMove;
+}
+namespace Managers {
+class AudioManager;
+}
+
+namespace Controller {
+
+class AnimatorGun;
+class PathController;
+class WPController;
+class SelectionWPController;
+
+class PlayerController : public Utilities::SingletonBehaviour<PlayerController> {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    /// Drops the links to the level's paths (they refer back to the player).
+    void OnDestroy() override;
+    void Describe(engine::Describer& d) override;
+
+    // ---- cover stops and walking on ----
+    /// A cover's orders at its waypoint (`pauseTime`, `weaponType` and
+    /// `isControl` are not used).
+    void CoverStopAnim(float pauseTime, const std::string& stopAnim, const std::string& starAnim,
+                       const std::string& aimString, const std::string& crosshairTypeString,
+                       const std::string& BazookHitCamString, Enumerations::CoverWeapon weaponType,
+                       engine::Ref<engine::Transform> lookpos, float currentSpeed, bool isControl,
+                       Enumerations::CoverEnums coverType);
+    /// Turns the player (yaw only) and the crosshair target toward lookTarget over 0.5 s.
+    void TargetPathChange();
+    engine::Routine SmoothLookAt(engine::Vector3 worldPoint, engine::Vector3 upAxis,
+                                 float duration);
+    engine::Routine SmoothLookAt2(engine::Vector3 worldPoint, engine::Vector3 upAxis,
+                                  float duration);
+    /// Walks on from the current cover with the trigger `animState`.
+    void MoveForwardFront(const std::string& animState);
+    /// Leaves aim after a cleared wave: after `time` (game time) walks on
+    /// when ammunition and waves remain (or in an escape level); the aim and
+    /// character transforms are reset in every case.
+    engine::Routine OpenTps(float time);
+    void Escape();
+    void EscapeForwardFront(const std::string& animState);
+    void enemyLookAroundAfterMove();
+    void ExplodePlayer();
+    /// Returns spent effects to the pool and then destroys exploded objects;
+    /// nothing at all when there are no spent effects.
+    void RecycleFxs();
+    void destroyExplodedObject();
+
+    // ---- aim transitions ----
+    engine::Routine FPSOpen();
+    void fpsAnimation();
+    void ResetIKWeight();
+    /// Resolves a random aim pose, then places the cameras for it.
+    void SetAimString();
+    void SetCamSide();
+    /// Animation event: the firing pose is reached (once per aim).
+    void ShotAnimIsDone();
+    void ShotIsNotReady();
+    /// Back to the stop pose after a rocket hit.
+    engine::Routine OpenTpsShot(float time);
+    void ChangeCoverState();
+    engine::Routine AnimateValue(float duration);
+    void StopAnimateRoutine();
+    void fullbodyIK();
+    void fullbodyIKNonAnim(bool enable);
+
+    // ---- path-choice lanes ----
+    /// Draws one lane per branch toward the first two covers of each.
+    void ShowWaypointLanes();
+    /// 0 or 1 marks that lane chosen (it fades out after 1 s, the other goes
+    /// at once); a negative index removes every lane.
+    void DestroyWaypointLanes(int selectionIndex);
+
+    // ---- loadout (weapon anchors) ----
+    void SwapWeapon();
+    void HideWeapons();
+
+    // ---- animation-event targets ----
+    void WireAnimEvent();
+    void FootStepSound();
+    void DeadAnimEvent() {}
+
+    // ---- fields ----
+    bool touchHold = false;
+    ShotState shotState = ShotState::ShotisNotReady;
+    PlayerState playerState = PlayerState::Idle;
+    bool Reloading = false;
+    engine::Ref<gameplay::splineMove> playerPath;
+    bool isGunControl = false;
+    engine::Ref<engine::GameObject> CurrentBullet;
+    engine::Ref<AnimationController> _animationController;
+    engine::Ref<engine::GameObject> tpsCharacter;
+    float firstSessionTime = 0.0f;
+    bool fpsButtonClicked = false;
+    bool coverFirstShoot = false;
+    engine::Ref<PathController> paths;
+    engine::Ref<engine::Transform> lookTarget;
+    bool lookControl = false;
+    bool dead = false;
+    engine::Ref<engine::GameObject> enemyBullet;
+    engine::Ref<engine::GameObject> characterControl;
+    engine::Ref<engine::GameObject> characterFBX;
+    engine::Ref<Managers::AudioManager> _audioManager;
+    engine::Ref<engine::GameObject> KestrelleSelectionLineTemplate;
+    std::string startAnimString = "Walk";
+    std::string stopAnimString = "Walk";
+    Enumerations::CoverWeapon CurrentWeapon = Enumerations::CoverWeapon::Sniper;
+    std::string aimAnimString = "RandomAim";
+    std::string crossHairString = "RandomAim";
+    std::string bazookaHitString = "RandomAim";
+    float gunClipControl = 0.0f;
+    float fpsOpenTime = 0.0f;
+    int Health = 100;
+    int SniperShootCount = 0;
+    int PistolShootCount = 0;
+    engine::Ref<WPController> playerWaypoint;
+    engine::Ref<SelectionWPController> SelectA_playerWaypoint;
+    engine::Ref<SelectionWPController> SelectB_playerWaypoint;
+    engine::Ref<engine::GameObject> SniperRifle;
+    engine::Ref<engine::GameObject> Pistol;
+    engine::Ref<engine::ImpulseSource> sniperRecoilShakeSource;
+    engine::Ref<engine::ImpulseSource> mineExplosionShakeSource;
+    engine::Ref<AnimatorGun> GunControl;
+    engine::Ref<CharacterHolder> Character;
+    std::vector<engine::Ref<engine::GameObject>> WaypointLanes;
+    float ikWeight = 1.0f;
+    float ikduration = 1.0f;
+    float iktimer = 0.0f;
+    bool EnemiesAreShown = false;
+    engine::RoutineHandle coverAnimationRoutine;
+
+private:
+    /// Plays a trigger through the model's animator wrapper (when there is one).
+    void PlayTrigger(const std::string& trigger, bool rootMotion = false);
+    void TrackFinger();
+    /// Arms on a press in the scope view; true when the press landed on the interface.
+    bool HandlePress();
+    void DeveloperKeys();
+    void AimTimeOut();
+    void RampAimIK();
+    void SightEnemies();
+    void ResetCharacterTransforms();
+};
+
+}  // namespace Controller

@@ -1,0 +1,58 @@
+// `scopeline --levels 1` headless: after the start-up chain the game scene
+// loads, the player rides the test level and the log tells each waypoint,
+// each cover's stop or pass and each camera change; a won level ends the run.
+
+#include <gtest/gtest.h>
+
+#include "app/lib/Layers.h"
+#include "app/lib/LevelRunner.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
+#include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/player/PlayerController.h"
+#include "gameplay/player/weapons/Gun.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class LevelRunTest : public testing_support::EngineTest {
+protected:
+    bool StepUntilLogged(const std::string& line, double seconds) {
+        for (int frames = 0; frames < static_cast<int>(seconds * 60); ++frames) {
+            if (logs.Contains(line)) return true;
+            Step();
+        }
+        return logs.Contains(line);
+    }
+};
+
+TEST_F(LevelRunTest, TheTestLevelIsRiddenAndAWonLevelEndsTheRun) {
+    auto& engine = Launch(
+        [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+            app::RegisterLayers(types, hooks);
+            app::InstallLevelRunner(hooks, 1);
+        },
+        SCOPELINE_ASSETS_DIR);
+    ASSERT_TRUE(StepUntilLogged("Level started: Level1", 10));
+    ASSERT_TRUE(StepUntilLogged("Camera: PlayerTPS", 2));
+    ASSERT_TRUE(StepUntilLogged("Waypoint 0 reached: NonStop cover, pass", 2));
+    ASSERT_TRUE(StepUntilLogged("Waypoint 1 reached: Stop cover, stop", 6));
+    ASSERT_TRUE(StepUntilLogged("Camera: PlayerCover", 2));
+    Step(120);
+    EXPECT_FALSE(logs.Contains("Waypoint 2 reached"));  // held until the wave is cleared
+
+    // The wave cleared by script (enemy deaths come with the enemy behaviour).
+    auto player = Controller::PlayerController::Instance();
+    Managers::EnemyManager::Instance()->enemyList.clear();
+    Controller::Gun::gun()->Clip = 5;
+    player->StartRoutine(player->OpenTps(1.0f));
+    ASSERT_TRUE(StepUntilLogged("Waypoint 2 reached: Selection cover, stop", 8));
+    ASSERT_TRUE(StepUntilLogged("Camera: SelectionCam", 2));
+
+    LevelManager::Instance()->CurrentLevel->LevelSuccess();
+    EXPECT_TRUE(logs.Contains("Level ended: won"));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "support/RailLevel.h"
+
+#include "engine/core/Addressables.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "foundation/Foundation.h"
+#include "foundation/screens/UIModule.h"
+#include "game/Game.h"
+#include "game/flow/level/LevelManager.h"
+#include "platform/Platform.h"
+
+namespace testing_support {
+
+void RailLevelTest::SetUp() {
+    EngineTest::SetUp();
+    Launch(
+        [](engine::TypeRegistry& types, engine::LoadHooks&) {
+            platform::RegisterPlatformTypes(types);
+            foundation::RegisterFoundationTypes(types);
+            game::RegisterGameTypes(types);
+        },
+        std::filesystem::path(SCOPELINE_SOURCE_DIR) / "assets", false);
+}
+
+void RailLevelTest::StartGame(bool loadLevel) {
+    engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
+    for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) Step();
+    if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
+    auto handle = engine::Addressables::InstantiateAsync("Player/Player");
+    Step();
+    player = handle->Result();
+    if (!loadLevel) return;
+    LevelManager::Instance()->LoadLevel();
+    Step();
+    if (const auto& levels = LevelManager::Instance(); levels->CurrentLevel)
+        level = levels->CurrentLevel->gameObject();
+}
+
+bool RailLevelTest::StepUntil(const std::function<bool()>& done, double seconds) {
+    const double end = engine::Time::timeAsDouble() + seconds;
+    while (engine::Time::timeAsDouble() < end) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void RailLevelTest::StepGameSeconds(double seconds) {
+    const double end = engine::Time::timeAsDouble() + seconds;
+    while (engine::Time::timeAsDouble() < end - 1e-6) Step();
+}
+
+}  // namespace testing_support
