@@ -1,8 +1,10 @@
 #include "services/ads/core/AdhavenUtility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -68,6 +70,16 @@ AnalyticsParameters CommonAdParameters(const AdDTO& ad) {
     p.insert_or_assign(Param::AdFormat, engine::Value(ad.Format));
     p.insert_or_assign("ad_tag", engine::Value(ad.Tag));
     return p;
+}
+
+/// The eCPM truncated toward zero to a 32-bit integer; a value outside that
+/// range (a bad SDK figure) is held at its bounds rather than converted
+/// undefinedly, and NaN reads 0.
+std::int32_t TruncatedEcpm(double ecpm) {
+    if (std::isnan(ecpm)) return 0;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(ecpm), low, high));
 }
 
 std::string LowerInvariant(std::string_view text) {
@@ -246,8 +258,7 @@ void AdhavenUtility::SendEcpmEventToFirebase(const AdRevenueDTO& revenue, int th
     AnalyticsParameters p;
     p.insert_or_assign(Param::Currency, engine::Value(kCurrency));
     p.insert_or_assign(Param::Value, engine::Value(revenue.Revenue()));
-    p.insert_or_assign("ecpm",
-                       engine::Value(std::to_string(static_cast<std::int32_t>(revenue.Ecpm()))));
+    p.insert_or_assign("ecpm", engine::Value(std::to_string(TruncatedEcpm(revenue.Ecpm()))));
     p.insert_or_assign("ecpm_cumulative", engine::Value(revenue.Revenue()));
     firebase->SendCustom(name, p);
     Log().DebugFormat("Sent ECPM Event to Firebase: {0}; {1} USD; ecpm = {2}", name,

@@ -1,6 +1,7 @@
 // Ad revenue analytics fed through the wrappers: eCPM and cumulative-revenue
 // threshold events, the duplicate guard, the stored total across a crash,
 // and the ad-loaded event.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,23 @@ TEST_F(AdRevenueTest, EcpmThresholdsReachedHighestFirstOrOnlyTheHighest) {
         ASSERT_EQ(firebase.size(), 2U);
         EXPECT_EQ(firebase[1]->parameters.at("ecpm"), engine::Value("60000"));
         Quit();
+    }
+}
+
+TEST_F(AdRevenueTest, EcpmTextIsTruncatedAndHeldInThe32BitRange) {
+    adhavenConfig->MaxEcpmThreshold = std::numeric_limits<int>::max();
+    adhavenConfig->RewardedVideoEcpmEventThresholds = {1};
+    StartWithLoadedRewarded();
+    struct Case {
+        double revenue;
+        std::string ecpm;
+    };
+    for (const auto& c : {Case{0.0123456, "1234"}, Case{1e6, "2147483647"}}) {
+        analytics->sent.clear();
+        service->rewarded->Pay(c.revenue);
+        const auto sent = analytics->Named("ecpmGreaterThan1");
+        ASSERT_EQ(sent.size(), 2U) << c.revenue;  // the attribution and the cloud event
+        EXPECT_EQ(sent[1]->parameters.at("ecpm"), engine::Value(c.ecpm)) << c.revenue;
     }
 }
 
