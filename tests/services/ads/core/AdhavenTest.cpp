@@ -116,6 +116,18 @@ TEST_F(AdhavenTest, NoAdsItemOwnedAtStartLoadsOnlyTheRewardedVideo) {
     EXPECT_EQ(service->banner->loads, 0);
 }
 
+TEST_F(AdhavenTest, InventoryThatFailsToStartLeavesAdsOn) {
+    // As written: the module goes on whatever the inventory answered, so an
+    // owner of the no-ads item sees ads for that run.
+    adhavenConfig->SetNoAdsItem(noAdsItem);
+    LaunchAds();
+    Packrill::Config()->SetEnabled(false);
+    EXPECT_EQ(*StartAds(), InitializationResult::Initialized);
+    EXPECT_TRUE(Has("Packrill", "Packrill is not enabled!"));
+    EXPECT_FALSE(Adhaven::NoAds());
+    EXPECT_EQ(service->banner->loads, 1);
+}
+
 TEST_F(AdhavenTest, NoAdsItemGainedHidesAndDestroysTheBannerOnce) {
     adhavenConfig->SetNoAdsItem(noAdsItem);
     LaunchAds(true);
