@@ -139,7 +139,7 @@ TEST_F(AdWrappersTest, RewardedCompletionRunsTheMatchingCallbackOnce) {
     service->rewarded->Close(true);
     show("second");
     service->rewarded->Close(false);
-    // A second show before the first completes drops the first pair (as written).
+    // A second show before the first completes drops the first pair uncalled.
     show("third");
     show("fourth");
     service->rewarded->Close(true);

@@ -104,7 +104,7 @@ TEST_F(AdhavenTest, NoAdsItemOwnedAtStartLoadsOnlyTheRewardedVideo) {
     EXPECT_EQ(service->interstitial->loads, 0);
     EXPECT_EQ(Full().appOpen->loads, 0);
     EXPECT_EQ(service->rewarded->loads, 1);
-    // Disabled at start, so unsubscribed for the run (as written).
+    // Disabled at start, so unsubscribed for the rest of the run.
     EXPECT_TRUE(Has("Adhaven", "Banner is disabled"));
     EXPECT_TRUE(Has("Adhaven", "Interstitial is disabled"));
     EXPECT_TRUE(Adhaven::RewardedVideo().Enabled());
@@ -117,7 +117,7 @@ TEST_F(AdhavenTest, NoAdsItemOwnedAtStartLoadsOnlyTheRewardedVideo) {
 }
 
 TEST_F(AdhavenTest, InventoryThatFailsToStartLeavesAdsOn) {
-    // As written: the module goes on whatever the inventory answered, so an
+    // The module goes on whatever the inventory answered, so an
     // owner of the no-ads item sees ads for that run.
     adhavenConfig->SetNoAdsItem(noAdsItem);
     LaunchAds();
