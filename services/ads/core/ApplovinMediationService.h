@@ -1,8 +1,10 @@
 #pragma once
 // The mediation service the ads module holds, over the outside ad-mediation
 // SDK. In this build it does not reach the SDK: its start answers Initialized
-// at once and it offers no ad units yet, so every ad kind stays idle.
+// at once and it serves no ad units yet, so every ad kind reports itself
+// disabled.
 
+#include <memory>
 #include <string>
 
 #include "foundation/framework/Service.h"
@@ -21,6 +23,12 @@ public:
     // ---- mediation contract ----
     [[nodiscard]] bool Ready() const override { return Service::Ready(); }
     [[nodiscard]] std::string SDKVersion() const override { return {}; }
+    [[nodiscard]] std::shared_ptr<const IMediationServiceConfig> ServiceConfig() const override {
+        return nullptr;
+    }
+    [[nodiscard]] std::shared_ptr<IAdPartialScreen> Banner() const override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<IAdFullScreen> Interstitial() const override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<IAdFullScreen> RewardedVideo() const override { return nullptr; }
     void Initialize() override { Service::Initialize(); }
     void WhenReady(Rigwright::ResultCallback callback) override {
         Service::WhenReady(std::move(callback));

@@ -16,6 +16,12 @@ public:
     using Service::Initialize;
 
     void SendCustom(const std::string& eventName, const OptionalParameters& parameters) override;
+    void SendECPMEvent(const std::string& eventName, double revenue,
+                       const std::string& currency) override;
+    /// Written as the event "ad_revenue".
+    void SendAdRevenue(double revenue, const std::string& networkName, const std::string& adUnitId,
+                       const std::string& placement, const std::string& sdkSource,
+                       const std::string& currency) override;
 
     [[nodiscard]] const Utilities::ILog& Logger() const override { return *logger_; }
 
@@ -23,6 +29,9 @@ protected:
     void Initialize(Rigwright::ResultSetter setResult) override;
 
 private:
+    /// Held until started, then written to the outbox.
+    void Send(const std::string& eventName, AnalyticsParameters fields, const char* methodName);
+
     Utilities::Logger* logger_;
 };
 

@@ -93,10 +93,55 @@ std::string CountwiseUtility::GetLevelEventName(std::uint64_t level, const std::
     return tag + number + "_" + eventType;
 }
 
+namespace {
+/// `tag` followed by `number` in the item format `formatter` ("" for plain digits).
+std::string NamedNumber(const std::string& tag, const std::string& formatter, int number,
+                        const char* formatterName) {
+    try {
+        return tag + foundation::FormatValue(engine::Value(number), formatter,
+                                             engine::Culture::Invariant());
+    } catch (const std::exception& e) {
+        // A malformed format in the asset must not lose the event.
+        Countwise::Instance().Logger().Error(std::string("Bad ") + formatterName + ": " + e.what());
+        return tag + std::to_string(number);
+    }
+}
+}  // namespace
+
+std::string CountwiseUtility::GetECPMEventName(int ecpm) {
+    const auto config = Countwise::Config();
+    if (!config) return "ecpmGreaterThan" + std::to_string(ecpm);
+    return NamedNumber(config->DefaultECPMEventTag, config->DefaultECPMEventFormatter, ecpm,
+                       "DefaultECPMEventFormatter");
+}
+
+std::string CountwiseUtility::GetCumulativeRevenueEventName(int revenueInCents) {
+    const auto config = Countwise::Config();
+    if (!config) return "cumulativeRevenueGreaterThan" + std::to_string(revenueInCents);
+    return NamedNumber(config->DefaultCumulativeRevenueEventTag,
+                       config->DefaultCumulativeRevenueEventFormatter, revenueInCents,
+                       "DefaultCumulativeRevenueEventFormatter");
+}
+
+std::string CountwiseUtility::GetCumulativeRevenueCountEventName(int revenueInCents) {
+    const auto config = Countwise::Config();
+    if (!config) return "cumulativeRevenueCountGreaterThan" + std::to_string(revenueInCents);
+    return NamedNumber(config->DefaultCumulativeRevenueCountEventTag,
+                       config->DefaultCumulativeRevenueCountEventFormatter, revenueInCents,
+                       "DefaultCumulativeRevenueCountEventFormatter");
+}
+
 void CountwiseConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
     d.Field("DefaultLevelEventTag", DefaultLevelEventTag);
     d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter);
+    d.Field("DefaultECPMEventTag", DefaultECPMEventTag);
+    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter);
+    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag);
+    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter);
+    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag);
+    d.Field("DefaultCumulativeRevenueCountEventFormatter",
+            DefaultCumulativeRevenueCountEventFormatter);
 }
 
 }  // namespace QuorvaleGames::CountwiseModule

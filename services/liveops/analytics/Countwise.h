@@ -53,9 +53,15 @@ private:
     std::vector<IAnalyticsService*> services_;
 };
 
-/// Level event names from the module's configuration.
+/// Level and ad revenue event names from the module's configuration.
 class CountwiseUtility {
 public:
+    /// The eCPM threshold event ("ecpmGreaterThan" + digits by default).
+    [[nodiscard]] static std::string GetECPMEventName(int ecpm);
+    /// The cumulative-revenue threshold event, threshold in cents.
+    [[nodiscard]] static std::string GetCumulativeRevenueEventName(int revenueInCents);
+    /// The cumulative-revenue count event, threshold in cents.
+    [[nodiscard]] static std::string GetCumulativeRevenueCountEventName(int revenueInCents);
     /// Tag + level in the configured format + "_" + `eventType` (such as "start").
     [[nodiscard]] static std::string GetLevelEventName(std::uint64_t level,
                                                        const std::string& eventType);

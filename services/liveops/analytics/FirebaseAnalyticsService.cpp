@@ -44,6 +44,24 @@ void FirebaseAnalyticsService::SendLevelEnd(const std::string& levelName, bool s
     Send("level_end", std::move(fields));
 }
 
+void FirebaseAnalyticsService::SendAdImpression(double revenue, const std::string& networkName,
+                                                const std::string& adUnitId,
+                                                const std::string& adFormat,
+                                                const std::string& sdkSource,
+                                                const std::string& currency,
+                                                const OptionalParameters& extraParameters) {
+    AnalyticsParameters fields;
+    fields.insert_or_assign(FirebaseParameters::AdPlatform, engine::Value(sdkSource));
+    fields.insert_or_assign(FirebaseParameters::AdSource, engine::Value(networkName));
+    fields.insert_or_assign(FirebaseParameters::AdUnitName, engine::Value(adUnitId));
+    fields.insert_or_assign(FirebaseParameters::AdFormat, engine::Value(adFormat));
+    fields.insert_or_assign(FirebaseParameters::Value, engine::Value(revenue));
+    fields.insert_or_assign(FirebaseParameters::Currency, engine::Value(currency));
+    if (extraParameters)
+        for (const auto& [key, value] : *extraParameters) fields.insert_or_assign(key, value);
+    Send("ad_impression", std::move(fields));
+}
+
 void FirebaseAnalyticsService::SendLevelUp(std::int64_t level,
                                            const OptionalParameters& parameters) {
     auto fields = parameters.value_or(AnalyticsParameters{});

@@ -21,6 +21,10 @@ public:
     void SendLevelEnd(const std::string& levelName, bool success,
                       const OptionalParameters& parameters) override;
     void SendLevelUp(std::int64_t level, const OptionalParameters& parameters) override;
+    void SendAdImpression(double revenue, const std::string& networkName,
+                          const std::string& adUnitId, const std::string& adFormat,
+                          const std::string& sdkSource, const std::string& currency,
+                          const OptionalParameters& extraParameters) override;
 
     [[nodiscard]] const Utilities::ILog& Logger() const override { return *logger_; }
 

@@ -33,9 +33,25 @@ public:
     virtual void WhenServiceReady(Rigwright::ResultCallback callback) = 0;
 };
 
+/// The cloud SDK's predefined parameter names.
+namespace FirebaseParameters {
+inline constexpr const char* AdPlatform = "ad_platform";
+inline constexpr const char* AdSource = "ad_source";
+inline constexpr const char* AdUnitName = "ad_unit_name";
+inline constexpr const char* AdFormat = "ad_format";
+inline constexpr const char* Value = "value";
+inline constexpr const char* Currency = "currency";
+}  // namespace FirebaseParameters
+
 /// The cloud-analytics back-end.
 class IFirebaseAnalyticsService : public virtual IAnalyticsService {
 public:
+    /// One paid ad impression ("ad_impression"), with `extraParameters` after
+    /// the predefined ones.
+    virtual void SendAdImpression(double revenue, const std::string& networkName,
+                                  const std::string& adUnitId, const std::string& adFormat,
+                                  const std::string& sdkSource, const std::string& currency,
+                                  const OptionalParameters& extraParameters) = 0;
     virtual void SendLevelStart(const std::string& levelName,
                                 const OptionalParameters& parameters) = 0;
     virtual void SendLevelEnd(const std::string& levelName, bool success,
@@ -60,6 +76,15 @@ public:
 };
 
 /// The attribution back-end (custom events only, as far as levels go).
-class IAdjustAnalyticsService : public virtual IAnalyticsService {};
+class IAdjustAnalyticsService : public virtual IAnalyticsService {
+public:
+    /// An event carrying a revenue (the ads' eCPM and cumulative-revenue events).
+    virtual void SendECPMEvent(const std::string& eventName, double revenue,
+                               const std::string& currency) = 0;
+    /// One paid ad impression.
+    virtual void SendAdRevenue(double revenue, const std::string& networkName,
+                               const std::string& adUnitId, const std::string& placement,
+                               const std::string& sdkSource, const std::string& currency) = 0;
+};
 
 }  // namespace QuorvaleGames::CountwiseModule

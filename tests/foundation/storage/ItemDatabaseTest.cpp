@@ -49,14 +49,14 @@ TEST_F(InventoryTest, ItemDatabaseFiltersAndFindsByKind) {
     EXPECT_THROW((void)ItemDatabase::Find<TestWeapon>("coin"), engine::InvalidCastException);
 }
 
-TEST_F(InventoryTest, ItemDatabaseOfThePackagedGameHoldsCoinsAndMedKits) {
+TEST_F(InventoryTest, ItemDatabaseOfThePackagedGameHoldsCoinsMedKitsAndTheNoAdsItem) {
     Quit();
     Launch([](engine::TypeRegistry& types,
               engine::LoadHooks&) { foundation::RegisterFoundationTypes(types); },
            std::filesystem::path(SCOPELINE_SOURCE_DIR) / "assets", false);
 
     EXPECT_EQ(Ids(ItemDatabase::GetItems()),
-              (std::vector<std::string>{"tq-Player-Coin", "tq-Medkit"}));
+              (std::vector<std::string>{"tq-Player-Coin", "tq-Medkit", "tq-NoAds"}));
     EXPECT_GT(ItemDatabase::Find("tq-Medkit")->MaxQuantity(), 0);
     EXPECT_FALSE(logs.Contains("ItemDatabase:"));
 }
