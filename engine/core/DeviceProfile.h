@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -70,9 +71,12 @@ struct DeviceProfile {
     /// Reachability at a real time.
     [[nodiscard]] NetworkReachability ReachabilityAt(double realtime) const;
 
-    /// Reads a profile; a bad file logs and yields the defaults.
-    static DeviceProfile FromFile(const std::filesystem::path& path);
-    static DeviceProfile FromJson(const nlohmann::json& j);
+    /// Reads a profile; a bad file logs and yields the defaults. Every value
+    /// is type-checked: a wrong type logs `source` and the key, and that value
+    /// keeps its default (an unreadable list entry is skipped). Never throws.
+    [[nodiscard]] static DeviceProfile FromFile(const std::filesystem::path& path);
+    [[nodiscard]] static DeviceProfile FromJson(const nlohmann::json& j,
+                                                std::string_view source = "(in memory)");
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Asset.h"
@@ -214,7 +216,9 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
         LogError("Scene file '" + file.string() +
                  "' is missing or unreadable; the scene is empty.");
     } else {
-        auto roots = BuildObjects(*j, *raw, file.filename().string());
+        // The reader logs and skips bad data; anything it still throws ends this file only.
+        std::vector<std::shared_ptr<GameObject>> roots;
+        Guarded([&] { roots = BuildObjects(*j, *raw, file.filename().string()); });
         for (auto& root : roots) detail::WakeSubtree(*root);
     }
     Guarded([&] { sceneLoaded_.Invoke(*raw, mode); });
@@ -251,6 +255,57 @@ void SceneManager::UnloadAll() {
 
 // ---- file reading ----------------------------------------------------------------
 
+namespace {
+
+/// Type-checked reads of one object entry of a scene or prefab file. A value
+/// of the wrong type logs the file, the object and the key, and is skipped.
+class EntryReader {
+public:
+    EntryReader(const std::string& file, std::size_t position) : file_(file), position_(position) {}
+
+    /// How the log names this object: its name once read, else its place in the file.
+    [[nodiscard]] std::string Where() const {
+        return file_ + ": object " + (name_.empty() ? "#" + std::to_string(position_)
+                                                    : "'" + name_ + "'");
+    }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// The member `key` when present and of the kind `is` accepts; logs otherwise.
+    const json* Get(const json& entry, std::string_view key, bool (json::*is)() const noexcept,
+                    std::string_view expected, std::string_view consequence) const {
+        const auto it = entry.find(key);
+        if (it == entry.end()) return nullptr;
+        if (((*it).*is)()) return &*it;
+        Refuse(key, expected, consequence);
+        return nullptr;
+    }
+    void Refuse(std::string_view key, std::string_view expected,
+                std::string_view consequence) const {
+        LogWarning(Where() + ": \"" + std::string(key) + "\" is not " + std::string(expected) +
+                   "; " + std::string(consequence) + ".");
+    }
+
+private:
+    const std::string& file_;
+    std::size_t position_;
+    std::string name_;
+};
+
+/// An object id: a whole number of 64 bits.
+std::optional<std::int64_t> ReadId(const EntryReader& in, const json& entry, std::string_view key,
+                                   std::string_view consequence) {
+    const json* v = in.Get(entry, key, &json::is_number_integer, "a whole number", consequence);
+    if (!v) return std::nullopt;
+    if (v->is_number_unsigned() &&
+        v->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+        in.Refuse(key, "an id of 64 bits", consequence);
+        return std::nullopt;
+    }
+    return v->get<std::int64_t>();
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& file, Scene& scene,
                                                                     const std::string& where) {
     std::vector<std::shared_ptr<GameObject>> roots;
@@ -260,68 +315,125 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
         return roots;
     }
     auto& types = Engine::Get().Types();
+    struct BuiltComponent {
+        const json* data;
+        const TypeEntry* entry;
+        std::shared_ptr<Component> component;
+    };
     struct Built {
         const json* data;
+        EntryReader in;
         std::shared_ptr<GameObject> go;
+        std::vector<BuiltComponent> components;
     };
     std::vector<Built> built;
     std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> byId;
 
-    Scene* previousActive = active_;
-    active_ = &scene;  // new objects go into the scene being read
-    readingFile_ = true;
+    // New objects go into the scene being read, and wake only once it is all read.
+    struct ReadingScope {
+        SceneManager& m;
+        Scene* previousActive;
+        ReadingScope(SceneManager& manager, Scene& scene)
+            : m(manager), previousActive(manager.active_) {
+            m.active_ = &scene;
+            m.readingFile_ = true;
+        }
+        ~ReadingScope() {
+            m.readingFile_ = false;
+            m.active_ = previousActive ? previousActive : m.active_;
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+    } reading(*this, scene);
     // Pass 1: objects and components.
-    for (const auto& o : *objects) {
-        if (!o.is_object()) continue;
-        const std::string name = o.value("name", std::string("GameObject"));
+    for (std::size_t position = 0; position < objects->size(); ++position) {
+        const json& o = (*objects)[position];
+        EntryReader in(where, position);
+        if (!o.is_object()) {
+            LogWarning(in.Where() + " is not a JSON object; skipped.");
+            continue;
+        }
+        std::string name = "GameObject";
+        if (const json* v = in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"")) {
+            name = v->get<std::string>();
+            in.SetName(name);
+        } else if (!o.contains("name")) {
+            in.SetName(name);
+        }
         auto go = GameObject::Create(name).shared();
-        if (o.contains("tag") && o["tag"].is_string()) go->SetTag(o["tag"].get<std::string>());
-        if (o.contains("layer") && o["layer"].is_number_integer())
-            go->SetLayer(o["layer"].get<int>());
-        go->activeSelf_ = o.value("active", true);
-        if (o.contains("id") && o["id"].is_number_integer()) {
-            const auto id = o["id"].get<std::int64_t>();
-            if (!byId.emplace(id, go).second)
-                LogWarning(where + ": duplicate object id " + std::to_string(id) + ".");
+        if (const json* v = in.Get(o, "tag", &json::is_string, "text", "untagged"))
+            go->SetTag(v->get<std::string>());
+        if (const json* v = in.Get(o, "layer", &json::is_number_integer, "a layer number",
+                                   "in the default layer")) {
+            const auto layer = v->get<std::int64_t>();
+            if (layer >= 0 && layer <= 31)
+                go->SetLayer(static_cast<int>(layer));
+            else
+                in.Refuse("layer", "a layer number in 0..31", "in the default layer");
         }
-        if (o.contains("components") && o["components"].is_array()) {
-            for (const auto& c : o["components"]) {
-                const std::string type = c.value("type", std::string());
-                const auto* entry = types.Find(type);
-                if (!entry || !entry->makeComponent) {
-                    LogError(where + ": object '" + name + "': unknown component type '" + type +
-                             "'; skipped.");
-                    continue;
-                }
-                auto component = entry->makeComponent();
-                go->AddComponent(component, entry->callbacks);
+        if (const json* v = in.Get(o, "active", &json::is_boolean, "true or false", "active"))
+            go->activeSelf_ = v->get<bool>();
+        if (const auto id = ReadId(in, o, "id", "no reference can name it")) {
+            if (!byId.emplace(*id, go).second)
+                LogWarning(where + ": duplicate object id " + std::to_string(*id) + ".");
+        }
+        Built b{&o, in, go, {}};
+        const json* list =
+            in.Get(o, "components", &json::is_array, "a list", "the object has no components");
+        for (std::size_t i = 0; list && i < list->size(); ++i) {
+            const json& c = (*list)[i];
+            const std::string key = "components[" + std::to_string(i) + "]";
+            if (!c.is_object()) {
+                in.Refuse(key, "a JSON object", "skipped");
+                continue;
             }
+            const json* type = in.Get(c, "type", &json::is_string, "text", "component skipped");
+            if (!type) {
+                if (!c.contains("type")) in.Refuse(key + ".type", "present", "component skipped");
+                continue;
+            }
+            const std::string typeName = type->get<std::string>();
+            const auto* entry = types.Find(typeName);
+            if (!entry || !entry->makeComponent) {
+                LogError(in.Where() + ": unknown component type '" + typeName + "'; skipped.");
+                continue;
+            }
+            auto component = entry->makeComponent();
+            go->AddComponent(component, entry->callbacks);
+            b.components.push_back({&c, entry, std::move(component)});
         }
-        built.push_back({&o, go});
+        built.push_back(std::move(b));
     }
     // Pass 2: hierarchy, transforms, fields (every reference target exists now).
     const RefResolver resolve = [&](const json& v, RefSlot& slot) -> std::shared_ptr<Object> {
-        if (v.is_object() && v.contains("asset") && v["asset"].is_string())
-            return Resources::LoadAsset(v["asset"].get<std::string>(), &slot.TargetType());
-        if (!v.is_object() || !v.contains("ref") || !v["ref"].is_number_integer()) return nullptr;
-        auto it = byId.find(v["ref"].get<std::int64_t>());
+        if (!v.is_object()) return nullptr;
+        if (const auto asset = v.find("asset"); asset != v.end())
+            return asset->is_string()
+                       ? Resources::LoadAsset(asset->get<std::string>(), &slot.TargetType())
+                       : nullptr;
+        const auto ref = v.find("ref");
+        if (ref == v.end() || !ref->is_number_integer()) return nullptr;
+        auto it = byId.find(ref->get<std::int64_t>());
         if (it == byId.end()) return nullptr;
         std::shared_ptr<Object> target = it->second;
-        if (v.contains("component") && v["component"].is_string()) {
-            const auto* entry = types.Find(v["component"].get<std::string>());
-            if (!entry) return nullptr;
-            int index = v.value("index", 0);
-            for (const auto& c : it->second->components()) {
-                if (std::type_index(typeid(*c)) == entry->type && index-- == 0) return c;
-            }
-            return nullptr;
+        const auto component = v.find("component");
+        if (component == v.end()) return slot.PickFrom(target);
+        if (!component->is_string()) return nullptr;
+        const auto* entry = types.Find(component->get<std::string>());
+        if (!entry) return nullptr;
+        std::int64_t index = 0;
+        if (const auto i = v.find("index"); i != v.end()) {
+            if (!i->is_number_integer()) return nullptr;
+            index = i->get<std::int64_t>();
         }
-        return slot.PickFrom(target);
+        for (const auto& c : it->second->components()) {
+            if (std::type_index(typeid(*c)) == entry->type && index-- == 0) return c;
+        }
+        return nullptr;
     };
     for (auto& b : built) {
-        const json& o = *b.data;
-        if (o.contains("parent") && o["parent"].is_number_integer()) {
-            auto it = byId.find(o["parent"].get<std::int64_t>());
+        if (const auto parent = ReadId(b.in, *b.data, "parent", "left at the root")) {
+            auto it = byId.find(*parent);
             if (it != byId.end() && it->second != b.go)
                 b.go->transform().SetParent(&it->second->transform(), false);
             else
@@ -330,24 +442,20 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
     }
     for (auto& b : built) {
         const json& o = *b.data;
-        const std::string here = where + ": object '" + b.go->name() + "'";
-        if (o.contains("transform"))
-            ReadFields(DescribeOf(b.go->transform()), o["transform"], here, resolve);
-        if (!o.contains("components") || !o["components"].is_array()) continue;
-        std::size_t index = 1;  // component 0 is the transform
-        for (const auto& c : o["components"]) {
-            const auto* entry = types.Find(c.value("type", std::string()));
-            if (!entry || !entry->makeComponent) continue;
-            if (index >= b.go->components().size()) break;
-            auto& component = *b.go->components()[index++];
-            if (c.contains("enabled") && c["enabled"].is_boolean())
-                component.enabled_ = c["enabled"].get<bool>();
-            if (c.contains("fields"))
-                ReadFields(DescribeOf(component), c["fields"], here + " " + entry->name, resolve);
+        const std::string here = b.in.Where();
+        if (const json* t = b.in.Get(o, "transform", &json::is_object, "a JSON object",
+                                     "the transform keeps its defaults"))
+            ReadFields(DescribeOf(b.go->transform()), *t, here, resolve);
+        for (auto& [c, entry, component] : b.components) {
+            const std::string key = entry->name;
+            if (const json* v = b.in.Get(*c, "enabled", &json::is_boolean, "true or false",
+                                         key + " stays enabled"))
+                component->enabled_ = v->get<bool>();
+            if (const json* f = b.in.Get(*c, "fields", &json::is_object, "a JSON object",
+                                         key + " keeps its defaults"))
+                ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolve);
         }
     }
-    readingFile_ = false;
-    active_ = previousActive ? previousActive : &scene;
     for (auto& b : built)
         if (!b.go->transform().parent()) roots.push_back(b.go);
     return roots;
