@@ -96,6 +96,29 @@ std::optional<NetworkReachability> ReadReachability(const json& v) {
     return static_cast<NetworkReachability>(x);
 }
 
+/// The first member of `entry` that is missing or fails `valid`, as "list[i].key";
+/// the entry itself when it is not an object; empty when all are good.
+std::string BadMemberOf(const json& entry, const std::string& key,
+                        std::initializer_list<std::pair<const char*, bool (*)(const json&)>>
+                            members) {
+    if (!entry.is_object()) return key;
+    for (const auto& [name, valid] : members) {
+        const auto it = entry.find(name);
+        if (it == entry.end() || !valid(*it)) return key + "." + name;
+    }
+    return {};
+}
+
+bool IsReachability(const json& v) {
+    return ReadReachability(v).has_value();
+}
+bool IsSeconds(const json& v) {
+    return v.is_number();
+}
+bool IsDuration(const json& v) {
+    return v.is_number() && v.get<double>() >= 0;
+}
+
 void ReadReachabilityList(const ProfileReader& in, const json& j,
                           std::vector<ReachabilityChange>& out) {
     const auto it = j.find("reachability");
@@ -108,20 +131,16 @@ void ReadReachabilityList(const ProfileReader& in, const json& j,
             in.Refuse("reachability", "0..2 or a list of {\"at\": seconds, \"value\": 0..2}");
         return;
     }
-    constexpr std::string_view kNeeds =
-        "a reachability entry needs {\"at\": seconds, \"value\": 0..2}";
     for (std::size_t i = 0; i < it->size(); ++i) {
-        const json& e = (*it)[i];
-        const std::string key = Indexed("reachability", i);
-        const auto value = e.is_object() && e.contains("value")
-                               ? ReadReachability(e["value"])
-                               : std::nullopt;
-        const auto at = e.is_object() ? e.find("at") : e.end();
-        if (!value || (at != e.end() && !at->is_number())) {
-            in.RefuseEntry(key, kNeeds);
+        json e = (*it)[i];
+        if (e.is_object() && !e.contains("at")) e["at"] = 0;  // from the start
+        const auto bad = BadMemberOf(e, Indexed("reachability", i),
+                                     {{"at", IsSeconds}, {"value", IsReachability}});
+        if (!bad.empty()) {
+            in.RefuseEntry(bad, "a reachability entry needs {\"at\": seconds, \"value\": 0..2}");
             continue;
         }
-        out.push_back({at != e.end() ? at->get<double>() : 0.0, *value});
+        out.push_back({e["at"].get<double>(), *ReadReachability(e["value"])});
     }
 }
 
@@ -130,14 +149,13 @@ void ReadBackgroundList(const ProfileReader& in, const json& j,
     const auto it = j.find("background");
     if (it == j.end()) return;
     if (!it->is_array()) return in.Refuse("background", "a list");
-    constexpr std::string_view kNeeds =
-        "a background entry needs {\"at\": seconds, \"seconds\": seconds >= 0}";
     for (std::size_t i = 0; i < it->size(); ++i) {
         const json& e = (*it)[i];
-        if (!e.is_object() || !e.contains("at") || !e["at"].is_number() ||
-            !e.contains("seconds") || !e["seconds"].is_number() ||
-            e["seconds"].get<double>() < 0) {
-            in.RefuseEntry(Indexed("background", i), kNeeds);
+        const auto bad = BadMemberOf(e, Indexed("background", i),
+                                     {{"at", IsSeconds}, {"seconds", IsDuration}});
+        if (!bad.empty()) {
+            in.RefuseEntry(
+                bad, "a background entry needs {\"at\": seconds, \"seconds\": seconds >= 0}");
             continue;
         }
         out.push_back({e["at"].get<double>(), e["seconds"].get<double>()});

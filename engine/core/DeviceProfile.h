@@ -36,11 +36,13 @@ constexpr auto EnumNames(NetworkReachability) {
 struct BackgroundSpell {
     double at = 0;
     double seconds = 0;
+    bool operator==(const BackgroundSpell&) const = default;
 };
 
 struct ReachabilityChange {
     double at = 0;  // real seconds since start-up
     NetworkReachability value = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool operator==(const ReachabilityChange&) const = default;
 };
 
 struct DeviceProfile {
@@ -67,6 +69,8 @@ struct DeviceProfile {
     std::vector<ReachabilityChange> reachability;  // empty: always reachable by local network
     std::vector<BackgroundSpell> background;       // in order of `at`
     nlohmann::json raw = nlohmann::json::object();
+
+    bool operator==(const DeviceProfile&) const = default;
 
     /// Reachability at a real time.
     [[nodiscard]] NetworkReachability ReachabilityAt(double realtime) const;

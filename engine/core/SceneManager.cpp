@@ -270,13 +270,15 @@ public:
     }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    /// The member `key` when present and of the kind `is` accepts; logs otherwise.
+    /// The member `key` when present and of the kind `is` accepts; logs otherwise,
+    /// naming it `prefix` + `key` (a component's members: "components[i].").
     const json* Get(const json& entry, std::string_view key, bool (json::*is)() const noexcept,
-                    std::string_view expected, std::string_view consequence) const {
+                    std::string_view expected, std::string_view consequence,
+                    std::string_view prefix = {}) const {
         const auto it = entry.find(key);
         if (it == entry.end()) return nullptr;
         if (((*it).*is)()) return &*it;
-        Refuse(key, expected, consequence);
+        Refuse(std::string(prefix) + std::string(key), expected, consequence);
         return nullptr;
     }
     void Refuse(std::string_view key, std::string_view expected,
@@ -317,6 +319,7 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
     auto& types = Engine::Get().Types();
     struct BuiltComponent {
         const json* data;
+        std::string key;  // "components[i]." as the log names its members
         const TypeEntry* entry;
         std::shared_ptr<Component> component;
     };
@@ -387,7 +390,8 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
                 in.Refuse(key, "a JSON object", "skipped");
                 continue;
             }
-            const json* type = in.Get(c, "type", &json::is_string, "text", "component skipped");
+            const json* type =
+                in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
             if (!type) {
                 if (!c.contains("type")) in.Refuse(key + ".type", "present", "component skipped");
                 continue;
@@ -400,7 +404,7 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
             }
             auto component = entry->makeComponent();
             go->AddComponent(component, entry->callbacks);
-            b.components.push_back({&c, entry, std::move(component)});
+            b.components.push_back({&c, key + ".", entry, std::move(component)});
         }
         built.push_back(std::move(b));
     }
@@ -446,13 +450,12 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
         if (const json* t = b.in.Get(o, "transform", &json::is_object, "a JSON object",
                                      "the transform keeps its defaults"))
             ReadFields(DescribeOf(b.go->transform()), *t, here, resolve);
-        for (auto& [c, entry, component] : b.components) {
-            const std::string key = entry->name;
+        for (auto& [c, key, entry, component] : b.components) {
             if (const json* v = b.in.Get(*c, "enabled", &json::is_boolean, "true or false",
-                                         key + " stays enabled"))
+                                         entry->name + " stays enabled", key))
                 component->enabled_ = v->get<bool>();
             if (const json* f = b.in.Get(*c, "fields", &json::is_object, "a JSON object",
-                                         key + " keeps its defaults"))
+                                         entry->name + " keeps its defaults", key))
                 ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolve);
         }
     }
