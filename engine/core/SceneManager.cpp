@@ -295,12 +295,13 @@ private:
 
 /// An object id: a whole number of 64 bits.
 std::optional<std::int64_t> ReadId(const EntryReader& in, const json& entry, std::string_view key,
-                                   std::string_view consequence) {
-    const json* v = in.Get(entry, key, &json::is_number_integer, "a whole number", consequence);
+                                   std::string_view consequence, std::string_view prefix = {}) {
+    const json* v =
+        in.Get(entry, key, &json::is_number_integer, "a whole number", consequence, prefix);
     if (!v) return std::nullopt;
     if (v->is_number_unsigned() &&
         v->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
-        in.Refuse(key, "an id of 64 bits", consequence);
+        in.Refuse(std::string(prefix) + std::string(key), "an id of 64 bits", consequence);
         return std::nullopt;
     }
     return v->get<std::int64_t>();
@@ -308,47 +309,110 @@ std::optional<std::int64_t> ReadId(const EntryReader& in, const json& entry, std
 
 }  // namespace
 
+/// What one file read: its root objects in file order, and its objects by file-local id.
+struct SceneManager::ObjectsRead {
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> byId;
+};
+
 std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& file, Scene& scene,
                                                                     const std::string& where) {
-    std::vector<std::shared_ptr<GameObject>> roots;
+    return ReadObjects(file, scene, where, 0).roots;
+}
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 8;  // prefabs inside prefabs; deeper is taken for a loop
+
+struct BuiltComponent {
+    const json* data;
+    std::string key;  // "components[i]." as the log names its members
+    const TypeEntry* entry;
+    std::shared_ptr<Component> component;
+};
+
+/// The component of `type` (the `index`-th of that type) on `go`, or null.
+std::shared_ptr<Component> ComponentOf(const GameObject& go, const TypeEntry& type,
+                                       std::int64_t index) {
+    for (const auto& c : go.components())
+        if (std::type_index(typeid(*c)) == type.type && index-- == 0) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+SceneManager::ObjectsRead SceneManager::ReadObjects(const json& file, Scene& scene,
+                                                    const std::string& where, int depth) {
+    ObjectsRead read;
     const json* objects = file.is_object() && file.contains("objects") ? &file["objects"] : nullptr;
     if (!objects || !objects->is_array()) {
         LogError(where + ": no \"objects\" list; nothing loaded.");
-        return roots;
+        return read;
     }
     auto& types = Engine::Get().Types();
-    struct BuiltComponent {
-        const json* data;
-        std::string key;  // "components[i]." as the log names its members
-        const TypeEntry* entry;
-        std::shared_ptr<Component> component;
-    };
     struct Built {
         const json* data;
         EntryReader in;
         std::shared_ptr<GameObject> go;
         std::vector<BuiltComponent> components;
+        std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> prefabIds;  // instances
     };
     std::vector<Built> built;
-    std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> byId;
+    std::vector<std::shared_ptr<GameObject>> extraPrefabRoots;
+    auto& byId = read.byId;
 
     // New objects go into the scene being read, and wake only once it is all read.
     struct ReadingScope {
         SceneManager& m;
         Scene* previousActive;
-        ReadingScope(SceneManager& manager, Scene& scene)
-            : m(manager), previousActive(manager.active_) {
-            m.active_ = &scene;
+        bool wasReading;
+        ReadingScope(SceneManager& manager, Scene& target)
+            : m(manager), previousActive(manager.active_), wasReading(manager.readingFile_) {
+            m.active_ = &target;
             m.readingFile_ = true;
         }
         ~ReadingScope() {
-            m.readingFile_ = false;
+            m.readingFile_ = wasReading;
             m.active_ = previousActive ? previousActive : m.active_;
         }
         ReadingScope(const ReadingScope&) = delete;
         ReadingScope& operator=(const ReadingScope&) = delete;
     } reading(*this, scene);
-    // Pass 1: objects and components.
+
+    // A prefab instance: the prefab file's objects, its first root standing for the entry.
+    const auto instantiate = [&](const EntryReader& in, const json& path,
+                                 Built& b) -> std::shared_ptr<GameObject> {
+        if (!path.is_string()) {
+            in.Refuse("prefab", "text (a path under Resources)", "skipped");
+            return nullptr;
+        }
+        const auto name = path.get<std::string>();
+        if (depth >= kMaxPrefabDepth) {
+            LogError(in.Where() + ": prefab '" + name + "' nests deeper than " +
+                     std::to_string(kMaxPrefabDepth) + " prefabs; skipped.");
+            return nullptr;
+        }
+        const auto prefabFile = Resources::ResourcesFolder() / (name + ".json");
+        auto prefab = ReadJsonFile(prefabFile);
+        if (!prefab) {
+            LogError(in.Where() + ": prefab '" + name + "' is missing or unreadable; skipped.");
+            return nullptr;
+        }
+        auto inner = ReadObjects(*prefab, scene, "Resources/" + name + ".json", depth + 1);
+        if (inner.roots.empty()) {
+            LogError(in.Where() + ": prefab '" + name + "' holds no objects; skipped.");
+            return nullptr;
+        }
+        if (inner.roots.size() > 1)
+            LogWarning(in.Where() + ": prefab '" + name + "' has " +
+                       std::to_string(inner.roots.size()) +
+                       " root objects; the first stands for the instance.");
+        extraPrefabRoots.insert(extraPrefabRoots.end(), inner.roots.begin() + 1, inner.roots.end());
+        b.prefabIds = std::move(inner.byId);
+        return inner.roots.front();
+    };
+
+    // Pass 1: objects (and prefab instances) and components.
     for (std::size_t position = 0; position < objects->size(); ++position) {
         const json& o = (*objects)[position];
         EntryReader in(where, position);
@@ -356,50 +420,54 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
             LogWarning(in.Where() + " is not a JSON object; skipped.");
             continue;
         }
-        std::string name = "GameObject";
-        if (const json* v = in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"")) {
-            name = v->get<std::string>();
-            in.SetName(name);
-        } else if (!o.contains("name")) {
-            in.SetName(name);
+        Built b{&o, in, nullptr, {}, {}};
+        const json* name = in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"");
+        if (name) b.in.SetName(name->get<std::string>());
+        if (const auto prefab = o.find("prefab"); prefab != o.end()) {
+            b.go = instantiate(b.in, *prefab, b);
+            if (!b.go) continue;
+            if (name) b.go->SetName(name->get<std::string>());
+        } else {
+            b.go = GameObject::Create(name ? name->get<std::string>() : "GameObject").shared();
         }
-        auto go = GameObject::Create(name).shared();
-        if (const json* v = in.Get(o, "tag", &json::is_string, "text", "untagged"))
+        if (!o.contains("name")) b.in.SetName(b.go->name());
+        auto& go = b.go;
+        if (const json* v = b.in.Get(o, "tag", &json::is_string, "text", "untagged"))
             go->SetTag(v->get<std::string>());
-        if (const json* v = in.Get(o, "layer", &json::is_number_integer, "a layer number",
-                                   "in the default layer")) {
+        if (const json* v = b.in.Get(o, "layer", &json::is_number_integer, "a layer number",
+                                     "in the default layer")) {
             const auto layer = v->get<std::int64_t>();
             if (layer >= 0 && layer <= 31)
                 go->SetLayer(static_cast<int>(layer));
             else
-                in.Refuse("layer", "a layer number in 0..31", "in the default layer");
+                b.in.Refuse("layer", "a layer number in 0..31", "in the default layer");
         }
-        if (const json* v = in.Get(o, "active", &json::is_boolean, "true or false", "active"))
+        if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active"))
             go->activeSelf_ = v->get<bool>();
-        if (const auto id = ReadId(in, o, "id", "no reference can name it")) {
+        if (const auto id = ReadId(b.in, o, "id", "no reference can name it")) {
             if (!byId.emplace(*id, go).second)
                 LogWarning(where + ": duplicate object id " + std::to_string(*id) + ".");
         }
-        Built b{&o, in, go, {}};
         const json* list =
-            in.Get(o, "components", &json::is_array, "a list", "the object has no components");
+            b.in.Get(o, "components", &json::is_array, "a list", "the object has no components");
         for (std::size_t i = 0; list && i < list->size(); ++i) {
             const json& c = (*list)[i];
             const std::string key = "components[" + std::to_string(i) + "]";
             if (!c.is_object()) {
-                in.Refuse(key, "a JSON object", "skipped");
+                b.in.Refuse(key, "a JSON object", "skipped");
                 continue;
             }
             const json* type =
-                in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
+                b.in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
             if (!type) {
-                if (!c.contains("type")) in.Refuse(key + ".type", "present", "component skipped");
+                if (!c.contains("type"))
+                    b.in.Refuse(key + ".type", "present", "component skipped");
                 continue;
             }
             const std::string typeName = type->get<std::string>();
             const auto* entry = types.Find(typeName);
             if (!entry || !entry->makeComponent) {
-                LogError(in.Where() + ": unknown component type '" + typeName + "'; skipped.");
+                LogError(b.in.Where() + ": unknown component type '" + typeName + "'; skipped.");
                 continue;
             }
             auto component = entry->makeComponent();
@@ -419,9 +487,8 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
         if (ref == v.end() || !ref->is_number_integer()) return nullptr;
         auto it = byId.find(ref->get<std::int64_t>());
         if (it == byId.end()) return nullptr;
-        std::shared_ptr<Object> target = it->second;
         const auto component = v.find("component");
-        if (component == v.end()) return slot.PickFrom(target);
+        if (component == v.end()) return slot.PickFrom(it->second);
         if (!component->is_string()) return nullptr;
         const auto* entry = types.Find(component->get<std::string>());
         if (!entry) return nullptr;
@@ -430,11 +497,61 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
             if (!i->is_number_integer()) return nullptr;
             index = i->get<std::int64_t>();
         }
-        for (const auto& c : it->second->components()) {
-            if (std::type_index(typeid(*c)) == entry->type && index-- == 0) return c;
-        }
-        return nullptr;
+        return ComponentOf(*it->second, *entry, index);
     };
+    // An instance's overrides: each names a prefab object ("object": its id in the
+    // prefab; absent, the instance root) and optionally one of its components.
+    const auto applyOverrides =
+        [&](const EntryReader& in, const json& o, GameObject& root,
+            const std::unordered_map<std::int64_t, std::shared_ptr<GameObject>>& prefabIds) {
+            const json* list = in.Get(o, "overrides", &json::is_array, "a list", "none applied");
+            for (std::size_t i = 0; list && i < list->size(); ++i) {
+                const json& v = (*list)[i];
+                const std::string key = "overrides[" + std::to_string(i) + "]";
+                if (!v.is_object()) {
+                    in.Refuse(key, "a JSON object", "skipped");
+                    continue;
+                }
+                GameObject* target = &root;
+                if (v.contains("object")) {
+                    const auto id = ReadId(in, v, "object", "override skipped", key + ".");
+                    const auto it = id ? prefabIds.find(*id) : prefabIds.end();
+                    if (it == prefabIds.end()) {
+                        if (id) in.Refuse(key + ".object", "an id in the prefab", "skipped");
+                        continue;
+                    }
+                    target = it->second.get();
+                }
+                if (const json* a = in.Get(v, "active", &json::is_boolean, "true or false",
+                                           "left as the prefab has it", key + "."))
+                    target->activeSelf_ = a->get<bool>();
+                if (!v.contains("component")) continue;
+                const json* type = in.Get(v, "component", &json::is_string, "text",
+                                          "override skipped", key + ".");
+                const auto* entry = type ? types.Find(type->get<std::string>()) : nullptr;
+                if (type && !entry)
+                    in.Refuse(key + ".component", "a registered component type", "skipped");
+                if (!entry) continue;
+                std::int64_t index = 0;
+                if (v.contains("index")) {
+                    const auto n = ReadId(in, v, "index", "override skipped", key + ".");
+                    if (!n) continue;
+                    index = *n;
+                }
+                auto component = ComponentOf(*target, *entry, index);
+                if (!component) {
+                    in.Refuse(key, "a component the prefab object has", "skipped");
+                    continue;
+                }
+                if (const json* e = in.Get(v, "enabled", &json::is_boolean, "true or false",
+                                           "left as the prefab has it", key + "."))
+                    component->enabled_ = e->get<bool>();
+                if (const json* f = in.Get(v, "fields", &json::is_object, "a JSON object",
+                                           "left as the prefab has them", key + "."))
+                    ReadFields(DescribeOf(*component), *f,
+                               in.Where() + " " + key + " " + entry->name, resolve);
+            }
+        };
     for (auto& b : built) {
         if (const auto parent = ReadId(b.in, *b.data, "parent", "left at the root")) {
             auto it = byId.find(*parent);
@@ -458,10 +575,13 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
                                          entry->name + " keeps its defaults", key))
                 ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolve);
         }
+        if (o.contains("prefab")) applyOverrides(b.in, o, *b.go, b.prefabIds);
     }
     for (auto& b : built)
-        if (!b.go->transform().parent()) roots.push_back(b.go);
-    return roots;
+        if (!b.go->transform().parent()) read.roots.push_back(b.go);
+    for (auto& extra : extraPrefabRoots)
+        if (!extra->transform().parent()) read.roots.push_back(extra);
+    return read;
 }
 
 }  // namespace engine

@@ -84,7 +84,33 @@ const Case kCases[] = {
     {"reference", R"({"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"peer": {"ref": 2, "component": "Probe", "index": "0"}}}]})", "field 'peer' is not a resolvable reference"},
     {"reference", R"({"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"other": {"asset": 5}}}]})", "field 'other' is not a resolvable reference"},
     {"reference", R"({"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"other": {"ref": 2}, "peer": {"ref": 2, "component": "Probe", "index": 0}}}]})", ""},
+    // prefab instance and its overrides (Prefabs/Crate: "Crate" with a Probe, child "Lid" id 2)
+    {"prefab", R"({"id": 1, "name": "A", "prefab": 5})", "object 'A': \"prefab\" is not text"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Missing"})", "object 'A': prefab 'Prefabs/Missing' is missing or unreadable; skipped."},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": {"component": "Probe"}})", "object 'A': \"overrides\" is not a list"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [5]})", "object 'A': \"overrides[0]\" is not a JSON object"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"object": "2", "active": false}]})", "object 'A': \"overrides[0].object\" is not a whole number"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"object": 99, "active": false}]})", "object 'A': \"overrides[0].object\" is not an id in the prefab"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"object": 2, "active": 0}]})", "object 'A': \"overrides[0].active\" is not true or false"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": 5}]})", "object 'A': \"overrides[0].component\" is not text"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Nope"}]})", "object 'A': \"overrides[0].component\" is not a registered component type"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "index": "0"}]})", "object 'A': \"overrides[0].index\" is not a whole number"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "index": 3}]})", "object 'A': \"overrides[0]\" is not a component the prefab object has"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "enabled": "no"}]})", "object 'A': \"overrides[0].enabled\" is not true or false"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "fields": [1]}]})", "object 'A': \"overrides[0].fields\" is not a JSON object"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "fields": {"number": "five"}}]})", "object 'A' overrides[0] Probe: field 'number' is not an integer"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"component": "Probe", "fields": {"other": {"ref": "2"}}}]})", "object 'A' overrides[0] Probe: field 'other' is not a resolvable reference"},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"object": 2, "component": "Probe", "fields": {"number": 8}}]})", ""},
 };
+
+const char* kCratePrefab = R"({"objects": [
+    {"id": 1, "name": "Crate", "components": [{"type": "Probe", "fields":
+        {"label": "crate", "number": 1, "peer": {"ref": 2, "component": "Probe"}}}]},
+    {"id": 2, "name": "Lid", "parent": 1, "components": [{"type": "Probe", "fields": {"label": "lid"}}]}]})";
+
+// A prefab that places itself: the loader stops at its nesting limit.
+const char* kLoopPrefab = R"({"objects": [
+    {"id": 1, "name": "Loop"}, {"id": 2, "prefab": "Prefabs/Loop", "parent": 1}]})";
 
 class SceneLoaderTest : public testing_support::EngineTest {
 protected:
@@ -96,6 +122,9 @@ protected:
         std::ofstream(assets_ / "ProjectSettings.json")
             << R"({"scenes": ["Scenes/Start.json", "Scenes/Bad.json"]})";
         std::ofstream(assets_ / "Scenes" / "Start.json") << R"({"objects": []})";
+        std::filesystem::create_directories(assets_ / "Resources" / "Prefabs");
+        std::ofstream(assets_ / "Resources" / "Prefabs" / "Crate.json") << kCratePrefab;
+        std::ofstream(assets_ / "Resources" / "Prefabs" / "Loop.json") << kLoopPrefab;
         Launch(RegisterProbe, assets_);
     }
 
@@ -170,6 +199,45 @@ TEST_F(SceneLoaderTest, AFileWithoutAnObjectListLoadsAnEmptySceneAndTheGameGoesO
         EXPECT_TRUE(logs.Contains("Bad.json: no \"objects\" list; nothing loaded."));
         Step();
     }
+}
+
+TEST_F(SceneLoaderTest, APrefabInstanceTakesItsOverridesAndSceneReferences) {
+    LoadBad(R"json({"objects": [{"id": 1, "prefab": "Prefabs/Crate", "name": "Crate (1)",
+        "transform": {"position": [1, 2, 3]}, "overrides": [
+            {"component": "Probe", "fields": {"number": 5, "other": {"ref": 3}}},
+            {"object": 2, "component": "Probe", "enabled": false},
+            {"object": 2, "active": false}]},
+        {"id": 2, "name": "Good", "components": [{"type": "Probe", "fields":
+            {"label": "good", "number": 4, "other": {"ref": 1}}}]},
+        {"id": 3, "name": "Post"}]})json");
+    EXPECT_TRUE(Warnings().empty());
+    auto crate = engine::FindGameObject("Crate (1)");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->transform().position(), engine::Vector3(1, 2, 3));
+    auto probe = crate->GetComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->label, "crate");  // from the prefab
+    EXPECT_EQ(probe->number, 5);       // overridden
+    ASSERT_TRUE(probe->other);
+    EXPECT_EQ(probe->other->name(), "Post");  // an override reference names a scene object
+    ASSERT_TRUE(probe->peer);                 // a prefab reference stays inside the instance
+    EXPECT_EQ(probe->peer->label, "lid");
+    EXPECT_FALSE(probe->peer->enabled());
+    EXPECT_FALSE(probe->peer->gameObject()->activeSelf());
+    // (No two objects here refer to each other: references hold their targets alive.)
+    auto good = engine::FindGameObject("Good")->GetComponent<Probe>();
+    ASSERT_TRUE(good->other);
+    EXPECT_TRUE(good->other.SameObject(crate.get()));  // the instance id names its root
+    EXPECT_EQ(Probe::awakened, 2);  // the inactive lid does not wake
+}
+
+TEST_F(SceneLoaderTest, APrefabThatPlacesItselfStopsAtTheNestingLimit) {
+    LoadBad(R"({"objects": [{"id": 1, "prefab": "Prefabs/Loop"}, )" + std::string(kGoodObject) +
+            "]}");
+    EXPECT_EQ(logs.Count("nests deeper than 8 prefabs; skipped."), 1);
+    EXPECT_EQ(Warnings().size(), 1u);
+    EXPECT_TRUE(engine::FindGameObject("Loop"));
+    EXPECT_TRUE(engine::FindGameObject("Good"));
 }
 
 }  // namespace
