@@ -25,37 +25,37 @@ class ProfileReader {
 public:
     explicit ProfileReader(std::string source) : source_(std::move(source)) {}
 
+    /// True when `key` was present and of its type (then read into `out`).
     template <class T>
-    void Take(const json& object, const std::string& key, T& out) const {
-        if (const json* v = Find(object, key)) Read(*v, key, out);
+    bool Take(const json& object, const std::string& key, T& out) const {
+        const json* v = Find(object, key);
+        return v && Read(*v, key, out);
     }
 
-    void Read(const json& v, const std::string& key, std::string& out) const {
-        if (v.is_string())
-            out = v.get<std::string>();
-        else
-            Refuse(key, "text");
+    bool Read(const json& v, const std::string& key, std::string& out) const {
+        if (!v.is_string()) return Refuse(key, "text");
+        out = v.get<std::string>();
+        return true;
     }
-    void Read(const json& v, const std::string& key, bool& out) const {
-        if (v.is_boolean())
-            out = v.get<bool>();
-        else
-            Refuse(key, "true or false");
+    bool Read(const json& v, const std::string& key, bool& out) const {
+        if (!v.is_boolean()) return Refuse(key, "true or false");
+        out = v.get<bool>();
+        return true;
     }
-    void Read(const json& v, const std::string& key, double& out) const {
-        if (v.is_number())
-            out = v.get<double>();
-        else
-            Refuse(key, "a number");
+    bool Read(const json& v, const std::string& key, double& out) const {
+        if (!v.is_number()) return Refuse(key, "a number");
+        out = v.get<double>();
+        return true;
     }
-    void Read(const json& v, const std::string& key, float& out) const {
+    bool Read(const json& v, const std::string& key, float& out) const {
         double d = out;
-        Read(v, key, d);
+        if (!Read(v, key, d)) return false;
         out = static_cast<float>(d);
+        return true;
     }
     template <class Int>
         requires std::is_integral_v<Int>
-    void Read(const json& v, const std::string& key, Int& out) const {
+    bool Read(const json& v, const std::string& key, Int& out) const {
         using Limits = std::numeric_limits<Int>;
         if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t{Limits::max()})
             out = static_cast<Int>(v.get<std::uint64_t>());
@@ -64,12 +64,15 @@ public:
                  v.get<std::int64_t>() <= std::int64_t{Limits::max()})
             out = static_cast<Int>(v.get<std::int64_t>());
         else
-            Refuse(key, Limits::is_signed ? "a whole number" : "a whole number >= 0");
+            return Refuse(key, Limits::is_signed ? "a whole number" : "a whole number >= 0");
+        return true;
     }
 
-    void Refuse(const std::string& key, std::string_view expected) const {
+    /// Logs the refusal; false, for the reader to return.
+    bool Refuse(const std::string& key, std::string_view expected) const {
         LogWarning("Device profile '" + source_ + "': \"" + key + "\" is not " +
                    std::string(expected) + "; keeping the default.");
+        return false;
     }
     void RefuseEntry(const std::string& key, std::string_view needs) const {
         LogWarning("Device profile '" + source_ + "': \"" + key + "\": " + std::string(needs) +
@@ -148,7 +151,10 @@ void ReadBackgroundList(const ProfileReader& in, const json& j,
                         std::vector<BackgroundSpell>& out) {
     const auto it = j.find("background");
     if (it == j.end()) return;
-    if (!it->is_array()) return in.Refuse("background", "a list");
+    if (!it->is_array()) {
+        in.Refuse("background", "a list");
+        return;
+    }
     for (std::size_t i = 0; i < it->size(); ++i) {
         const json& e = (*it)[i];
         const auto bad = BadMemberOf(e, Indexed("background", i),
@@ -194,7 +200,13 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     in.Take(j, "randomSeed", p.randomSeed);
     in.Take(j, "sceneLoadSeconds", p.sceneLoadSeconds);
     in.Take(j, "wallClockUtc", p.wallClockUtc);
-    in.Take(j, "utcOffsetMinutes", p.utcOffsetMinutes);
+    // Time zones lie within 14 hours of UTC; further out the local clock would overflow.
+    if (int offset = p.utcOffsetMinutes; in.Take(j, "utcOffsetMinutes", offset)) {
+        if (offset >= -14 * 60 && offset <= 14 * 60)
+            p.utcOffsetMinutes = offset;
+        else
+            in.Refuse("utcOffsetMinutes", "a time zone offset within 14 hours (840 minutes)");
+    }
     ReadReachabilityList(in, j, p.reachability);
     ReadBackgroundList(in, j, p.background);
     if (const auto sdk = j.find("sdk"); sdk != j.end() && !sdk->is_object())

@@ -101,6 +101,8 @@ TEST_F(DeviceProfileTest, NumbersOutOfTheFieldsRangeKeepTheDefault) {
         {R"({"screenWidth": 2147483648})", "screenWidth"},
         {R"({"displayRefreshRate": 59.94})", "displayRefreshRate"},
         {R"({"reachability": 3})", "reachability"},
+        {R"({"utcOffsetMinutes": 841})", "utcOffsetMinutes"},
+        {R"({"utcOffsetMinutes": -2147483648})", "utcOffsetMinutes"},
         {R"({"reachability": [{"at": 1, "value": -1}]})", "reachability[0].value"},
         {R"({"background": [{"at": 1, "seconds": -5}]})", "background[0].seconds"},
         {R"({"background": [{"seconds": 5}]})", "background[0].at"},
