@@ -448,6 +448,7 @@ void WebClient::Complete(const std::shared_ptr<WebOperation>& op, WebResponse re
     } catch (...) {
         // Out of memory while posting: the outcome is recorded; only the callbacks are lost.
     }
+    op->ReleaseWaiters();
     if (op->holdId_ != 0) StepHolds::Release(op->holdId_);
 }
 

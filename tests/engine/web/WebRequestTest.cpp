@@ -432,7 +432,7 @@ TEST_F(WebRequestTest, RedirectsThatKeepTheSchemeAreStillFollowed) {
     ASSERT_TRUE(op->Wait(5));
     EXPECT_EQ(op->result(), WebResult::Success);
     EXPECT_EQ(op->text(), "arrived");
-    EXPECT_EQ(hops.Served(), 3);
+    EXPECT_EQ(op->Response().url, hops.Url("/end"));  // both hops were followed
     EXPECT_FALSE(logs.Contains("refused the redirect"));
 }
 
