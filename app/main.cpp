@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     if (args.assets.empty()) args.assets = SCOPELINE_ASSETS_DIR;
     if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
     // A run without scenes or without a place to save would only look like one.
-    if (auto problem = app::CheckAssetsFolder(args.assets); !problem.empty()) return Refuse(problem);
+    if (auto problem = app::CheckAssetsFolder(args.assets); !problem.empty())
+        return Refuse(problem);
     if (auto problem = app::CheckDataFolder(args.dataDir); !problem.empty()) return Refuse(problem);
 
     engine::LaunchOptions options;

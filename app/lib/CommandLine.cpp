@@ -20,8 +20,7 @@ std::string ParseSeconds(std::string_view text, double& out) {
     const std::string refused = "--seconds " + Quoted(text) + " refused: ";
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return refused + "the number is too large to hold";
+    if (error == std::errc::result_out_of_range) return refused + "the number is too large to hold";
     if (error != std::errc{} || end != text.data() + text.size())
         return refused + "not a number of seconds (e.g. 12 or 2.5)";
     if (!std::isfinite(value)) return refused + "a run needs a finite number of seconds";

@@ -54,7 +54,7 @@ public:
         return true;
     }
     template <class Int>
-        requires std::is_integral_v<Int>
+    requires std::is_integral_v<Int>
     bool Read(const json& v, const std::string& key, Int& out) const {
         using Limits = std::numeric_limits<Int>;
         if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t{Limits::max()})
@@ -101,9 +101,9 @@ std::optional<NetworkReachability> ReadReachability(const json& v) {
 
 /// The first member of `entry` that is missing or fails `valid`, as "list[i].key";
 /// the entry itself when it is not an object; empty when all are good.
-std::string BadMemberOf(const json& entry, const std::string& key,
-                        std::initializer_list<std::pair<const char*, bool (*)(const json&)>>
-                            members) {
+std::string BadMemberOf(
+    const json& entry, const std::string& key,
+    std::initializer_list<std::pair<const char*, bool (*)(const json&)>> members) {
     if (!entry.is_object()) return key;
     for (const auto& [name, valid] : members) {
         const auto it = entry.find(name);
@@ -147,8 +147,7 @@ void ReadReachabilityList(const ProfileReader& in, const json& j,
     }
 }
 
-void ReadBackgroundList(const ProfileReader& in, const json& j,
-                        std::vector<BackgroundSpell>& out) {
+void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<BackgroundSpell>& out) {
     const auto it = j.find("background");
     if (it == j.end()) return;
     if (!it->is_array()) {
@@ -157,11 +156,11 @@ void ReadBackgroundList(const ProfileReader& in, const json& j,
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
         const json& e = (*it)[i];
-        const auto bad = BadMemberOf(e, Indexed("background", i),
-                                     {{"at", IsSeconds}, {"seconds", IsDuration}});
+        const auto bad =
+            BadMemberOf(e, Indexed("background", i), {{"at", IsSeconds}, {"seconds", IsDuration}});
         if (!bad.empty()) {
-            in.RefuseEntry(
-                bad, "a background entry needs {\"at\": seconds, \"seconds\": seconds >= 0}");
+            in.RefuseEntry(bad,
+                           "a background entry needs {\"at\": seconds, \"seconds\": seconds >= 0}");
             continue;
         }
         out.push_back({e["at"].get<double>(), e["seconds"].get<double>()});

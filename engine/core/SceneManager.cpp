@@ -265,8 +265,8 @@ public:
 
     /// How the log names this object: its name once read, else its place in the file.
     [[nodiscard]] std::string Where() const {
-        return file_ + ": object " + (name_.empty() ? "#" + std::to_string(position_)
-                                                    : "'" + name_ + "'");
+        return file_ + ": object " +
+               (name_.empty() ? "#" + std::to_string(position_) : "'" + name_ + "'");
     }
     void SetName(std::string name) { name_ = std::move(name); }
 
@@ -309,27 +309,11 @@ std::optional<std::int64_t> ReadId(const EntryReader& in, const json& entry, std
 
 }  // namespace
 
-/// What one file read: its root objects in file order, and its objects by file-local id.
-struct SceneManager::ObjectsRead {
-    std::vector<std::shared_ptr<GameObject>> roots;
-    std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> byId;
-};
-
-std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& file, Scene& scene,
-                                                                    const std::string& where) {
-    return ReadObjects(file, scene, where, 0).roots;
-}
-
 namespace {
 
 constexpr int kMaxPrefabDepth = 8;  // prefabs inside prefabs; deeper is taken for a loop
 
-struct BuiltComponent {
-    const json* data;
-    std::string key;  // "components[i]." as the log names its members
-    const TypeEntry* entry;
-    std::shared_ptr<Component> component;
-};
+using IdMap = std::unordered_map<std::int64_t, std::shared_ptr<GameObject>>;
 
 /// The component of `type` (the `index`-th of that type) on `go`, or null.
 std::shared_ptr<Component> ComponentOf(const GameObject& go, const TypeEntry& type,
@@ -341,247 +325,307 @@ std::shared_ptr<Component> ComponentOf(const GameObject& go, const TypeEntry& ty
 
 }  // namespace
 
-SceneManager::ObjectsRead SceneManager::ReadObjects(const json& file, Scene& scene,
-                                                    const std::string& where, int depth) {
-    ObjectsRead read;
-    const json* objects = file.is_object() && file.contains("objects") ? &file["objects"] : nullptr;
-    if (!objects || !objects->is_array()) {
-        LogError(where + ": no \"objects\" list; nothing loaded.");
-        return read;
-    }
-    auto& types = Engine::Get().Types();
+/// Reads the objects of one scene or prefab file into a scene, in two passes:
+/// objects, prefab instances and components first, so that every reference
+/// target exists when the second pass sets parents, transforms, fields and
+/// prefab overrides. Nothing wakes here. Every value is type-checked (see EntryReader).
+class SceneManager::FileReader {
+public:
+    FileReader(SceneManager& manager, Scene& scene, std::string where, int depth)
+        : manager_(manager),
+          scene_(scene),
+          where_(std::move(where)),
+          depth_(depth),
+          types_(Engine::Get().Types()) {}
+
+    /// The file's root objects in file order (a prefab's extra roots after them).
+    std::vector<std::shared_ptr<GameObject>> Read(const json& file);
+    /// The file's objects by file-local id, once read.
+    [[nodiscard]] IdMap TakeIds() { return std::move(byId_); }
+
+private:
+    struct BuiltComponent {
+        const json* data;
+        std::string key;  // "components[i]." as the log names its members
+        const TypeEntry* entry;
+        std::shared_ptr<Component> component;
+    };
     struct Built {
         const json* data;
         EntryReader in;
         std::shared_ptr<GameObject> go;
         std::vector<BuiltComponent> components;
-        std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> prefabIds;  // instances
+        IdMap prefabIds;  // a prefab instance: the prefab's objects by their ids
     };
-    std::vector<Built> built;
-    std::vector<std::shared_ptr<GameObject>> extraPrefabRoots;
-    auto& byId = read.byId;
-
-    // New objects go into the scene being read, and wake only once it is all read.
-    struct ReadingScope {
-        SceneManager& m;
-        Scene* previousActive;
-        bool wasReading;
-        ReadingScope(SceneManager& manager, Scene& target)
-            : m(manager), previousActive(manager.active_), wasReading(manager.readingFile_) {
-            m.active_ = &target;
-            m.readingFile_ = true;
+    /// New objects go into the scene being read, and wake only once it is all read.
+    class ReadingScope {
+    public:
+        ReadingScope(SceneManager& m, Scene& target)
+            : m_(m), previousActive_(m.active_), wasReading_(m.readingFile_) {
+            m_.active_ = &target;
+            m_.readingFile_ = true;
         }
         ~ReadingScope() {
-            m.readingFile_ = wasReading;
-            m.active_ = previousActive ? previousActive : m.active_;
+            m_.readingFile_ = wasReading_;
+            if (previousActive_) m_.active_ = previousActive_;
         }
         ReadingScope(const ReadingScope&) = delete;
         ReadingScope& operator=(const ReadingScope&) = delete;
-    } reading(*this, scene);
 
-    // A prefab instance: the prefab file's objects, its first root standing for the entry.
-    const auto instantiate = [&](const EntryReader& in, const json& path,
-                                 Built& b) -> std::shared_ptr<GameObject> {
-        if (!path.is_string()) {
-            in.Refuse("prefab", "text (a path under Resources)", "skipped");
-            return nullptr;
-        }
-        const auto name = path.get<std::string>();
-        if (depth >= kMaxPrefabDepth) {
-            LogError(in.Where() + ": prefab '" + name + "' nests deeper than " +
-                     std::to_string(kMaxPrefabDepth) + " prefabs; skipped.");
-            return nullptr;
-        }
-        const auto prefabFile = Resources::ResourcesFolder() / (name + ".json");
-        auto prefab = ReadJsonFile(prefabFile);
-        if (!prefab) {
-            LogError(in.Where() + ": prefab '" + name + "' is missing or unreadable; skipped.");
-            return nullptr;
-        }
-        auto inner = ReadObjects(*prefab, scene, "Resources/" + name + ".json", depth + 1);
-        if (inner.roots.empty()) {
-            LogError(in.Where() + ": prefab '" + name + "' holds no objects; skipped.");
-            return nullptr;
-        }
-        if (inner.roots.size() > 1)
-            LogWarning(in.Where() + ": prefab '" + name + "' has " +
-                       std::to_string(inner.roots.size()) +
-                       " root objects; the first stands for the instance.");
-        extraPrefabRoots.insert(extraPrefabRoots.end(), inner.roots.begin() + 1, inner.roots.end());
-        b.prefabIds = std::move(inner.byId);
-        return inner.roots.front();
+    private:
+        SceneManager& m_;
+        Scene* previousActive_;
+        bool wasReading_;
     };
 
-    // Pass 1: objects (and prefab instances) and components.
-    for (std::size_t position = 0; position < objects->size(); ++position) {
-        const json& o = (*objects)[position];
-        EntryReader in(where, position);
-        if (!o.is_object()) {
-            LogWarning(in.Where() + " is not a JSON object; skipped.");
+    // pass 1
+    void ReadEntry(const json& o, std::size_t position);
+    std::shared_ptr<GameObject> Instantiate(const json& path, Built& b);
+    void ReadObjectValues(Built& b);
+    void AddComponents(Built& b);
+    // pass 2
+    void SetParent(Built& b);
+    void ReadFieldValues(Built& b);
+    void ApplyOverrides(Built& b);
+    void ApplyOverride(const EntryReader& in, const json& v, const std::string& key,
+                       GameObject& root, const IdMap& prefabIds);
+    std::shared_ptr<Object> Resolve(const json& v, RefSlot& slot) const;
+
+    SceneManager& manager_;
+    Scene& scene_;
+    std::string where_;
+    int depth_;
+    TypeRegistry& types_;
+    RefResolver resolver_ = [this](const json& v, RefSlot& slot) { return Resolve(v, slot); };
+    std::vector<Built> built_;
+    std::vector<std::shared_ptr<GameObject>> extraPrefabRoots_;
+    IdMap byId_;
+};
+
+std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& file, Scene& scene,
+                                                                    const std::string& where) {
+    return FileReader(*this, scene, where, 0).Read(file);
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneManager::FileReader::Read(const json& file) {
+    std::vector<std::shared_ptr<GameObject>> roots;
+    const json* objects = file.is_object() && file.contains("objects") ? &file["objects"] : nullptr;
+    if (!objects || !objects->is_array()) {
+        LogError(where_ + ": no \"objects\" list; nothing loaded.");
+        return roots;
+    }
+    const ReadingScope reading(manager_, scene_);
+    for (std::size_t position = 0; position < objects->size(); ++position)
+        ReadEntry((*objects)[position], position);
+    for (auto& b : built_) SetParent(b);
+    for (auto& b : built_) {
+        ReadFieldValues(b);
+        ApplyOverrides(b);
+    }
+    for (auto& b : built_)
+        if (!b.go->transform().parent()) roots.push_back(b.go);
+    for (auto& extra : extraPrefabRoots_)
+        if (!extra->transform().parent()) roots.push_back(extra);
+    return roots;
+}
+
+void SceneManager::FileReader::ReadEntry(const json& o, std::size_t position) {
+    Built b{&o, EntryReader(where_, position), nullptr, {}, {}};
+    if (!o.is_object()) {
+        LogWarning(b.in.Where() + " is not a JSON object; skipped.");
+        return;
+    }
+    const json* name = b.in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"");
+    if (name) b.in.SetName(name->get<std::string>());
+    if (const auto prefab = o.find("prefab"); prefab != o.end()) {
+        b.go = Instantiate(*prefab, b);
+        if (!b.go) return;
+        if (name) b.go->SetName(name->get<std::string>());
+    } else {
+        b.go = GameObject::Create(name ? name->get<std::string>() : "GameObject").shared();
+    }
+    if (!o.contains("name")) b.in.SetName(b.go->name());
+    ReadObjectValues(b);
+    AddComponents(b);
+    built_.push_back(std::move(b));
+}
+
+// A prefab instance: the prefab file's objects, its first root standing for the entry.
+std::shared_ptr<GameObject> SceneManager::FileReader::Instantiate(const json& path, Built& b) {
+    if (!path.is_string()) {
+        b.in.Refuse("prefab", "text (a path under Resources)", "skipped");
+        return nullptr;
+    }
+    const auto name = path.get<std::string>();
+    if (depth_ >= kMaxPrefabDepth) {
+        LogError(b.in.Where() + ": prefab '" + name + "' nests deeper than " +
+                 std::to_string(kMaxPrefabDepth) + " prefabs; skipped.");
+        return nullptr;
+    }
+    auto prefab = ReadJsonFile(Resources::ResourcesFolder() / (name + ".json"));
+    if (!prefab) {
+        LogError(b.in.Where() + ": prefab '" + name + "' is missing or unreadable; skipped.");
+        return nullptr;
+    }
+    FileReader inner(manager_, scene_, "Resources/" + name + ".json", depth_ + 1);
+    auto roots = inner.Read(*prefab);
+    if (roots.empty()) {
+        LogError(b.in.Where() + ": prefab '" + name + "' holds no objects; skipped.");
+        return nullptr;
+    }
+    if (roots.size() > 1)
+        LogWarning(b.in.Where() + ": prefab '" + name + "' has " + std::to_string(roots.size()) +
+                   " root objects; the first stands for the instance.");
+    extraPrefabRoots_.insert(extraPrefabRoots_.end(), roots.begin() + 1, roots.end());
+    b.prefabIds = inner.TakeIds();
+    return roots.front();
+}
+
+void SceneManager::FileReader::ReadObjectValues(Built& b) {
+    const json& o = *b.data;
+    GameObject& go = *b.go;
+    if (const json* v = b.in.Get(o, "tag", &json::is_string, "text", "untagged"))
+        go.SetTag(v->get<std::string>());
+    if (const json* v = b.in.Get(o, "layer", &json::is_number_integer, "a layer number",
+                                 "in the default layer")) {
+        const auto layer = v->get<std::int64_t>();
+        if (layer >= 0 && layer <= 31)
+            go.SetLayer(static_cast<int>(layer));
+        else
+            b.in.Refuse("layer", "a layer number in 0..31", "in the default layer");
+    }
+    if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active"))
+        go.activeSelf_ = v->get<bool>();
+    if (const auto id = ReadId(b.in, o, "id", "no reference can name it")) {
+        if (!byId_.emplace(*id, b.go).second)
+            LogWarning(where_ + ": duplicate object id " + std::to_string(*id) + ".");
+    }
+}
+
+void SceneManager::FileReader::AddComponents(Built& b) {
+    const json* list =
+        b.in.Get(*b.data, "components", &json::is_array, "a list", "the object has no components");
+    for (std::size_t i = 0; list && i < list->size(); ++i) {
+        const json& c = (*list)[i];
+        const std::string key = "components[" + std::to_string(i) + "]";
+        if (!c.is_object()) {
+            b.in.Refuse(key, "a JSON object", "skipped");
             continue;
         }
-        Built b{&o, in, nullptr, {}, {}};
-        const json* name = in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"");
-        if (name) b.in.SetName(name->get<std::string>());
-        if (const auto prefab = o.find("prefab"); prefab != o.end()) {
-            b.go = instantiate(b.in, *prefab, b);
-            if (!b.go) continue;
-            if (name) b.go->SetName(name->get<std::string>());
-        } else {
-            b.go = GameObject::Create(name ? name->get<std::string>() : "GameObject").shared();
+        const json* type =
+            b.in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
+        if (!type) {
+            if (!c.contains("type")) b.in.Refuse(key + ".type", "present", "component skipped");
+            continue;
         }
-        if (!o.contains("name")) b.in.SetName(b.go->name());
-        auto& go = b.go;
-        if (const json* v = b.in.Get(o, "tag", &json::is_string, "text", "untagged"))
-            go->SetTag(v->get<std::string>());
-        if (const json* v = b.in.Get(o, "layer", &json::is_number_integer, "a layer number",
-                                     "in the default layer")) {
-            const auto layer = v->get<std::int64_t>();
-            if (layer >= 0 && layer <= 31)
-                go->SetLayer(static_cast<int>(layer));
-            else
-                b.in.Refuse("layer", "a layer number in 0..31", "in the default layer");
+        const std::string typeName = type->get<std::string>();
+        const auto* entry = types_.Find(typeName);
+        if (!entry || !entry->makeComponent) {
+            LogError(b.in.Where() + ": unknown component type '" + typeName + "'; skipped.");
+            continue;
         }
-        if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active"))
-            go->activeSelf_ = v->get<bool>();
-        if (const auto id = ReadId(b.in, o, "id", "no reference can name it")) {
-            if (!byId.emplace(*id, go).second)
-                LogWarning(where + ": duplicate object id " + std::to_string(*id) + ".");
-        }
-        const json* list =
-            b.in.Get(o, "components", &json::is_array, "a list", "the object has no components");
-        for (std::size_t i = 0; list && i < list->size(); ++i) {
-            const json& c = (*list)[i];
-            const std::string key = "components[" + std::to_string(i) + "]";
-            if (!c.is_object()) {
-                b.in.Refuse(key, "a JSON object", "skipped");
-                continue;
-            }
-            const json* type =
-                b.in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
-            if (!type) {
-                if (!c.contains("type"))
-                    b.in.Refuse(key + ".type", "present", "component skipped");
-                continue;
-            }
-            const std::string typeName = type->get<std::string>();
-            const auto* entry = types.Find(typeName);
-            if (!entry || !entry->makeComponent) {
-                LogError(b.in.Where() + ": unknown component type '" + typeName + "'; skipped.");
-                continue;
-            }
-            auto component = entry->makeComponent();
-            go->AddComponent(component, entry->callbacks);
-            b.components.push_back({&c, key + ".", entry, std::move(component)});
-        }
-        built.push_back(std::move(b));
+        auto component = entry->makeComponent();
+        b.go->AddComponent(component, entry->callbacks);
+        b.components.push_back({&c, key + ".", entry, std::move(component)});
     }
-    // Pass 2: hierarchy, transforms, fields (every reference target exists now).
-    const RefResolver resolve = [&](const json& v, RefSlot& slot) -> std::shared_ptr<Object> {
-        if (!v.is_object()) return nullptr;
-        if (const auto asset = v.find("asset"); asset != v.end())
-            return asset->is_string()
-                       ? Resources::LoadAsset(asset->get<std::string>(), &slot.TargetType())
-                       : nullptr;
-        const auto ref = v.find("ref");
-        if (ref == v.end() || !ref->is_number_integer()) return nullptr;
-        auto it = byId.find(ref->get<std::int64_t>());
-        if (it == byId.end()) return nullptr;
-        const auto component = v.find("component");
-        if (component == v.end()) return slot.PickFrom(it->second);
-        if (!component->is_string()) return nullptr;
-        const auto* entry = types.Find(component->get<std::string>());
-        if (!entry) return nullptr;
-        std::int64_t index = 0;
-        if (const auto i = v.find("index"); i != v.end()) {
-            if (!i->is_number_integer()) return nullptr;
-            index = i->get<std::int64_t>();
-        }
-        return ComponentOf(*it->second, *entry, index);
-    };
-    // An instance's overrides: each names a prefab object ("object": its id in the
-    // prefab; absent, the instance root) and optionally one of its components.
-    const auto applyOverrides =
-        [&](const EntryReader& in, const json& o, GameObject& root,
-            const std::unordered_map<std::int64_t, std::shared_ptr<GameObject>>& prefabIds) {
-            const json* list = in.Get(o, "overrides", &json::is_array, "a list", "none applied");
-            for (std::size_t i = 0; list && i < list->size(); ++i) {
-                const json& v = (*list)[i];
-                const std::string key = "overrides[" + std::to_string(i) + "]";
-                if (!v.is_object()) {
-                    in.Refuse(key, "a JSON object", "skipped");
-                    continue;
-                }
-                GameObject* target = &root;
-                if (v.contains("object")) {
-                    const auto id = ReadId(in, v, "object", "override skipped", key + ".");
-                    const auto it = id ? prefabIds.find(*id) : prefabIds.end();
-                    if (it == prefabIds.end()) {
-                        if (id) in.Refuse(key + ".object", "an id in the prefab", "skipped");
-                        continue;
-                    }
-                    target = it->second.get();
-                }
-                if (const json* a = in.Get(v, "active", &json::is_boolean, "true or false",
-                                           "left as the prefab has it", key + "."))
-                    target->activeSelf_ = a->get<bool>();
-                if (!v.contains("component")) continue;
-                const json* type = in.Get(v, "component", &json::is_string, "text",
-                                          "override skipped", key + ".");
-                const auto* entry = type ? types.Find(type->get<std::string>()) : nullptr;
-                if (type && !entry)
-                    in.Refuse(key + ".component", "a registered component type", "skipped");
-                if (!entry) continue;
-                std::int64_t index = 0;
-                if (v.contains("index")) {
-                    const auto n = ReadId(in, v, "index", "override skipped", key + ".");
-                    if (!n) continue;
-                    index = *n;
-                }
-                auto component = ComponentOf(*target, *entry, index);
-                if (!component) {
-                    in.Refuse(key, "a component the prefab object has", "skipped");
-                    continue;
-                }
-                if (const json* e = in.Get(v, "enabled", &json::is_boolean, "true or false",
-                                           "left as the prefab has it", key + "."))
-                    component->enabled_ = e->get<bool>();
-                if (const json* f = in.Get(v, "fields", &json::is_object, "a JSON object",
-                                           "left as the prefab has them", key + "."))
-                    ReadFields(DescribeOf(*component), *f,
-                               in.Where() + " " + key + " " + entry->name, resolve);
-            }
-        };
-    for (auto& b : built) {
-        if (const auto parent = ReadId(b.in, *b.data, "parent", "left at the root")) {
-            auto it = byId.find(*parent);
-            if (it != byId.end() && it->second != b.go)
-                b.go->transform().SetParent(&it->second->transform(), false);
-            else
-                LogWarning(where + ": object '" + b.go->name() + "' names a missing parent.");
-        }
+}
+
+std::shared_ptr<Object> SceneManager::FileReader::Resolve(const json& v, RefSlot& slot) const {
+    if (!v.is_object()) return nullptr;
+    if (const auto asset = v.find("asset"); asset != v.end())
+        return asset->is_string()
+                   ? Resources::LoadAsset(asset->get<std::string>(), &slot.TargetType())
+                   : nullptr;
+    const auto ref = v.find("ref");
+    if (ref == v.end() || !ref->is_number_integer()) return nullptr;
+    const auto it = byId_.find(ref->get<std::int64_t>());
+    if (it == byId_.end()) return nullptr;
+    const auto component = v.find("component");
+    if (component == v.end()) return slot.PickFrom(it->second);
+    if (!component->is_string()) return nullptr;
+    const auto* entry = types_.Find(component->get<std::string>());
+    if (!entry) return nullptr;
+    std::int64_t index = 0;
+    if (const auto i = v.find("index"); i != v.end()) {
+        if (!i->is_number_integer()) return nullptr;
+        index = i->get<std::int64_t>();
     }
-    for (auto& b : built) {
-        const json& o = *b.data;
-        const std::string here = b.in.Where();
-        if (const json* t = b.in.Get(o, "transform", &json::is_object, "a JSON object",
-                                     "the transform keeps its defaults"))
-            ReadFields(DescribeOf(b.go->transform()), *t, here, resolve);
-        for (auto& [c, key, entry, component] : b.components) {
-            if (const json* v = b.in.Get(*c, "enabled", &json::is_boolean, "true or false",
-                                         entry->name + " stays enabled", key))
-                component->enabled_ = v->get<bool>();
-            if (const json* f = b.in.Get(*c, "fields", &json::is_object, "a JSON object",
-                                         entry->name + " keeps its defaults", key))
-                ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolve);
-        }
-        if (o.contains("prefab")) applyOverrides(b.in, o, *b.go, b.prefabIds);
+    return ComponentOf(*it->second, *entry, index);
+}
+
+void SceneManager::FileReader::SetParent(Built& b) {
+    const auto parent = ReadId(b.in, *b.data, "parent", "left at the root");
+    if (!parent) return;
+    const auto it = byId_.find(*parent);
+    if (it != byId_.end() && it->second != b.go)
+        b.go->transform().SetParent(&it->second->transform(), false);
+    else
+        LogWarning(where_ + ": object '" + b.go->name() + "' names a missing parent.");
+}
+
+void SceneManager::FileReader::ReadFieldValues(Built& b) {
+    const std::string here = b.in.Where();
+    if (const json* t = b.in.Get(*b.data, "transform", &json::is_object, "a JSON object",
+                                 "the transform keeps its defaults"))
+        ReadFields(DescribeOf(b.go->transform()), *t, here, resolver_);
+    for (auto& [c, key, entry, component] : b.components) {
+        if (const json* v = b.in.Get(*c, "enabled", &json::is_boolean, "true or false",
+                                     entry->name + " stays enabled", key))
+            component->enabled_ = v->get<bool>();
+        if (const json* f = b.in.Get(*c, "fields", &json::is_object, "a JSON object",
+                                     entry->name + " keeps its defaults", key))
+            ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolver_);
     }
-    for (auto& b : built)
-        if (!b.go->transform().parent()) read.roots.push_back(b.go);
-    for (auto& extra : extraPrefabRoots)
-        if (!extra->transform().parent()) read.roots.push_back(extra);
-    return read;
+}
+
+void SceneManager::FileReader::ApplyOverrides(Built& b) {
+    if (!b.data->contains("prefab")) return;
+    const json* list = b.in.Get(*b.data, "overrides", &json::is_array, "a list", "none applied");
+    for (std::size_t i = 0; list && i < list->size(); ++i)
+        ApplyOverride(b.in, (*list)[i], "overrides[" + std::to_string(i) + "]", *b.go, b.prefabIds);
+}
+
+// An override names a prefab object ("object": its id in the prefab; absent, the
+// instance root), may set its active flag, and may name one of its components
+// ("component" and "index") to set its enabled flag and fields. References in
+// the fields name objects of the file that places the instance.
+void SceneManager::FileReader::ApplyOverride(const EntryReader& in, const json& v,
+                                             const std::string& key, GameObject& root,
+                                             const IdMap& prefabIds) {
+    if (!v.is_object()) return in.Refuse(key, "a JSON object", "skipped");
+    const std::string member = key + ".";
+    GameObject* target = &root;
+    if (v.contains("object")) {
+        const auto id = ReadId(in, v, "object", "override skipped", member);
+        if (!id) return;
+        const auto it = prefabIds.find(*id);
+        if (it == prefabIds.end())
+            return in.Refuse(member + "object", "an id in the prefab", "skipped");
+        target = it->second.get();
+    }
+    if (const json* a = in.Get(v, "active", &json::is_boolean, "true or false",
+                               "left as the prefab has it", member))
+        target->activeSelf_ = a->get<bool>();
+    if (!v.contains("component")) return;
+    const json* type = in.Get(v, "component", &json::is_string, "text", "override skipped", member);
+    if (!type) return;
+    const auto* entry = types_.Find(type->get<std::string>());
+    if (!entry) return in.Refuse(member + "component", "a registered component type", "skipped");
+    std::int64_t index = 0;
+    if (v.contains("index")) {
+        const auto n = ReadId(in, v, "index", "override skipped", member);
+        if (!n) return;
+        index = *n;
+    }
+    const auto component = ComponentOf(*target, *entry, index);
+    if (!component) return in.Refuse(key, "a component the prefab object has", "skipped");
+    if (const json* e = in.Get(v, "enabled", &json::is_boolean, "true or false",
+                               "left as the prefab has it", member))
+        component->enabled_ = e->get<bool>();
+    if (const json* f = in.Get(v, "fields", &json::is_object, "a JSON object",
+                               "left as the prefab has them", member))
+        ReadFields(DescribeOf(*component), *f, in.Where() + " " + key + " " + entry->name,
+                   resolver_);
 }
 
 }  // namespace engine

@@ -100,10 +100,8 @@ private:
         bool unload = false;
         Scene* target = nullptr;
     };
-    struct ObjectsRead;
-    /// Reads one scene or prefab file; `depth` counts the prefabs it is inside.
-    ObjectsRead ReadObjects(const nlohmann::json& file, Scene& scene, const std::string& where,
-                            int depth);
+    /// Reads one scene or prefab file (BuildObjects, and each prefab it places).
+    class FileReader;
     void Unload(Scene& scene);
     void Activate(Pending& p);
     std::shared_ptr<AsyncOperation> Queue(int buildIndex, LoadSceneMode mode, bool immediate);

@@ -123,8 +123,8 @@ WebResponse ReadLocalFile(const std::filesystem::path& path, const std::string& 
 /// The scheme of an absolute address in lower case; empty for a relative one.
 std::string SchemeOf(std::string_view url) {
     std::size_t i = 0;
-    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) ||
-                              url[i] == '+' || url[i] == '-' || url[i] == '.'))
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' ||
+                              url[i] == '-' || url[i] == '.'))
         ++i;
     if (i == 0 || i >= url.size() || url[i] != ':' ||
         !std::isalpha(static_cast<unsigned char>(url[0])))
@@ -157,8 +157,8 @@ struct Transfer {
     bool tooLarge = false;
     // Redirects are checked hop by hop, before curl follows one.
     bool followsRedirects = false;
-    std::string hopUrl;       // the address that is answering now
-    std::string nextHopUrl;   // where the answer being read sends the client
+    std::string hopUrl;      // the address that is answering now
+    std::string nextHopUrl;  // where the answer being read sends the client
     long hopStatus = 0;
     std::string refusedRedirect;  // the location refused, when one was
 };
@@ -216,8 +216,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
                    colon != std::string_view::npos && colon > 0) {
             const auto name = Trim(line.substr(0, colon));
             const auto value = Trim(line.substr(colon + 1));
-            if (name.size() == 8 && StartsWithNoCase(name, "location") &&
-                !AcceptLocation(t, value))
+            if (name.size() == 8 && StartsWithNoCase(name, "location") && !AcceptLocation(t, value))
                 return 0;  // ends the transfer before curl follows the redirect
             t.headers.push_back({std::string(name), std::string(value)});
         }

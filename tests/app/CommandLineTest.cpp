@@ -27,8 +27,8 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("scopeline-cli-" + std::string(info->name()) + "-" +
-                                            std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() /
+               ("scopeline-cli-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -40,8 +40,8 @@ protected:
     };
     /// Runs the game binary with `args`; its standard output is discarded.
     [[nodiscard]] Run RunGame(const std::string& args) const {
-        const std::string command = std::string("cd '") + dir_.string() + "' && '" + SCOPELINE_GAME +
-                                    "' " + args + " 2>&1 >/dev/null";
+        const std::string command = std::string("cd '") + dir_.string() + "' && '" +
+                                    SCOPELINE_GAME + "' " + args + " 2>&1 >/dev/null";
         Run run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -87,7 +87,7 @@ TEST_F(CommandLineTest, ABadSecondsValueIsNamedWithTheReason) {
         EXPECT_EQ(parsed.error,
                   std::string("--seconds '") + c.value + "' refused: " + c.reason +
                       (std::string_view(c.reason) == "not a number of seconds" ? " (e.g. 12 or 2.5)"
-                                                                                : ""));
+                                                                               : ""));
     }
     for (const char* good : {"0", "2.5", "12", "1e3"}) {
         const auto parsed = Parse({"--seconds", good});
@@ -120,16 +120,16 @@ TEST_F(CommandLineTest, FolderChecksNameTheFolderTheyLookedIn) {
     EXPECT_EQ(app::CheckAssetsFolder(dir_ / "file"),
               "the assets folder " + quoted("file") + " does not exist");
     for (const char* none : {"empty", "noscenes"})
-        EXPECT_EQ(app::CheckAssetsFolder(dir_ / none),
-                  "the assets folder " + quoted(none) +
-                      " holds no scenes (looked for Scenes/*.json)");
+        EXPECT_EQ(
+            app::CheckAssetsFolder(dir_ / none),
+            "the assets folder " + quoted(none) + " holds no scenes (looked for Scenes/*.json)");
     EXPECT_EQ(app::CheckAssetsFolder(dir_ / "good"), "");
 
     EXPECT_EQ(app::CheckDataFolder(dir_ / "new" / "data"), "");
     EXPECT_TRUE(fs::is_directory(dir_ / "new" / "data"));
     EXPECT_TRUE(fs::is_empty(dir_ / "new" / "data"));  // the probe is gone
-    EXPECT_EQ(app::CheckDataFolder(dir_ / "file" / "data").rfind(
-                  "cannot write to the data folder " + quoted("file/data") + ": ", 0),
+    EXPECT_EQ(app::CheckDataFolder(dir_ / "file" / "data")
+                  .rfind("cannot write to the data folder " + quoted("file/data") + ": ", 0),
               0u);
     EXPECT_EQ(app::CheckDataFolder(dir_ / "file"),
               "cannot write to the data folder " + quoted("file") + ": Not a directory");
@@ -145,10 +145,12 @@ TEST_F(CommandLineTest, TheGameRefusesToStartWithOneLineAndANonZeroStatus) {
     const std::string here = dir_.string();
     const Case cases[] = {
         {"--assets missing", "scopeline: the assets folder '" + here + "/missing' does not exist"},
-        {"--assets empty",
-         "scopeline: the assets folder '" + here + "/empty' holds no scenes (looked for Scenes/*.json)"},
-        {"--data-dir file", "scopeline: cannot write to the data folder '" + here + "/file': Not a directory"},
-        {"--seconds -3", "scopeline: --seconds '-3' refused: a run cannot last a negative number of seconds"},
+        {"--assets empty", "scopeline: the assets folder '" + here +
+                               "/empty' holds no scenes (looked for Scenes/*.json)"},
+        {"--data-dir file",
+         "scopeline: cannot write to the data folder '" + here + "/file': Not a directory"},
+        {"--seconds -3",
+         "scopeline: --seconds '-3' refused: a run cannot last a negative number of seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -22,9 +22,8 @@ using QuorvaleGames::GameUtilities::Managers::GameInitializeManager;
 
 std::vector<std::filesystem::path> SampleProfiles() {
     std::vector<std::filesystem::path> files;
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::path(SCOPELINE_SOURCE_DIR) / "app" /
-                                             "devices"))
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(SCOPELINE_SOURCE_DIR) / "app" / "devices"))
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -66,10 +65,9 @@ TEST_F(DeviceProfileBootTest, EveryMistypedValueOfEverySampleProfileIsNamedAndTh
             EXPECT_EQ(scene->name(), "Game");
             EXPECT_TRUE(GameInitializeManager::IsReady());
             EXPECT_EQ(Exceptions(), 0);
-            const std::string named = c.key.empty()
-                                          ? "Device profile '" + ProfilePath() + "' is not"
-                                          : "Device profile '" + ProfilePath() + "': \"" + c.key +
-                                                "\"";
+            const std::string named =
+                c.key.empty() ? "Device profile '" + ProfilePath() + "' is not"
+                              : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
             EXPECT_EQ(logs.Count(named), 1) << named;
         }
     }

@@ -43,8 +43,8 @@ void Walk(const json& root, const json& v, const json::json_pointer& at, const s
 }  // namespace
 
 std::vector<json> ValuesOfOtherKinds(const json& value) {
-    const std::vector<json> samples = {nullptr,       json(7),          json("x"),
-                                       json(true),    json::array({1}), json::object({{"k", 1}})};
+    const std::vector<json> samples = {nullptr,    json(7),          json("x"),
+                                       json(true), json::array({1}), json::object({{"k", 1}})};
     std::vector<json> out;
     for (const auto& s : samples)
         if (KindOf(s) != KindOf(value)) out.push_back(s);

@@ -423,8 +423,10 @@ TEST(WebRedirectPolicy, ARedirectMayNotLowerTheScheme) {
 TEST_F(WebRequestTest, RedirectsThatKeepTheSchemeAreStillFollowed) {
     TinyServer hops([](const HttpRequest& r, TinyServer& self) {
         if (r.path == "/absolute")
-            return Reply(301, "Moved Permanently", "", "Location: " + self.Url("/relative") + "\r\n");
-        if (r.path == "/relative") return Reply(307, "Temporary Redirect", "", "Location: /end\r\n");
+            return Reply(301, "Moved Permanently", "",
+                         "Location: " + self.Url("/relative") + "\r\n");
+        if (r.path == "/relative")
+            return Reply(307, "Temporary Redirect", "", "Location: /end\r\n");
         if (r.path == "/end") return Reply(200, "OK", "arrived");
         return Reply(404, "Not Found", "");
     });
