@@ -318,8 +318,10 @@ using IdMap = std::unordered_map<std::int64_t, std::shared_ptr<GameObject>>;
 /// The component of `type` (the `index`-th of that type) on `go`, or null.
 std::shared_ptr<Component> ComponentOf(const GameObject& go, const TypeEntry& type,
                                        std::int64_t index) {
-    for (const auto& c : go.components())
-        if (std::type_index(typeid(*c)) == type.type && index-- == 0) return c;
+    for (const auto& c : go.components()) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type && index-- == 0) return c;
+    }
     return nullptr;
 }
 

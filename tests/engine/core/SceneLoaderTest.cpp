@@ -274,7 +274,7 @@ TEST_F(SceneLoaderTest, APrefabInstanceTakesItsOverridesAndSceneReferences) {
     EXPECT_TRUE(Warnings().empty());
     auto crate = engine::FindGameObject("Crate (1)");
     ASSERT_TRUE(crate);
-    EXPECT_EQ(crate->transform().position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(crate->transform().position(), (engine::Vector3{1, 2, 3}));
     auto probe = crate->GetComponent<Probe>();
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->label, "crate");  // from the prefab
