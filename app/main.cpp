@@ -1,14 +1,13 @@
 // scopeline: runs the game. Headless (always, until a display back end
 // exists) it runs on the virtual clock and prints the log.
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/lib/CommandLine.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
 #include "app/lib/SceneRun.h"
@@ -24,96 +23,33 @@
 
 namespace {
 
-struct Args {
-    bool headless = true;
-    bool consoleDump = false;
-    double seconds = 10;
-    bool secondsGiven = false;
-    int levels = 0;
-    std::filesystem::path dataDir;
-    std::filesystem::path assets = SCOPELINE_ASSETS_DIR;
-    std::filesystem::path device;
-    std::string scene;
-};
-
-void Usage() {
-    std::puts(
-        "usage: scopeline [--headless] [--seconds N] [--levels N] [--data-dir DIR] [--assets DIR] "
-        "[--device FILE] [--console-dump]\n"
-        "  --headless     run without a window on the virtual clock (the default here)\n"
-        "  --seconds N    stop after N seconds of game time (default 10; 600 with --levels)\n"
-        "  --levels N     after the start-up chain, play N levels from the saved one\n"
-        "  --data-dir D   folder for saves and outboxes (default ./scopeline-data)\n"
-        "  --assets A     packaged data folder (default: the source tree's assets/)\n"
-        "  --device F     device profile (JSON)\n"
-        "  --console-dump open the debug console and, after the run, print its pages\n"
-        "  --scene NAME   run one scene of the build list without the start-up chain");
-}
-
-bool Parse(int argc, char** argv, Args& args) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--headless") {
-            args.headless = true;
-        } else if (a == "--seconds") {
-            const char* v = next();
-            if (!v) return false;
-            const std::string_view text(v);
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), args.seconds);
-            // A run must end: a finite, non-negative number of seconds only.
-            if (error != std::errc{} || end != text.data() + text.size() ||
-                !std::isfinite(args.seconds) || args.seconds < 0)
-                return false;
-            args.secondsGiven = true;
-        } else if (a == "--levels") {
-            const char* v = next();
-            if (!v) return false;
-            const std::string_view text(v);
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), args.levels);
-            if (error != std::errc{} || end != text.data() + text.size() || args.levels < 1)
-                return false;
-        } else if (a == "--data-dir") {
-            const char* v = next();
-            if (!v) return false;
-            args.dataDir = v;
-        } else if (a == "--assets") {
-            const char* v = next();
-            if (!v) return false;
-            args.assets = v;
-        } else if (a == "--device") {
-            const char* v = next();
-            if (!v) return false;
-            args.device = v;
-        } else if (a == "--scene") {
-            const char* v = next();
-            if (!v) return false;
-            args.scene = v;
-        } else if (a == "--console-dump") {
-            args.consoleDump = true;
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "scopeline: unknown argument '%s'\n", argv[i]);
-            return false;
-        }
-    }
-    if (args.levels > 0 && !args.secondsGiven) args.seconds = 600;
-    if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
-    return true;
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "scopeline: %s\n", why.c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args;
-    if (!Parse(argc, argv, args)) {
-        Usage();
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    auto parsed = app::ParseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "scopeline: %s\n%s\n", parsed.error.c_str(),
+                     std::string(app::UsageText()).c_str());
         return 2;
     }
+    auto& args = parsed.options;
+    if (args.help) {
+        std::puts(std::string(app::UsageText()).c_str());
+        return 0;
+    }
+    if (args.assets.empty()) args.assets = SCOPELINE_ASSETS_DIR;
+    if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
+    // A run without scenes or without a place to save would only look like one.
+    if (auto problem = app::CheckAssetsFolder(args.assets); !problem.empty())
+        return Refuse(problem);
+    if (auto problem = app::CheckDataFolder(args.dataDir); !problem.empty()) return Refuse(problem);
+
     engine::LaunchOptions options;
     options.assetsDir = args.assets;
     options.dataDir = args.dataDir;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -36,11 +37,13 @@ constexpr auto EnumNames(NetworkReachability) {
 struct BackgroundSpell {
     double at = 0;
     double seconds = 0;
+    bool operator==(const BackgroundSpell&) const = default;
 };
 
 struct ReachabilityChange {
     double at = 0;  // real seconds since start-up
     NetworkReachability value = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool operator==(const ReachabilityChange&) const = default;
 };
 
 struct DeviceProfile {
@@ -69,12 +72,17 @@ struct DeviceProfile {
     /// The whole file as read (the SDK sections); null without a profile file.
     std::shared_ptr<const nlohmann::json> raw;
 
+    bool operator==(const DeviceProfile&) const = default;
+
     /// Reachability at a real time.
     [[nodiscard]] NetworkReachability ReachabilityAt(double realtime) const;
 
-    /// Reads a profile; a bad file logs and yields the defaults.
-    static DeviceProfile FromFile(const std::filesystem::path& path);
-    static DeviceProfile FromJson(const nlohmann::json& j);
+    /// Reads a profile; a bad file logs and yields the defaults. Every value
+    /// is type-checked: a wrong type logs `source` and the key, and that value
+    /// keeps its default (an unreadable list entry is skipped). Never throws.
+    [[nodiscard]] static DeviceProfile FromFile(const std::filesystem::path& path);
+    [[nodiscard]] static DeviceProfile FromJson(const nlohmann::json& j,
+                                                std::string_view source = "(in memory)");
 };
 
 }  // namespace engine

@@ -22,8 +22,9 @@ const json* JsonReadVisitor::Member(std::string_view name) const {
 }
 
 void JsonReadVisitor::Bad(std::string_view name, std::string_view expected) const {
-    LogWarning(where_ + ": field '" + std::string(name) + "' is not " + std::string(expected) +
-               "; keeping its default.");
+    // A list element has no name of its own: `where_` ends with its index.
+    const std::string what = name.empty() ? where_ : where_ + ": field '" + std::string(name) + "'";
+    LogWarning(what + " is not " + std::string(expected) + "; keeping its default.");
 }
 
 void JsonReadVisitor::Bool(std::string_view name, bool& v, const FieldAttributes&) {

@@ -24,12 +24,21 @@ struct Store {
     std::map<std::string, Entry, std::less<>> values;
     bool dirty = false;
     bool open = false;
+    // After a failed write the end-of-frame save waits for the next change or
+    // an explicit save, and the failure is logged once until a write succeeds.
+    bool heldAfterFailure = false;
+    bool failureLogged = false;
 };
 
 Store& TheStore() {
     static Store store;
     static ResetOnce reset([] { store = Store{}; });
     return store;
+}
+
+void MarkDirty(Store& s) {
+    s.dirty = true;
+    s.heldAfterFailure = false;
 }
 
 template <class T>
@@ -40,7 +49,7 @@ void Set(std::string_view key, T value) {
         std::get<T>(it->second) == value)
         return;
     s.values.insert_or_assign(std::string(key), Entry(std::move(value)));
-    s.dirty = true;
+    MarkDirty(s);
 }
 
 template <class T>
@@ -135,22 +144,28 @@ void Preferences::DeleteKey(std::string_view key) {
     auto& s = TheStore();
     if (auto it = s.values.find(key); it != s.values.end()) {
         s.values.erase(it);
-        s.dirty = true;
+        MarkDirty(s);
     }
 }
 void Preferences::DeleteAll() {
     auto& s = TheStore();
-    if (!s.values.empty()) s.dirty = true;
+    if (!s.values.empty()) MarkDirty(s);
     s.values.clear();
 }
 
 void Preferences::Save() {
     auto& s = TheStore();
     if (!s.dirty || !s.open) return;
-    if (WriteFileAtomically(s.file, ToJson(s).dump(1)))
-        s.dirty = false;
-    else
-        LogError("Preferences: could not write '" + s.file.string() + "'; will retry.");
+    if (WriteFileAtomically(s.file, ToJson(s).dump(1))) {
+        if (s.failureLogged) LogInfo("Preferences: '" + s.file.string() + "' written again.");
+        s.dirty = s.heldAfterFailure = s.failureLogged = false;
+        return;
+    }
+    s.heldAfterFailure = true;
+    if (s.failureLogged) return;
+    s.failureLogged = true;
+    LogError("Preferences: could not write '" + s.file.string() +
+             "'; will retry at the next save.");
 }
 
 void Preferences::Open(const std::filesystem::path& dataDir) {
@@ -182,11 +197,15 @@ void Preferences::Open(const std::filesystem::path& dataDir) {
 
 void Preferences::Close() {
     Save();
+    if (const auto& s = TheStore(); s.dirty && s.open)
+        LogError("Preferences: the changes since the last write to '" + s.file.string() +
+                 "' could not be saved.");
     TheStore() = Store{};
 }
 
 bool Preferences::IsDirty() {
-    return TheStore().dirty;
+    const auto& s = TheStore();
+    return s.dirty && !s.heldAfterFailure;
 }
 std::filesystem::path Preferences::FilePath() {
     return TheStore().file;

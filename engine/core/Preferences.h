@@ -23,7 +23,9 @@ public:
     [[nodiscard]] static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Writes the file now if anything changed.
+    /// Writes the file now if anything changed. A failed write is logged once
+    /// (until a write succeeds again) and the values stay unsaved: the next
+    /// change, Save, pause or quit tries again; the frame end does not.
     static void Save();
 
     // ---- engine side ----
@@ -31,6 +33,8 @@ public:
     /// logged, kept aside as "prefs.json.corrupt" and the store opens empty).
     static void Open(const std::filesystem::path& dataDir);
     static void Close();
+    /// Whether the end of this frame should write the file: there are unsaved
+    /// changes, and none of them is waiting after a failed write.
     [[nodiscard]] static bool IsDirty();
     [[nodiscard]] static std::filesystem::path FilePath();
 };

@@ -1,6 +1,8 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -216,7 +218,9 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
         LogError("Scene file '" + file.string() +
                  "' is missing or unreadable; the scene is empty.");
     } else {
-        auto roots = BuildObjects(*j, *raw, file.filename().string());
+        // The reader logs and skips bad data; anything it still throws ends this file only.
+        std::vector<std::shared_ptr<GameObject>> roots;
+        Guarded([&] { roots = BuildObjects(*j, *raw, file.filename().string()); });
         for (auto& root : roots) detail::WakeSubtree(*root);
     }
     Guarded([&] { sceneLoaded_.Invoke(*raw, mode); });
@@ -253,106 +257,379 @@ void SceneManager::UnloadAll() {
 
 // ---- file reading ----------------------------------------------------------------
 
+namespace {
+
+/// Type-checked reads of one object entry of a scene or prefab file. A value
+/// of the wrong type logs the file, the object and the key, and is skipped.
+class EntryReader {
+public:
+    EntryReader(const std::string& file, std::size_t position) : file_(file), position_(position) {}
+
+    /// How the log names this object: its name once read, else its place in the file.
+    [[nodiscard]] std::string Where() const {
+        return file_ + ": object " +
+               (name_.empty() ? "#" + std::to_string(position_) : "'" + name_ + "'");
+    }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    /// The member `key` when present and of the kind `is` accepts; logs otherwise,
+    /// naming it `prefix` + `key` (a component's members: "components[i].").
+    const json* Get(const json& entry, std::string_view key, bool (json::*is)() const noexcept,
+                    std::string_view expected, std::string_view consequence,
+                    std::string_view prefix = {}) const {
+        const auto it = entry.find(key);
+        if (it == entry.end()) return nullptr;
+        if (((*it).*is)()) return &*it;
+        Refuse(std::string(prefix) + std::string(key), expected, consequence);
+        return nullptr;
+    }
+    void Refuse(std::string_view key, std::string_view expected,
+                std::string_view consequence) const {
+        LogWarning(Where() + ": \"" + std::string(key) + "\" is not " + std::string(expected) +
+                   "; " + std::string(consequence) + ".");
+    }
+
+private:
+    const std::string& file_;
+    std::size_t position_;
+    std::string name_;
+};
+
+/// An object id: a whole number of 64 bits.
+std::optional<std::int64_t> ReadId(const EntryReader& in, const json& entry, std::string_view key,
+                                   std::string_view consequence, std::string_view prefix = {}) {
+    const json* v =
+        in.Get(entry, key, &json::is_number_integer, "a whole number", consequence, prefix);
+    if (!v) return std::nullopt;
+    if (v->is_number_unsigned() &&
+        v->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+        in.Refuse(std::string(prefix) + std::string(key), "an id of 64 bits", consequence);
+        return std::nullopt;
+    }
+    return v->get<std::int64_t>();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 8;  // prefabs inside prefabs; deeper is taken for a loop
+
+using IdMap = std::unordered_map<std::int64_t, std::shared_ptr<GameObject>>;
+
+/// The component of `type` (the `index`-th of that type) on `go`, or null.
+std::shared_ptr<Component> ComponentOf(const GameObject& go, const TypeEntry& type,
+                                       std::int64_t index) {
+    for (const auto& c : go.components()) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type && index-- == 0) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+/// Reads the objects of one scene or prefab file into a scene, in two passes:
+/// objects, prefab instances and components first, so that every reference
+/// target exists when the second pass sets parents, transforms, fields and
+/// prefab overrides. Nothing wakes here. Every value is type-checked (see EntryReader).
+class SceneManager::FileReader {
+public:
+    FileReader(SceneManager& manager, Scene& scene, std::string where, int depth)
+        : manager_(manager),
+          scene_(scene),
+          where_(std::move(where)),
+          depth_(depth),
+          types_(Engine::Get().Types()) {}
+
+    /// The file's root objects in file order (a prefab's extra roots after them).
+    std::vector<std::shared_ptr<GameObject>> Read(const json& file);
+    /// The file's objects by file-local id, once read.
+    [[nodiscard]] IdMap TakeIds() { return std::move(byId_); }
+
+private:
+    struct BuiltComponent {
+        const json* data;
+        std::string key;  // "components[i]." as the log names its members
+        const TypeEntry* entry;
+        std::shared_ptr<Component> component;
+    };
+    struct Built {
+        const json* data;
+        EntryReader in;
+        std::shared_ptr<GameObject> go;
+        std::vector<BuiltComponent> components;
+        IdMap prefabIds;  // a prefab instance: the prefab's objects by their ids
+    };
+    /// New objects go into the scene being read, and wake only once it is all read.
+    class ReadingScope {
+    public:
+        ReadingScope(SceneManager& m, Scene& target)
+            : m_(m), previousActive_(m.active_), wasReading_(m.readingFile_) {
+            m_.active_ = &target;
+            m_.readingFile_ = true;
+        }
+        ~ReadingScope() {
+            m_.readingFile_ = wasReading_;
+            if (previousActive_) m_.active_ = previousActive_;
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        SceneManager& m_;
+        Scene* previousActive_;
+        bool wasReading_;
+    };
+
+    // pass 1
+    void ReadEntry(const json& o, std::size_t position);
+    std::shared_ptr<GameObject> Instantiate(const json& path, Built& b);
+    void ReadObjectValues(Built& b);
+    void AddComponents(Built& b);
+    // pass 2
+    void SetParent(Built& b);
+    void ReadFieldValues(Built& b);
+    void ApplyOverrides(Built& b);
+    void ApplyOverride(const EntryReader& in, const json& v, const std::string& key,
+                       GameObject& root, const IdMap& prefabIds);
+    std::shared_ptr<Object> Resolve(const json& v, RefSlot& slot) const;
+
+    SceneManager& manager_;
+    Scene& scene_;
+    std::string where_;
+    int depth_;
+    TypeRegistry& types_;
+    RefResolver resolver_ = [this](const json& v, RefSlot& slot) { return Resolve(v, slot); };
+    std::vector<Built> built_;
+    std::vector<std::shared_ptr<GameObject>> extraPrefabRoots_;
+    IdMap byId_;
+};
+
 std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& file, Scene& scene,
                                                                     const std::string& where) {
+    return FileReader(*this, scene, where, 0).Read(file);
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneManager::FileReader::Read(const json& file) {
     std::vector<std::shared_ptr<GameObject>> roots;
     const json* objects = file.is_object() && file.contains("objects") ? &file["objects"] : nullptr;
     if (!objects || !objects->is_array()) {
-        LogError(where + ": no \"objects\" list; nothing loaded.");
+        LogError(where_ + ": no \"objects\" list; nothing loaded.");
         return roots;
     }
-    auto& types = Engine::Get().Types();
-    struct Built {
-        const json* data;
-        std::shared_ptr<GameObject> go;
-    };
-    std::vector<Built> built;
-    std::unordered_map<std::int64_t, std::shared_ptr<GameObject>> byId;
-
-    Scene* previousActive = active_;
-    active_ = &scene;  // new objects go into the scene being read
-    readingFile_ = true;
-    // Pass 1: objects and components.
-    for (const auto& o : *objects) {
-        if (!o.is_object()) continue;
-        const std::string name = o.value("name", std::string("GameObject"));
-        auto go = GameObject::Create(name).shared();
-        if (o.contains("tag") && o["tag"].is_string()) go->SetTag(o["tag"].get<std::string>());
-        if (o.contains("layer") && o["layer"].is_number_integer())
-            go->SetLayer(o["layer"].get<int>());
-        go->activeSelf_ = o.value("active", true);
-        if (o.contains("id") && o["id"].is_number_integer()) {
-            const auto id = o["id"].get<std::int64_t>();
-            if (!byId.emplace(id, go).second)
-                LogWarning(where + ": duplicate object id " + std::to_string(id) + ".");
-        }
-        if (o.contains("components") && o["components"].is_array()) {
-            for (const auto& c : o["components"]) {
-                const std::string type = c.value("type", std::string());
-                const auto* entry = types.Find(type);
-                if (!entry || !entry->makeComponent) {
-                    LogError(where + ": object '" + name + "': unknown component type '" + type +
-                             "'; skipped.");
-                    continue;
-                }
-                auto component = entry->makeComponent();
-                go->AddComponent(component, entry->callbacks);
-            }
-        }
-        built.push_back({&o, go});
+    const ReadingScope reading(manager_, scene_);
+    for (std::size_t position = 0; position < objects->size(); ++position)
+        ReadEntry((*objects)[position], position);
+    for (auto& b : built_) SetParent(b);
+    for (auto& b : built_) {
+        ReadFieldValues(b);
+        ApplyOverrides(b);
     }
-    // Pass 2: hierarchy, transforms, fields (every reference target exists now).
-    const RefResolver resolve = [&](const json& v, RefSlot& slot) -> std::shared_ptr<Object> {
-        if (v.is_object() && v.contains("asset") && v["asset"].is_string())
-            return Resources::LoadAsset(v["asset"].get<std::string>(), &slot.TargetType());
-        if (!v.is_object() || !v.contains("ref") || !v["ref"].is_number_integer()) return nullptr;
-        auto it = byId.find(v["ref"].get<std::int64_t>());
-        if (it == byId.end()) return nullptr;
-        std::shared_ptr<Object> target = it->second;
-        if (v.contains("component") && v["component"].is_string()) {
-            const auto* entry = types.Find(v["component"].get<std::string>());
-            if (!entry) return nullptr;
-            int index = v.value("index", 0);
-            for (const auto& c : it->second->components()) {
-                if (std::type_index(typeid(*c)) == entry->type && index-- == 0) return c;
-            }
-            return nullptr;
-        }
-        return slot.PickFrom(target);
-    };
-    for (auto& b : built) {
-        const json& o = *b.data;
-        if (o.contains("parent") && o["parent"].is_number_integer()) {
-            auto it = byId.find(o["parent"].get<std::int64_t>());
-            if (it != byId.end() && it->second != b.go)
-                b.go->transform().SetParent(&it->second->transform(), false);
-            else
-                LogWarning(where + ": object '" + b.go->name() + "' names a missing parent.");
-        }
-    }
-    for (auto& b : built) {
-        const json& o = *b.data;
-        const std::string here = where + ": object '" + b.go->name() + "'";
-        if (o.contains("transform"))
-            ReadFields(DescribeOf(b.go->transform()), o["transform"], here, resolve);
-        if (!o.contains("components") || !o["components"].is_array()) continue;
-        std::size_t index = 1;  // component 0 is the transform
-        for (const auto& c : o["components"]) {
-            const auto* entry = types.Find(c.value("type", std::string()));
-            if (!entry || !entry->makeComponent) continue;
-            if (index >= b.go->components().size()) break;
-            auto& component = *b.go->components()[index++];
-            if (c.contains("enabled") && c["enabled"].is_boolean())
-                component.enabled_ = c["enabled"].get<bool>();
-            if (c.contains("fields"))
-                ReadFields(DescribeOf(component), c["fields"], here + " " + entry->name, resolve);
-        }
-    }
-    readingFile_ = false;
-    active_ = previousActive ? previousActive : &scene;
-    for (auto& b : built)
+    for (auto& b : built_)
         if (!b.go->transform().parent()) roots.push_back(b.go);
+    for (auto& extra : extraPrefabRoots_)
+        if (!extra->transform().parent()) roots.push_back(extra);
     return roots;
+}
+
+void SceneManager::FileReader::ReadEntry(const json& o, std::size_t position) {
+    Built b{&o, EntryReader(where_, position), nullptr, {}, {}};
+    if (!o.is_object()) {
+        LogWarning(b.in.Where() + " is not a JSON object; skipped.");
+        return;
+    }
+    const json* name = b.in.Get(o, "name", &json::is_string, "text", "named \"GameObject\"");
+    if (name) b.in.SetName(name->get<std::string>());
+    if (const auto prefab = o.find("prefab"); prefab != o.end()) {
+        b.go = Instantiate(*prefab, b);
+        if (!b.go) return;
+        if (name) b.go->SetName(name->get<std::string>());
+    } else {
+        b.go = GameObject::Create(name ? name->get<std::string>() : "GameObject").shared();
+    }
+    if (!o.contains("name")) b.in.SetName(b.go->name());
+    ReadObjectValues(b);
+    AddComponents(b);
+    built_.push_back(std::move(b));
+}
+
+// A prefab instance: the prefab file's objects, its first root standing for the entry.
+std::shared_ptr<GameObject> SceneManager::FileReader::Instantiate(const json& path, Built& b) {
+    if (!path.is_string()) {
+        b.in.Refuse("prefab", "text (a path under Resources)", "skipped");
+        return nullptr;
+    }
+    const auto name = path.get<std::string>();
+    if (depth_ >= kMaxPrefabDepth) {
+        LogError(b.in.Where() + ": prefab '" + name + "' nests deeper than " +
+                 std::to_string(kMaxPrefabDepth) + " prefabs; skipped.");
+        return nullptr;
+    }
+    auto prefab = ReadJsonFile(Resources::ResourcesFolder() / (name + ".json"));
+    if (!prefab) {
+        LogError(b.in.Where() + ": prefab '" + name + "' is missing or unreadable; skipped.");
+        return nullptr;
+    }
+    FileReader inner(manager_, scene_, "Resources/" + name + ".json", depth_ + 1);
+    auto roots = inner.Read(*prefab);
+    if (roots.empty()) {
+        LogError(b.in.Where() + ": prefab '" + name + "' holds no objects; skipped.");
+        return nullptr;
+    }
+    if (roots.size() > 1)
+        LogWarning(b.in.Where() + ": prefab '" + name + "' has " + std::to_string(roots.size()) +
+                   " root objects; the first stands for the instance.");
+    extraPrefabRoots_.insert(extraPrefabRoots_.end(), roots.begin() + 1, roots.end());
+    b.prefabIds = inner.TakeIds();
+    return roots.front();
+}
+
+void SceneManager::FileReader::ReadObjectValues(Built& b) {
+    const json& o = *b.data;
+    GameObject& go = *b.go;
+    if (const json* v = b.in.Get(o, "tag", &json::is_string, "text", "untagged"))
+        go.SetTag(v->get<std::string>());
+    if (const json* v = b.in.Get(o, "layer", &json::is_number_integer, "a layer number",
+                                 "in the default layer")) {
+        const auto layer = v->get<std::int64_t>();
+        if (layer >= 0 && layer <= 31)
+            go.SetLayer(static_cast<int>(layer));
+        else
+            b.in.Refuse("layer", "a layer number in 0..31", "in the default layer");
+    }
+    if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active"))
+        go.activeSelf_ = v->get<bool>();
+    if (const auto id = ReadId(b.in, o, "id", "no reference can name it")) {
+        if (!byId_.emplace(*id, b.go).second)
+            LogWarning(where_ + ": duplicate object id " + std::to_string(*id) + ".");
+    }
+}
+
+void SceneManager::FileReader::AddComponents(Built& b) {
+    const json* list =
+        b.in.Get(*b.data, "components", &json::is_array, "a list", "the object has no components");
+    for (std::size_t i = 0; list && i < list->size(); ++i) {
+        const json& c = (*list)[i];
+        const std::string key = "components[" + std::to_string(i) + "]";
+        if (!c.is_object()) {
+            b.in.Refuse(key, "a JSON object", "skipped");
+            continue;
+        }
+        const json* type =
+            b.in.Get(c, "type", &json::is_string, "text", "component skipped", key + ".");
+        if (!type) {
+            if (!c.contains("type")) b.in.Refuse(key + ".type", "present", "component skipped");
+            continue;
+        }
+        const std::string typeName = type->get<std::string>();
+        const auto* entry = types_.Find(typeName);
+        if (!entry || !entry->makeComponent) {
+            LogError(b.in.Where() + ": unknown component type '" + typeName + "'; skipped.");
+            continue;
+        }
+        auto component = entry->makeComponent();
+        b.go->AddComponent(component, entry->callbacks);
+        b.components.push_back({&c, key + ".", entry, std::move(component)});
+    }
+}
+
+std::shared_ptr<Object> SceneManager::FileReader::Resolve(const json& v, RefSlot& slot) const {
+    if (!v.is_object()) return nullptr;
+    if (const auto asset = v.find("asset"); asset != v.end())
+        return asset->is_string()
+                   ? Resources::LoadAsset(asset->get<std::string>(), &slot.TargetType())
+                   : nullptr;
+    const auto ref = v.find("ref");
+    if (ref == v.end() || !ref->is_number_integer()) return nullptr;
+    const auto it = byId_.find(ref->get<std::int64_t>());
+    if (it == byId_.end()) return nullptr;
+    const auto component = v.find("component");
+    if (component == v.end()) return slot.PickFrom(it->second);
+    if (!component->is_string()) return nullptr;
+    const auto* entry = types_.Find(component->get<std::string>());
+    if (!entry) return nullptr;
+    std::int64_t index = 0;
+    if (const auto i = v.find("index"); i != v.end()) {
+        if (!i->is_number_integer()) return nullptr;
+        index = i->get<std::int64_t>();
+    }
+    return ComponentOf(*it->second, *entry, index);
+}
+
+void SceneManager::FileReader::SetParent(Built& b) {
+    const auto parent = ReadId(b.in, *b.data, "parent", "left at the root");
+    if (!parent) return;
+    const auto it = byId_.find(*parent);
+    if (it != byId_.end() && it->second != b.go)
+        b.go->transform().SetParent(&it->second->transform(), false);
+    else
+        LogWarning(where_ + ": object '" + b.go->name() + "' names a missing parent.");
+}
+
+void SceneManager::FileReader::ReadFieldValues(Built& b) {
+    const std::string here = b.in.Where();
+    if (const json* t = b.in.Get(*b.data, "transform", &json::is_object, "a JSON object",
+                                 "the transform keeps its defaults"))
+        ReadFields(DescribeOf(b.go->transform()), *t, here, resolver_);
+    for (auto& [c, key, entry, component] : b.components) {
+        if (const json* v = b.in.Get(*c, "enabled", &json::is_boolean, "true or false",
+                                     entry->name + " stays enabled", key))
+            component->enabled_ = v->get<bool>();
+        if (const json* f = b.in.Get(*c, "fields", &json::is_object, "a JSON object",
+                                     entry->name + " keeps its defaults", key))
+            ReadFields(DescribeOf(*component), *f, here + " " + entry->name, resolver_);
+    }
+}
+
+void SceneManager::FileReader::ApplyOverrides(Built& b) {
+    if (!b.data->contains("prefab")) return;
+    const json* list = b.in.Get(*b.data, "overrides", &json::is_array, "a list", "none applied");
+    for (std::size_t i = 0; list && i < list->size(); ++i)
+        ApplyOverride(b.in, (*list)[i], "overrides[" + std::to_string(i) + "]", *b.go, b.prefabIds);
+}
+
+// An override names a prefab object ("object": its id in the prefab; absent, the
+// instance root), may set its active flag, and may name one of its components
+// ("component" and "index") to set its enabled flag and fields. References in
+// the fields name objects of the file that places the instance.
+void SceneManager::FileReader::ApplyOverride(const EntryReader& in, const json& v,
+                                             const std::string& key, GameObject& root,
+                                             const IdMap& prefabIds) {
+    if (!v.is_object()) return in.Refuse(key, "a JSON object", "skipped");
+    const std::string member = key + ".";
+    GameObject* target = &root;
+    if (v.contains("object")) {
+        const auto id = ReadId(in, v, "object", "override skipped", member);
+        if (!id) return;
+        const auto it = prefabIds.find(*id);
+        if (it == prefabIds.end())
+            return in.Refuse(member + "object", "an id in the prefab", "skipped");
+        target = it->second.get();
+    }
+    if (const json* a = in.Get(v, "active", &json::is_boolean, "true or false",
+                               "left as the prefab has it", member))
+        target->activeSelf_ = a->get<bool>();
+    if (!v.contains("component")) return;
+    const json* type = in.Get(v, "component", &json::is_string, "text", "override skipped", member);
+    if (!type) return;
+    const auto* entry = types_.Find(type->get<std::string>());
+    if (!entry) return in.Refuse(member + "component", "a registered component type", "skipped");
+    std::int64_t index = 0;
+    if (v.contains("index")) {
+        const auto n = ReadId(in, v, "index", "override skipped", member);
+        if (!n) return;
+        index = *n;
+    }
+    const auto component = ComponentOf(*target, *entry, index);
+    if (!component) return in.Refuse(key, "a component the prefab object has", "skipped");
+    if (const json* e = in.Get(v, "enabled", &json::is_boolean, "true or false",
+                               "left as the prefab has it", member))
+        component->enabled_ = e->get<bool>();
+    if (const json* f = in.Get(v, "fields", &json::is_object, "a JSON object",
+                               "left as the prefab has them", member))
+        ReadFields(DescribeOf(*component), *f, in.Where() + " " + key + " " + entry->name,
+                   resolver_);
 }
 
 }  // namespace engine

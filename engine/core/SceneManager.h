@@ -5,7 +5,11 @@
 // activation is not allowed; activation happens in a later frame: in single
 // mode every non-persistent scene is unloaded (OnDisable, OnDestroy), the new
 // scene's objects wake, then sceneLoaded fires; isDone and progress 1 follow.
-// Main thread only.
+// A scene file lists objects (id, name, tag, layer, active, parent, transform,
+// components with fields); an entry with "prefab": "<path under Resources>"
+// places that prefab file's objects instead, its first root standing for the
+// entry, with "overrides": [{"object": id in the prefab, "active", "component",
+// "index", "enabled", "fields"}]. Main thread only.
 
 #include <filesystem>
 #include <functional>
@@ -86,7 +90,9 @@ public:
     /// Seconds an asynchronous load takes to reach 0.9 (device profile, tests).
     void SetLoadSeconds(double seconds) { loadSeconds_ = seconds; }
 
-    /// Builds the objects of a scene or prefab file into `scene` (not woken).
+    /// Builds the objects of a scene or prefab file into `scene` (not woken). A
+    /// value of the wrong type is logged with the file, object and key and
+    /// skipped; the rest of the file still loads.
     std::vector<std::shared_ptr<GameObject>> BuildObjects(const nlohmann::json& file, Scene& scene,
                                                           const std::string& where);
 
@@ -100,6 +106,8 @@ private:
         bool unload = false;
         Scene* target = nullptr;
     };
+    /// Reads one scene or prefab file (BuildObjects, and each prefab it places).
+    class FileReader;
     void Unload(Scene& scene);
     void Activate(Pending& p);
     std::shared_ptr<AsyncOperation> Queue(int buildIndex, LoadSceneMode mode, bool immediate);

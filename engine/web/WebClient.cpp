@@ -3,15 +3,18 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StepHolds.h"
 #include "engine/web/WebRequest.h"
 
@@ -115,6 +118,35 @@ WebResponse ReadLocalFile(const std::filesystem::path& path, const std::string& 
     return r;
 }
 
+// ---- redirects --------------------------------------------------------------
+
+/// The scheme of an absolute address in lower case; empty for a relative one.
+std::string SchemeOf(std::string_view url) {
+    std::size_t i = 0;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' ||
+                              url[i] == '-' || url[i] == '.'))
+        ++i;
+    if (i == 0 || i >= url.size() || url[i] != ':' ||
+        !std::isalpha(static_cast<unsigned char>(url[0])))
+        return {};
+    std::string scheme(url.substr(0, i));
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+bool IsFollowedRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+bool RedirectLowersScheme(std::string_view fromUrl, std::string_view location) {
+    const std::string to = SchemeOf(Trim(location));
+    return SchemeOf(fromUrl) == "https" && !to.empty() && to != "https";
+}
+
+namespace {
+
 // ---- http(s) ----------------------------------------------------------------
 
 struct Transfer {
@@ -123,7 +155,34 @@ struct Transfer {
     std::vector<WebHeader> headers;
     std::string statusLine;
     bool tooLarge = false;
+    // Redirects are checked hop by hop, before curl follows one.
+    bool followsRedirects = false;
+    std::string hopUrl;      // the address that is answering now
+    std::string nextHopUrl;  // where the answer being read sends the client
+    long hopStatus = 0;
+    std::string refusedRedirect;  // the location refused, when one was
 };
+
+long StatusOf(std::string_view statusLine) {
+    const auto space = statusLine.find(' ');
+    if (space == std::string_view::npos) return 0;
+    long status = 0;
+    const auto digits = statusLine.substr(space + 1);
+    std::from_chars(digits.data(), digits.data() + digits.size(), status);
+    return status;
+}
+
+/// Header side of a redirect: true when curl may go on reading this answer.
+bool AcceptLocation(Transfer& t, std::string_view location) {
+    if (!t.followsRedirects || !IsFollowedRedirect(t.hopStatus)) return true;
+    if (RedirectLowersScheme(t.hopUrl, location)) {
+        t.refusedRedirect = std::string(location);
+        return false;
+    }
+    // A relative location stays on the hop's scheme, which is all that is checked.
+    if (!SchemeOf(location).empty()) t.nextHopUrl = std::string(location);
+    return true;
+}
 
 // curl callbacks: nothing may throw through curl, so each catches all and
 // answers curl's own failure value.
@@ -151,10 +210,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
             // A new answer (after a redirect or an interim 1xx): its headers replace the last.
             t.statusLine = std::string(line);
             t.headers.clear();
+            if (!t.nextHopUrl.empty()) t.hopUrl = std::exchange(t.nextHopUrl, {});
+            t.hopStatus = StatusOf(line);
         } else if (const auto colon = line.find(':');
                    colon != std::string_view::npos && colon > 0) {
-            t.headers.push_back({std::string(Trim(line.substr(0, colon))),
-                                 std::string(Trim(line.substr(colon + 1)))});
+            const auto name = Trim(line.substr(0, colon));
+            const auto value = Trim(line.substr(colon + 1));
+            if (name.size() == 8 && StartsWithNoCase(name, "location") && !AcceptLocation(t, value))
+                return 0;  // ends the transfer before curl follows the redirect
+            t.headers.push_back({std::string(name), std::string(value)});
         }
         return n;
     } catch (...) {
@@ -201,6 +265,8 @@ WebResponse RunHttp(const WebRequest& request, const std::atomic<bool>& abort) {
     CURL* h = easy.get();
     Transfer t;
     t.abort = &abort;
+    t.followsRedirects = request.redirectLimit() > 0;
+    t.hopUrl = request.url();
     char errorText[CURL_ERROR_SIZE] = {};
 
     HeaderList headers(nullptr, &curl_slist_free_all);
@@ -248,6 +314,14 @@ WebResponse RunHttp(const WebRequest& request, const std::atomic<bool>& abort) {
     r.statusCode = status;
     r.headers = std::move(t.headers);
     if (effective) r.url = effective;
+    if (!t.refusedRedirect.empty()) {
+        const std::string from = SchemeOf(t.hopUrl), to = SchemeOf(t.refusedRedirect);
+        r.result = WebResult::ProtocolError;
+        r.error = "Redirect from " + from + " to " + to + " refused: " + t.refusedRedirect;
+        LogWarning("Web request: refused the redirect from '" + t.hopUrl + "' to '" +
+                   t.refusedRedirect + "': it lowers " + from + " to " + to + ".");
+        return r;
+    }
     if (code != CURLE_OK) {
         r.result = KindOf(code);
         if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -373,6 +447,7 @@ void WebClient::Complete(const std::shared_ptr<WebOperation>& op, WebResponse re
     } catch (...) {
         // Out of memory while posting: the outcome is recorded; only the callbacks are lost.
     }
+    op->ReleaseWaiters();
     if (op->holdId_ != 0) StepHolds::Release(op->holdId_);
 }
 

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "engine/web/WebOperation.h"
 
@@ -16,6 +17,11 @@ class WebRequest;
 }  // namespace engine
 
 namespace engine::detail {
+
+/// Whether following `location` (a Location header as the server sent it) from
+/// `fromUrl` would lower the scheme: an https address sending the client to a
+/// plain one. A relative location keeps the scheme and never lowers it.
+[[nodiscard]] bool RedirectLowersScheme(std::string_view fromUrl, std::string_view location);
 
 class WebClient {
 public:

@@ -49,7 +49,7 @@ WebResponse WebOperation::Response() const {
 bool WebOperation::Wait(double seconds) const {
     std::unique_lock lock(mutex_);
     return doneSignal_.wait_for(lock, std::chrono::duration<double>(seconds > 0 ? seconds : 0),
-                                [&] { return done_; });
+                                [&] { return waitOver_; });
 }
 
 void WebOperation::Abort() {
@@ -63,8 +63,15 @@ bool WebOperation::Finish(WebResponse response) {
         response_ = std::move(response);
         done_ = true;
     }
-    doneSignal_.notify_all();
     return true;
+}
+
+void WebOperation::ReleaseWaiters() {
+    {
+        std::lock_guard lock(mutex_);
+        waitOver_ = true;
+    }
+    doneSignal_.notify_all();
 }
 
 void WebOperation::Deliver() {

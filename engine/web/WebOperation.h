@@ -68,8 +68,11 @@ public:
 private:
     friend class detail::WebClient;
 
-    /// Worker: records the outcome and wakes waiters; false when already done.
+    /// Worker: records the outcome; false when already done.
     bool Finish(WebResponse response);
+    /// Worker: wakes waiters, once the delivery of the outcome is queued, so a
+    /// frame stepped after Wait returns delivers it.
+    void ReleaseWaiters();
     /// Main thread: the callback given to Send, then `completed`.
     void Deliver();
     [[nodiscard]] bool AbortRequested() const { return abort_.load(); }
@@ -78,6 +81,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable doneSignal_;
     bool done_ = false;
+    bool waitOver_ = false;  // done, and the delivery queued
     WebResponse response_;
     std::atomic<bool> abort_{false};
     WebCompletion callback_;

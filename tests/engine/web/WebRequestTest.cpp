@@ -21,6 +21,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/StepHolds.h"
 #include "engine/core/Time.h"
+#include "engine/web/WebClient.h"
 #include "engine/web/WebRequest.h"
 #include "support/EngineTest.h"
 
@@ -392,6 +393,49 @@ TEST_F(WebRequestTest, ShutdownWithTransfersInFlightDropsTheirCompletions) {
     EXPECT_EQ(op->text(), "late");  // the outcome stays readable
     Step(2);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(WebRedirectPolicy, ARedirectMayNotLowerTheScheme) {
+    struct Case {
+        const char* from;
+        const char* location;
+        bool lowers;
+    };
+    const Case cases[] = {
+        {"https://api.example.com/v1", "http://api.example.com/v1", true},
+        {"https://api.example.com/v1", "HTTP://api.example.com/v1", true},
+        {"HTTPS://api.example.com/v1", "http://cdn.example.com/", true},
+        {"https://api.example.com/v1", "  http://cdn.example.com/", true},
+        {"https://api.example.com/v1", "ftp://files.example.com/", true},
+        {"https://api.example.com/v1", "https://cdn.example.com/", false},
+        {"https://api.example.com/v1", "HTTPS://cdn.example.com/", false},
+        {"https://api.example.com/v1", "/v2", false},
+        {"https://api.example.com/v1", "v2?next=http://elsewhere/", false},
+        {"https://api.example.com/v1", "//cdn.example.com/v1", false},
+        {"http://api.example.com/v1", "http://cdn.example.com/", false},
+        {"http://api.example.com/v1", "https://cdn.example.com/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::detail::RedirectLowersScheme(c.from, c.location), c.lowers)
+            << c.from << " -> " << c.location;
+}
+
+TEST_F(WebRequestTest, RedirectsThatKeepTheSchemeAreStillFollowed) {
+    TinyServer hops([](const HttpRequest& r, TinyServer& self) {
+        if (r.path == "/absolute")
+            return Reply(301, "Moved Permanently", "",
+                         "Location: " + self.Url("/relative") + "\r\n");
+        if (r.path == "/relative")
+            return Reply(307, "Temporary Redirect", "", "Location: /end\r\n");
+        if (r.path == "/end") return Reply(200, "OK", "arrived");
+        return Reply(404, "Not Found", "");
+    });
+    auto op = WebRequest::Get(hops.Url("/absolute")).Send();
+    ASSERT_TRUE(op->Wait(5));
+    EXPECT_EQ(op->result(), WebResult::Success);
+    EXPECT_EQ(op->text(), "arrived");
+    EXPECT_EQ(op->Response().url, hops.Url("/end"));  // both hops were followed
+    EXPECT_FALSE(logs.Contains("refused the redirect"));
 }
 
 }  // namespace

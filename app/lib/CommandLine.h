@@ -1,0 +1,41 @@
+#pragma once
+// The game's command line and the checks made before the engine starts: a
+// refused argument or an unusable folder ends the run with one line that
+// names what was refused and why, and a non-zero exit status.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = true;
+    bool consoleDump = false;
+    bool help = false;
+    double seconds = 10;  // 600 with --levels unless given
+    int levels = 0;       // levels to play after the start-up chain; 0: none
+    std::filesystem::path dataDir;  // empty: ./scopeline-data
+    std::filesystem::path assets;   // empty: the packaged data of the source tree
+    std::filesystem::path device;
+    std::string scene;  // a build-list scene to run without the start-up chain
+};
+
+struct ParsedCommandLine {
+    RunOptions options;
+    /// Empty when every argument was taken; else why the first bad one was refused.
+    std::string error;
+};
+
+/// Reads the arguments after the program name.
+[[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+[[nodiscard]] std::string_view UsageText();
+
+/// Empty when `assets` holds scenes to run; else one line naming the folder.
+[[nodiscard]] std::string CheckAssetsFolder(const std::filesystem::path& assets);
+/// Creates `dataDir` when missing and checks that a file can be written in it;
+/// empty when it can, else one line naming the folder and the reason.
+[[nodiscard]] std::string CheckDataFolder(const std::filesystem::path& dataDir);
+
+}  // namespace app

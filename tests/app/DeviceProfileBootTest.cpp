@@ -1,0 +1,77 @@
+// The packaged game boots with every sample device profile however its values
+// are mistyped: each value of each profile in app/devices/ is replaced in turn
+// by a value of every other kind, and the game must still open its game scene,
+// having named the profile file and the key it could not read.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "foundation/startup/GameInitializeManager.h"
+#include "support/EngineTest.h"
+#include "support/WrongTypes.h"
+
+namespace {
+
+using QuorvaleGames::GameUtilities::Managers::GameInitializeManager;
+
+std::vector<std::filesystem::path> SampleProfiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(SCOPELINE_SOURCE_DIR) / "app" / "devices"))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class DeviceProfileBootTest : public testing_support::EngineTest {
+protected:
+    /// Boots the packaged game on `profile` and runs until the game scene should be open.
+    void Boot(const nlohmann::json& profile) {
+        Quit();
+        logs.Clear();
+        SetDeviceProfile(profile.dump());
+        Launch(app::RegisterLayers, SCOPELINE_ASSETS_DIR);
+        StepSeconds(5);
+    }
+    [[nodiscard]] std::string ProfilePath() const { return (DataDir() / "device.json").string(); }
+    [[nodiscard]] int Exceptions() const {
+        int n = 0;
+        for (const auto& e : logs.Entries()) n += e.type == engine::LogType::Exception;
+        return n;
+    }
+};
+
+TEST_F(DeviceProfileBootTest, EveryMistypedValueOfEverySampleProfileIsNamedAndTheGameOpens) {
+    const auto samples = SampleProfiles();
+    ASSERT_FALSE(samples.empty());
+    int cases = 0;
+    for (const auto& file : samples) {
+        nlohmann::json sample;
+        std::ifstream(file) >> sample;
+        Boot(sample);  // the sample as shipped reads cleanly
+        EXPECT_FALSE(logs.Contains("Device profile")) << file;
+        for (const auto& c : testing_support::WrongTypeCases(sample)) {
+            SCOPED_TRACE(file.filename().string() + " " + c.key + " = " + c.replacement.dump());
+            Boot(c.document);
+            ++cases;
+            auto* scene = engine::SceneManager::GetActiveScene();
+            ASSERT_NE(scene, nullptr);
+            EXPECT_EQ(scene->name(), "Game");
+            EXPECT_TRUE(GameInitializeManager::IsReady());
+            EXPECT_EQ(Exceptions(), 0);
+            const std::string named =
+                c.key.empty() ? "Device profile '" + ProfilePath() + "' is not"
+                              : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
+            EXPECT_EQ(logs.Count(named), 1) << named;
+        }
+    }
+    EXPECT_GE(cases, 20);
+}
+
+}  // namespace
