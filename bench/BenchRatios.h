@@ -1,0 +1,68 @@
+#pragma once
+// A benchmark main that, after the usual table, prints ratios between named
+// results: figures that only mean something side by side (a facade against
+// the library under it, 100k against 10k of the same work, our logger against
+// spdlog). Ratios compare CPU time per iteration, the medians when the run
+// has repetitions (--benchmark_repetitions); one whose results did not run
+// (filtered out) is left out.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+struct BenchRatio {
+    std::string label;
+    /// Names as the table shows them: "BM_Work/100000", "BM_Query_median".
+    std::string numerator;
+    std::string denominator;
+    /// The most the ratio may read.
+    double limit;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                cpuSeconds_[run.benchmark_name()] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// One line per ratio: its value, its limit, and whether it holds.
+    void PrintRatios(std::span<const BenchRatio> ratios) const {
+        for (const BenchRatio& r : ratios) {
+            const double top = Seconds(r.numerator);
+            const double bottom = Seconds(r.denominator);
+            if (top <= 0 || bottom <= 0) continue;
+            const double ratio = top / bottom;
+            std::printf("ratio %-40s %6.2fx  (limit %.2fx) %s\n", r.label.c_str(), ratio, r.limit,
+                        ratio <= r.limit ? "ok" : "OVER");
+        }
+    }
+
+private:
+    /// The median of a repeated benchmark, else its single result; 0 when absent.
+    [[nodiscard]] double Seconds(const std::string& name) const {
+        for (const std::string& key : {name + "_median", name}) {
+            if (const auto it = cpuSeconds_.find(key); it != cpuSeconds_.end()) return it->second;
+        }
+        return 0;
+    }
+
+    std::map<std::string, double> cpuSeconds_;
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(ratios);
+    benchmark::Shutdown();
+    return 0;
+}
