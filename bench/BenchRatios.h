@@ -12,6 +12,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BenchRatio {
@@ -28,7 +29,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                cpuSeconds_[run.benchmark_name()] =
+                cpuSeconds_[NameOf(run)] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
@@ -46,6 +47,15 @@ public:
     }
 
 private:
+    /// The name the table shows, less a "/repeats:N" the benchmark asked for.
+    [[nodiscard]] static std::string NameOf(const Run& run) {
+        benchmark::BenchmarkName name = run.run_name;
+        name.repetitions.clear();
+        std::string text = name.str();
+        if (run.run_type == Run::RT_Aggregate) text += "_" + run.aggregate_name;
+        return text;
+    }
+
     /// The median of a repeated benchmark, else its single result; 0 when absent.
     [[nodiscard]] double Seconds(const std::string& name) const {
         for (const std::string& key : {name + "_median", name}) {
@@ -57,7 +67,19 @@ private:
     std::map<std::string, double> cpuSeconds_;
 };
 
+/// Repetitions run interleaved in random order unless the command line says
+/// otherwise, so a load that comes and goes on the machine weighs on both
+/// sides of a ratio alike.
 inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (char* a : args)
+        chosen = chosen || std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+    if (!chosen) args.push_back(interleave.data());
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

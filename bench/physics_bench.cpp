@@ -1,12 +1,14 @@
 // Ray casts against 500 colliders: through the physics facade (transform
 // sync check, layer and trigger filtering, inside-start rule, hit record)
-// next to the same query on a bare Bullet world with the same boxes.
+// next to the same query on a bare Bullet world with the same boxes. The
+// facade must stay within 1.2x of raw Bullet, medians of repetitions.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include "BenchEngine.h"
+#include "BenchRatios.h"
 
 #include <filesystem>
 #include <memory>
@@ -85,7 +87,24 @@ void BM_RaycastFacade500(benchmark::State& state) {
     state.counters["hitRate"] =
         benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RaycastFacade500);
+BENCHMARK(BM_RaycastFacade500)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same query without the hit record: what the record itself costs.
+void BM_RaycastFacadeNoHitInfo500(benchmark::State& state) {
+    PhysicsBench e;
+    const engine::QueryParams params{.maxDistance = 1000.0f};
+    int i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        const bool hit = engine::Physics::Raycast(RayOrigin(i), {0, 0, 1}, params);
+        benchmark::DoNotOptimize(hit);
+        hits += hit;
+        i = (i + 1) % kRays;
+    }
+    state.counters["hitRate"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RaycastFacadeNoHitInfo500)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_RaycastRawBullet500(benchmark::State& state) {
     RawWorld raw;
@@ -104,8 +123,12 @@ void BM_RaycastRawBullet500(benchmark::State& state) {
     state.counters["hitRate"] =
         benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RaycastRawBullet500);
+BENCHMARK(BM_RaycastRawBullet500)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv,
+                         {{"ray cast facade / raw Bullet", "BM_RaycastFacade500",
+                           "BM_RaycastRawBullet500", 1.2}});
+}
