@@ -20,8 +20,8 @@ struct BenchRatio {
     /// Names as the table shows them: "BM_Work/100000", "BM_Query_median".
     std::string numerator;
     std::string denominator;
-    /// The most the ratio may read.
-    double limit;
+    /// The most the ratio may read; 0 for a figure shown for comparison only.
+    double limit = 0;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -41,8 +41,11 @@ public:
             const double bottom = Seconds(r.denominator);
             if (top <= 0 || bottom <= 0) continue;
             const double ratio = top / bottom;
-            std::printf("ratio %-40s %6.2fx  (limit %.2fx) %s\n", r.label.c_str(), ratio, r.limit,
-                        ratio <= r.limit ? "ok" : "OVER");
+            if (r.limit > 0)
+                std::printf("ratio %-44s %6.2fx  (limit %.2fx) %s\n", r.label.c_str(), ratio,
+                            r.limit, ratio <= r.limit ? "ok" : "OVER");
+            else
+                std::printf("ratio %-44s %6.2fx\n", r.label.c_str(), ratio);
         }
     }
 
