@@ -1,7 +1,7 @@
 // Engine frame costs: per-frame dispatch against a bare loop of virtual
-// calls, and routines waiting on time. Teardown and start-up at 10k and 100k:
-// releasing n objects and starting n routines on one host grow linearly, so
-// ten times the work may take at most 12 times as long.
+// calls, and routines waiting on time. Start-up and teardown at 10k and 100k:
+// creating and releasing n objects and starting n routines on one host grow
+// linearly, so ten times the work may take at most 12 times as long.
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +128,24 @@ BENCHMARK(BM_FrameWith1kComponents1kRoutines200Tweens)->Unit(benchmark::kMicrose
 
 // ---- growth: 10k against 100k ----
 
+/// Creates n root objects, each with a component.
+void BM_CreateObjects(benchmark::State& state) {
+    BenchEngine e("scopeline-bench");
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<engine::Ref<engine::GameObject>> objects;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) {
+            objects.push_back(engine::GameObject::Create("O"));
+            objects.back()->AddComponent<Spinner>();
+        }
+        state.PauseTiming();
+        for (const auto& go : objects) engine::DestroyImmediate(go);
+        objects.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateObjects)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 /// Destroys n root objects (each with a component) in creation order, as a
 /// scene's teardown does.
 void BM_ReleaseObjects(benchmark::State& state) {
@@ -176,7 +194,8 @@ BENCHMARK(BM_StartRoutinesOnOneHost)->Arg(10'000)->Arg(100'000)->Unit(benchmark:
 int main(int argc, char** argv) {
     return RunWithRatios(
         argc, argv,
-        {{"release 100k / 10k objects", "BM_ReleaseObjects/100000", "BM_ReleaseObjects/10000", 12},
+        {{"create 100k / 10k objects", "BM_CreateObjects/100000", "BM_CreateObjects/10000", 12},
+         {"release 100k / 10k objects", "BM_ReleaseObjects/100000", "BM_ReleaseObjects/10000", 12},
          {"start 100k / 10k routines", "BM_StartRoutinesOnOneHost/100000",
           "BM_StartRoutinesOnOneHost/10000", 12}});
 }

@@ -28,7 +28,7 @@ IdentifierCache& Identifier() {
     return cache;
 }
 
-inline std::shared_ptr<const engine::Object> Shared(const engine::Object* context) {
+std::shared_ptr<const engine::Object> Shared(const engine::Object* context) {
     return context ? context->weak_from_this().lock() : nullptr;
 }
 

@@ -82,13 +82,13 @@ TEST_F(SceneObjectsTest, ObjectsLeftKeepCreationOrderAcrossReleases) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(Names(false), Expected({}, false));
 
-    // A third of the objects: too few for the list to close up on its own.
+    // Two thirds of the objects, unread in between: the list closes up on its
+    // own half-way through, and the releases after that still find their objects.
     DestroyRoots(0);
-    EXPECT_EQ(Names(true), Expected({0}, true));
-    EXPECT_EQ(Names(false), Expected({0}, false));
+    DestroyRoots(1);
+    EXPECT_EQ(Names(true), Expected({0, 1}, true));
 
     // Objects added after releases go to the end.
-    DestroyRoots(1);
     auto late = GameObject::Create("Late");
     late->AddComponent<Farewell>();
     auto expected = Expected({0, 1}, false);
