@@ -19,6 +19,7 @@ struct BenchRatio {
     std::string label;
     /// Names as the table shows them: "BM_Work/100000", "BM_Query_median".
     std::string numerator;
+    /// Empty: the numerator measures the ratio itself, in its "ratio" counter.
     std::string denominator;
     /// The most the ratio may read; 0 for a figure shown for comparison only.
     double limit = 0;
@@ -27,18 +28,21 @@ struct BenchRatio {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                cpuSeconds_[NameOf(run)] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            cpuSeconds_[NameOf(run)] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (const auto it = run.counters.find("ratio"); it != run.counters.end())
+                measured_[NameOf(run)] = it->second.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     /// One line per ratio: its value, its limit, and whether it holds.
     void PrintRatios(std::span<const BenchRatio> ratios) const {
         for (const BenchRatio& r : ratios) {
-            const double top = Seconds(r.numerator);
-            const double bottom = Seconds(r.denominator);
+            const double top = Lookup(r.denominator.empty() ? measured_ : cpuSeconds_, r.numerator);
+            const double bottom = r.denominator.empty() ? 1 : Lookup(cpuSeconds_, r.denominator);
             if (top <= 0 || bottom <= 0) continue;
             const double ratio = top / bottom;
             if (r.limit > 0)
@@ -60,14 +64,16 @@ private:
     }
 
     /// The median of a repeated benchmark, else its single result; 0 when absent.
-    [[nodiscard]] double Seconds(const std::string& name) const {
+    [[nodiscard]] static double Lookup(const std::map<std::string, double>& results,
+                                       const std::string& name) {
         for (const std::string& key : {name + "_median", name}) {
-            if (const auto it = cpuSeconds_.find(key); it != cpuSeconds_.end()) return it->second;
+            if (const auto it = results.find(key); it != results.end()) return it->second;
         }
         return 0;
     }
 
     std::map<std::string, double> cpuSeconds_;
+    std::map<std::string, double> measured_;  // "ratio" counters
 };
 
 /// Repetitions run interleaved in random order unless the command line says
