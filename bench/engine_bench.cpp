@@ -1,16 +1,21 @@
 // Engine frame costs: per-frame dispatch against a bare loop of virtual
-// calls, and routines waiting on time.
+// calls, and routines waiting on time. Start-up and teardown at 10k and 100k:
+// creating and releasing n objects and starting n routines on one host grow
+// linearly, so ten times the work may take at most 12 times as long.
 
 #include <benchmark/benchmark.h>
 
 #include "BenchEngine.h"
+#include "BenchRatios.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
@@ -121,6 +126,76 @@ void BM_FrameWith1kComponents1kRoutines200Tweens(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1kComponents1kRoutines200Tweens)->Unit(benchmark::kMicrosecond);
 
+// ---- growth: 10k against 100k ----
+
+/// Creates n root objects, each with a component.
+void BM_CreateObjects(benchmark::State& state) {
+    BenchEngine e("scopeline-bench");
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<engine::Ref<engine::GameObject>> objects;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) {
+            objects.push_back(engine::GameObject::Create("O"));
+            objects.back()->AddComponent<Spinner>();
+        }
+        state.PauseTiming();
+        for (const auto& go : objects) engine::DestroyImmediate(go);
+        objects.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateObjects)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+/// Destroys n root objects (each with a component) in creation order, as a
+/// scene's teardown does.
+void BM_ReleaseObjects(benchmark::State& state) {
+    BenchEngine e("scopeline-bench");
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<engine::Ref<engine::GameObject>> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            objects.push_back(engine::GameObject::Create("O"));
+            objects.back()->AddComponent<Spinner>();
+        }
+        state.ResumeTiming();
+        for (const auto& go : objects) engine::DestroyImmediate(go);
+    }
+}
+BENCHMARK(BM_ReleaseObjects)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+class Starter : public engine::Component {
+public:
+    engine::Routine Wait() { co_await engine::WaitSeconds(0.001); }
+};
+
+/// Starts n routines on one host; each runs its first step up to a wait.
+void BM_StartRoutinesOnOneHost(benchmark::State& state) {
+    BenchEngine e("scopeline-bench");
+    const auto n = state.range(0);
+    auto& engine = engine::Engine::Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = engine::GameObject::Create("Host");
+        auto starter = host->AddComponent<Starter>();
+        state.ResumeTiming();
+        for (std::int64_t i = 0; i < n; ++i) starter->StartRoutine(starter->Wait());
+        state.PauseTiming();
+        engine::DestroyImmediate(host);
+        engine.StepFrames(2);  // the stopped routines leave the wait queue
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartRoutinesOnOneHost)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(
+        argc, argv,
+        {{"create 100k / 10k objects", "BM_CreateObjects/100000", "BM_CreateObjects/10000", 12},
+         {"release 100k / 10k objects", "BM_ReleaseObjects/100000", "BM_ReleaseObjects/10000", 12},
+         {"start 100k / 10k routines", "BM_StartRoutinesOnOneHost/100000",
+          "BM_StartRoutinesOnOneHost/10000", 12}});
+}

@@ -4,6 +4,7 @@
 // Created with GameObject::Create (into the active scene, or the persistent
 // scene before the first scene loads) or by scene files and Instantiate.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,7 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
+    std::size_t sceneSlot_ = 0;  // where scene_ holds this object
 };
 
 // ---- template members ------------------------------------------------------

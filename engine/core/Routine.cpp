@@ -41,6 +41,18 @@ void DestroyFrames(RoutineState& s) {
     }
 }
 
+/// Adds a routine to its host's list (read only by StopAllRoutines, which skips
+/// ended ones). Ended entries are pruned only when the list is full, and the
+/// prune leaves at least half the list free, so n starts on one host cost O(n).
+void TrackOnHost(std::vector<std::weak_ptr<RoutineState>>& list,
+                 const std::shared_ptr<RoutineState>& s) {
+    if (list.size() == list.capacity()) {
+        std::erase_if(list, [](const auto& w) { return w.expired(); });
+        if (2 * list.size() >= list.capacity()) list.reserve(2 * list.capacity() + 1);
+    }
+    list.push_back(s);
+}
+
 }  // namespace
 
 // ---- Routine ------------------------------------------------------------------
@@ -193,11 +205,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine,
     s->host = host;
     s->hasHost = static_cast<bool>(host);
     s->tag = tag;
-    if (host) {
-        auto& list = host->Engine_().routines;
-        std::erase_if(list, [](const auto& w) { return w.expired(); });
-        list.push_back(s);
-    }
+    if (host) TrackOnHost(host->Engine_().routines, s);
     impl_->Resume(s);
     return s;
 }

@@ -1,6 +1,6 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 
@@ -11,7 +11,7 @@ Scene::Scene(std::string name, int buildIndex, std::string path)
 
 std::vector<Ref<GameObject>> Scene::GetRootGameObjects() const {
     std::vector<Ref<GameObject>> roots;
-    for (const auto& go : objects_)
+    for (const auto& go : objects())
         if (!go->IsDestroyed() && go->transform_->parent() == nullptr) roots.emplace_back(go);
     return roots;
 }
@@ -20,18 +20,37 @@ int Scene::rootCount() const {
     return static_cast<int>(GetRootGameObjects().size());
 }
 
+const std::vector<std::shared_ptr<GameObject>>& Scene::objects() const {
+    if (gaps_ > 0) Compact();
+    return objects_;
+}
+
 void Scene::Adopt(std::shared_ptr<GameObject> go) {
     go->scene_ = this;
+    go->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(go));
 }
 
 std::shared_ptr<GameObject> Scene::Release(GameObject* go) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [go](const auto& p) { return p.get() == go; });
-    if (it == objects_.end()) return {};
-    auto owned = std::move(*it);
-    objects_.erase(it);
+    if (!go || go->scene_ != this || go->sceneSlot_ >= objects_.size() ||
+        objects_[go->sceneSlot_].get() != go)
+        return {};
+    auto owned = std::move(objects_[go->sceneSlot_]);
+    ++gaps_;
+    if (2 * gaps_ > objects_.size()) Compact();
     return owned;
+}
+
+void Scene::Compact() const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        objects_[i]->sceneSlot_ = kept;
+        if (i != kept) objects_[kept] = std::move(objects_[i]);
+        ++kept;
+    }
+    objects_.resize(kept);
+    gaps_ = 0;
 }
 
 }  // namespace engine

@@ -12,10 +12,11 @@ namespace {
 
 constexpr std::string_view kFatalMark = "[!] ";
 
-/// The bundle identifier of the current launch; reset with the statics so a
-/// relaunch reads it again.
+/// The bundle identifier of the current launch, and the entry ending made of
+/// it ("\n[" + id + "]"); reset with the statics so a relaunch reads it again.
 struct IdentifierCache {
     std::optional<std::string> identifier;
+    std::string ending;
 };
 IdentifierCache& Identifier() {
     return engine::ResetOnce::Static<IdentifierCache>();
@@ -25,8 +26,22 @@ std::shared_ptr<const engine::Object> Shared(const engine::Object* context) {
     return context ? context->weak_from_this().lock() : nullptr;
 }
 
-std::string Prefix(LogLevel level) {
-    return level == LogLevel::Fatal ? std::string(kFatalMark) : std::string();
+/// "[!] " for Fatal, else nothing.
+std::string_view Prefix(LogLevel level) {
+    return level == LogLevel::Fatal ? kFatalMark : std::string_view();
+}
+
+/// Ends an entry with the bundle identifier in brackets and `tail`.
+void AppendIdentifier(std::string& entry, std::string_view tail) {
+    const std::string& id = Logger::ApplicationIdentifier();
+    const std::string& ending = Identifier().ending;
+    if (ending.empty()) {  // no launch yet: the identifier is "" and is not kept
+        entry.append("\n[").append(id).append("]");
+    } else {
+        entry.reserve(entry.size() + ending.size() + tail.size());
+        entry += ending;
+    }
+    entry += tail;
 }
 
 }  // namespace
@@ -63,24 +78,33 @@ const std::string& Logger::ApplicationIdentifier() {
             return none;
         }
         cache.identifier = engine::Application::identifier();
+        cache.ending = "\n[" + *cache.identifier + "]";
     }
     return *cache.identifier;
 }
 
+// Entries are built in one string, grown once at most: a formatted entry is
+// as cheap as the formatting itself.
+
 std::string Logger::FormatString(LogLevel level, LogMessage message) {
-    return Prefix(level) + message.Text() + "\n[" + ApplicationIdentifier() + "]";
+    std::string entry = message.Text();
+    if (const auto prefix = Prefix(level); !prefix.empty()) entry.insert(0, prefix);
+    AppendIdentifier(entry, "");
+    return entry;
 }
 
 std::string Logger::FormatString(LogLevel level, std::string_view format,
                                  std::span<const engine::Value> values) {
-    std::string body;
+    std::string entry;
     try {
-        body = foundation::Format(format, values);
+        entry = foundation::Format(format, values);
     } catch (const std::exception& e) {
         // Keep what the caller meant to say rather than losing the entry.
-        body = std::string(format) + " (" + engine::ExceptionText(e) + ")";
+        entry = std::string(format) + " (" + engine::ExceptionText(e) + ")";
     }
-    return Prefix(level) + body + "\n[" + ApplicationIdentifier() + "] ";
+    if (const auto prefix = Prefix(level); !prefix.empty()) entry.insert(0, prefix);
+    AppendIdentifier(entry, " ");
+    return entry;
 }
 
 engine::LogType Logger::EngineLogType(LogLevel level) {

@@ -704,6 +704,9 @@ size_t Utf16Length(std::string_view s) {
 }  // namespace
 
 std::string FormatValue(const Value& value, std::string_view format, const Culture& culture) {
+    // A number's default text is its ToString ("G"), which needs none of the digit
+    // expansions the formats work on.
+    if (format.empty() && value.IsNumeric()) return value.ToString(culture);
     return std::visit(
         [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
@@ -742,6 +745,12 @@ std::string Format(std::string_view format, std::span<const Value> args, const C
     size_t pos = 0;
     while (true) {
         while (pos < len) {
+            // Literal text up to the next brace goes in one piece.
+            size_t brace = pos;
+            while (brace < len && format[brace] != '{' && format[brace] != '}') ++brace;
+            out.append(format.substr(pos, brace - pos));
+            pos = brace;
+            if (pos == len) break;
             const char ch = format[pos++];
             if (ch == '}') {
                 if (pos < len && format[pos] == '}') {
@@ -803,6 +812,14 @@ std::string Format(std::string_view format, std::span<const Value> args, const C
         }
         ++pos;  // the '}'
 
+        if (width == 0 && itemFormat.empty()) {
+            // The common item: the value's default text as it stands.
+            if (const auto* text = std::get_if<std::string>(&args[index].Data()))
+                out += *text;
+            else
+                out += FormatValue(args[index], {}, culture);
+            continue;
+        }
         const std::string text = FormatValue(args[index], itemFormat, culture);
         const size_t shown = Utf16Length(text);
         const size_t pad = width > shown ? width - shown : 0;

@@ -365,6 +365,11 @@ struct Found {
     btVector3 normal{0, 0, 0};
 };
 
+/// Order of hits: nearest first, ties in the order colliders joined the world.
+bool NearestFirst(const Found& a, const Found& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->seq < b.rec->seq;
+}
+
 /// Queries that return every hit keep one hit per collider: the nearest.
 void KeepNearestPerCollider(std::vector<Found>& found, const Found& f) {
     auto it =
@@ -401,12 +406,15 @@ public:
             KeepNearestPerCollider(found, f);
             return m_closestHitFraction;
         }
-        found.assign(1, f);
+        nearest = f;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
 
+    /// The nearest hit, when not asked for all (no heap use per query).
+    std::optional<Found> nearest;
+    /// One hit per collider, when asked for all.
     std::vector<Found> found;
 
 private:
@@ -455,11 +463,14 @@ public:
             KeepNearestPerCollider(found, f);
             return m_closestHitFraction;
         }
-        found.assign(1, f);
+        nearest = f;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
 
+    /// The nearest hit, when not asked for all (no heap use per query).
+    std::optional<Found> nearest;
+    /// One hit per collider, when asked for all.
     std::vector<Found> found;
 
 private:
@@ -502,6 +513,19 @@ private:
 template <class T>
 Ref<T> RefOf(T* object) {
     return object ? RefTo(object) : Ref<T>{};
+}
+
+/// RefOf for the handles of a query hit, made by the thousand per frame: one
+/// count update where RefTo's weak copy takes five. Empty for an object no
+/// longer owned, as RefOf.
+template <class T>
+Ref<T> HitRefOf(T* object) {
+    if (!object) return {};
+    try {
+        return Ref<T>(std::shared_ptr<T>(object->shared_from_this(), object));
+    } catch (const std::bad_weak_ptr&) {
+        return {};
+    }
 }
 
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -1008,9 +1032,9 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
         SweepQuery q(filter, from, 0, false, r->object.get(), delta, true);
         im.world.convexSweepTest(shape, btTransform(rot, from), btTransform(rot, from + delta), q,
                                  0);
-        if (q.found.empty()) return length;
-        normal = q.found.front().normal;
-        return std::max(btScalar(0), q.found.front().fraction * length - kControllerClearance);
+        if (!q.nearest) return length;
+        normal = q.nearest->normal;
+        return std::max(btScalar(0), q.nearest->fraction * length - kControllerClearance);
     };
 
     const btScalar walkable = std::cos(cc.slopeLimit() * Mathf::Deg2Rad);
@@ -1371,12 +1395,12 @@ RaycastHit PhysicsWorld::Impl::ToHit(const Found& f, btScalar length) const {
     hit.point = FromBt(f.point);
     hit.normal = FromBt(f.normal);
     hit.distance = f.fraction * length;
-    hit.collider = RefOf(f.rec->collider);
+    hit.collider = HitRefOf(f.rec->collider);
     if (f.rec->body) {
-        hit.rigidbody = RefOf(f.rec->body->rb);
-        hit.transform = RefOf(f.rec->body->tf);
+        hit.rigidbody = HitRefOf(f.rec->body->rb);
+        hit.transform = HitRefOf(f.rec->body->tf);
     } else {
-        hit.transform = RefOf(f.rec->tf);
+        hit.transform = HitRefOf(f.rec->tf);
     }
     return hit;
 }
@@ -1410,8 +1434,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const QueryFilter filter = FilterOf(params, queriesHitTriggers);
     RayQuery q(filter, from, to, false);
     im.world.rayTest(from, to, q);
-    if (q.found.empty()) return false;
-    if (hit) *hit = im.ToHit(q.found.front(), length);
+    if (!q.nearest) return false;
+    if (hit) *hit = im.ToHit(*q.nearest, length);
     return true;
 }
 
@@ -1429,9 +1453,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     const QueryFilter filter = FilterOf(params, queriesHitTriggers);
     RayQuery q(filter, from, to, true);
     im.world.rayTest(from, to, q);
-    std::sort(q.found.begin(), q.found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->seq < b.rec->seq;
-    });
+    std::sort(q.found.begin(), q.found.end(), NearestFirst);
     for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
     return hits;
 }
@@ -1452,9 +1474,11 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     SweepQuery q(filter, from, r, all, nullptr, to - from, false);
     im.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                              btTransform(btQuaternion::getIdentity(), to), q, 0);
-    std::sort(q.found.begin(), q.found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->seq < b.rec->seq;
-    });
+    if (!all) {
+        if (q.nearest) hits.push_back(im.ToHit(*q.nearest, length));
+        return !hits.empty();
+    }
+    std::sort(q.found.begin(), q.found.end(), NearestFirst);
     for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
     return !hits.empty();
 }

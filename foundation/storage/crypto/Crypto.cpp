@@ -120,16 +120,18 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n) {
 // --- Base64 -------------------------------------------------------------------------
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {
-    // Whole groups of three per call keep each chunk's output free of padding.
+    // Encodes straight into the result, in whole groups of three per call so no
+    // chunk but the last is padded. Each call also writes a terminating NUL: inside
+    // the text the next chunk overwrites it, after the last it lands on the
+    // string's own terminator.
     constexpr std::size_t kChunk = 3 * 1024 * 1024;
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    std::vector<unsigned char> out(kChunk / 3 * 4 + 1);
+    std::string text((bytes.size() + 2) / 3 * 4, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(text.data());
     for (std::size_t offset = 0; offset < bytes.size(); offset += kChunk) {
         const std::size_t chunk = std::min(kChunk, bytes.size() - offset);
-        const int written = EVP_EncodeBlock(out.data(), &bytes[offset], static_cast<int>(chunk));
+        const int written = EVP_EncodeBlock(out, &bytes[offset], static_cast<int>(chunk));
         if (written < 0) ThrowCryptoError("Base64 encoding failed");
-        text.append(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(written));
+        out += written;
     }
     return text;
 }

@@ -167,4 +167,37 @@ TEST_F(RoutineTest, ThousandsOfTimeWaitsWakeInOrderOfDueTime) {
     EXPECT_EQ(order.back(), 0);
 }
 
+// Many routines on one host, most of them ended: stopping all of them ends
+// the running ones in the order they were started, and the ended ones do not
+// pile up on the host.
+TEST_F(RoutineTest, StopAllEndsRunningRoutinesInStartOrderAmongManyEnded) {
+    struct Farewell {
+        int id;
+        std::vector<int>* out;
+        ~Farewell() { out->push_back(id); }
+    };
+    struct Many : engine::Component {
+        engine::Routine Run(int id, std::vector<int>* out, bool longLived) {
+            Farewell farewell{id, out};
+            co_await engine::WaitSeconds(longLived ? 1000.0 : 0.0);
+        }
+    };
+    auto many = go->AddComponent<Many>();
+    std::vector<int> ended;
+    std::vector<int> running;
+    for (int i = 0; i < 4000; ++i) {
+        const bool longLived = i % 16 == 0;
+        if (longLived) running.push_back(i);
+        many->StartRoutine(many->Run(i, &ended, longLived));
+        if (i % 100 == 99) Step();
+    }
+    Step();
+    EXPECT_EQ(ended.size(), 4000u - running.size());
+    EXPECT_LT(many->Engine_().routines.size(), 4 * running.size());
+
+    ended.clear();
+    many->StopAllRoutines();
+    EXPECT_EQ(ended, running);
+}
+
 }  // namespace

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_set>
 
 namespace game_test {
@@ -225,6 +232,44 @@ TEST(OrderedMap, KeepsInsertionOrderAcrossErasesAndCopies) {
         FAIL();
     } catch (const engine::KeyNotFoundException& e) {
         EXPECT_EQ(e.Message(), "The given key 'missing' was not present in the dictionary.");
+    }
+}
+
+// Doubles that are decimals of at most 15 significant digits take a quick path
+// to their digits; their text is that decimal (the shortest form that reads
+// back, and the value rounded to 15 digits alike), sign and exponent included.
+TEST(Value, DoubleTextOfShortDecimals) {
+    const std::pair<double, const char*> table[] = {
+        {0.25, "0.25"},         {-2.5, "-2.5"},  {100, "100"},
+        {0.001, "0.001"},       {1e-7, "1E-07"}, {1.5e-5, "1.5E-05"},
+        {123456789012345.0, "123456789012345"},  {999999999999999.0, "999999999999999"},
+        {1e15, "1E+15"},        {0.1, "0.1"},    {1234.5678, "1234.5678"},
+    };
+    for (const auto& [value, text] : table)
+        EXPECT_EQ(engine::DoubleToString(value, Culture::Invariant()), text) << text;
+
+    // Digits of `text` without sign, point, exponent or outer zeros.
+    auto digitsOf = [](std::string_view text) {
+        std::string digits;
+        for (char c : text.substr(0, text.find_first_of("Ee")))
+            if (c >= '0' && c <= '9') digits += c;
+        digits.erase(0, digits.find_first_not_of('0'));
+        digits.erase(digits.find_last_not_of('0') + 1);
+        return digits;
+    };
+    std::mt19937_64 random(20261227);
+    for (int i = 0; i < 20000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 15);
+        const double mantissa = static_cast<double>(random() % static_cast<std::uint64_t>(
+                                                                   std::pow(10.0, length)));
+        const double value = mantissa / std::pow(10.0, static_cast<double>(random() % 22));
+        if (value == 0) continue;
+        const std::string text = engine::DoubleToString(value, Culture::Invariant());
+        char expected[32];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value,
+                                       std::chars_format::scientific, 14);
+        ASSERT_EQ(digitsOf(text), digitsOf(std::string_view(expected, end.ptr))) << text;
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
     }
 }
 

@@ -2,13 +2,16 @@
 // levels, the packaged level table, the extension functions.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticRegistry.h"
 #include "foundation/Foundation.h"
 #include "foundation/runtime/LogExtensions.h"
 #include "foundation/runtime/LogManager.h"
@@ -86,6 +89,17 @@ TEST_F(LoggerTest, EntryTextsAndSeverities) {
         EXPECT_EQ(entries[0].type, c.type) << c.name;
         EXPECT_EQ(entries[0].Printed(), c.printed) << c.name;
     }
+}
+
+// A malformed format is written as it stands, followed by the format error.
+TEST_F(LoggerTest, ABadFormatKeepsTheFormatAndNamesTheError) {
+    const engine::Value one[] = {engine::Value(1)};
+    EXPECT_EQ(Logger::FormatString(LogLevel::Info, "{0", {}),
+              "{0 (FormatException: Input string was not in a correct format.)\n[" + kId + "] ");
+    EXPECT_EQ(Logger::FormatString(LogLevel::Fatal, "{1} left", one),
+              "[!] {1} left (FormatException: Index (zero based) must be greater than or equal to "
+              "zero and less than the size of the argument list.)\n[" +
+                  kId + "] ");
 }
 
 TEST_F(LoggerTest, MessageWithExceptionWritesTheEntryThenTheExceptionEntry) {
@@ -258,6 +272,16 @@ TEST_F(LoggerTest, ARelaunchReadsTheBundleIdentifierAndTheTableAgain) {
     EXPECT_EQ(LogManager::GetLogger("Packrill").Level(), LogLevel::Warn);
     LogManager::GetLogger("Any").Info("hello");
     EXPECT_EQ(logs.Lines(), (std::vector<std::string>{"Any: hello\n[com.example.second]"}));
+}
+
+// Before any launch there is no bundle identifier yet: the brackets stay empty.
+TEST(LoggerBeforeLaunchTest, EntriesEndWithEmptyBrackets) {
+    ASSERT_FALSE(engine::Engine::IsRunning());
+    engine::StaticRegistry::ResetAll();  // as a fresh process
+    EXPECT_EQ(Logger::FormatString(LogLevel::Fatal, "early"), "[!] early\n[]");
+    EXPECT_EQ(Logger::FormatString(LogLevel::Info, "{0} early", std::span<const engine::Value>{}),
+              "{0} early (FormatException: Index (zero based) must be greater than or equal to "
+              "zero and less than the size of the argument list.)\n[] ");
 }
 
 class LoggerWithoutConfigTest : public testing_support::EngineTest {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "engine/core/Exceptions.h"
@@ -105,6 +106,22 @@ TEST(CryptoTest, Base64RoundTripsBinaryOfEveryLength) {
         EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
         EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
         EXPECT_EQ(Base64Decode(text), part) << "length " << n;
+    }
+}
+
+// Large inputs are encoded in pieces: the seams must not show in the text.
+TEST(CryptoTest, Base64IsSeamlessAcrossLargeInputs) {
+    constexpr std::size_t kPiece = 3 * 1024 * 1024;
+    for (const std::size_t n : {kPiece, kPiece + 1, kPiece + 2, 2 * kPiece + 3}) {
+        Bytes bytes(n);
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        const std::string text = Base64Encode(bytes);
+        ASSERT_EQ(text.size(), (n + 2) / 3 * 4) << "length " << n;
+        EXPECT_GE(text.find('='), text.size() - 2) << "length " << n;
+        EXPECT_EQ(text.substr(0, kPiece / 3 * 4),
+                  Base64Encode(std::span(bytes).first(kPiece)))
+            << "length " << n;
+        EXPECT_EQ(Base64Decode(text), bytes) << "length " << n;
     }
 }
 
