@@ -312,7 +312,8 @@ std::vector<std::shared_ptr<GameObject>> SceneManager::BuildObjects(const json& 
             if (!entry) return nullptr;
             int index = v.value("index", 0);
             for (const auto& c : it->second->components()) {
-                if (std::type_index(typeid(*c)) == entry->type && index-- == 0) return c;
+                const Component& component = *c;
+                if (std::type_index(typeid(component)) == entry->type && index-- == 0) return c;
             }
             return nullptr;
         }
