@@ -134,9 +134,10 @@ struct Engine::Impl {
                 inv->target.reset();
         }
         std::erase_if(invokes, [](const Invocation& i) { return i.target.expired(); });
-        for (auto& [weak, method] : calls) {
-            auto c = weak.lock();
+        for (const auto& call : calls) {
+            auto c = call.first.lock();
             if (!c || c->IsDestroyed()) continue;
+            const std::string& method = call.second;
             Guarded([&] { CallReceiver(DescribeOf(*c), method, Value()); }, c);
         }
     }

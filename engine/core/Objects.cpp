@@ -56,7 +56,8 @@ std::shared_ptr<GameObject> CopyTree(
     copy->transform().SetLocalScale(st.localScale());
     for (const auto& c : source.components()) {
         if (dynamic_cast<Transform*>(c.get()) || c->IsDestroyed()) continue;
-        const auto* entry = types.Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const auto* entry = types.Find(std::type_index(typeid(component)));
         if (!entry || !entry->copyComponent) {
             LogError("Instantiate: component '" + c->GetTypeName() + "' of '" + source.name() +
                      "' is not registered or not copyable; skipped.");

@@ -1,9 +1,14 @@
 #include "engine/core/Preferences.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <variant>
 
 #include <fcntl.h>
@@ -41,12 +46,21 @@ void MarkDirty(Store& s) {
     s.heldAfterFailure = false;
 }
 
+// Floats compare by bits, so that setting NaN again is no change.
+template <class T>
+bool Same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    else
+        return a == b;
+}
+
 template <class T>
 void Set(std::string_view key, T value) {
     auto& s = TheStore();
     auto it = s.values.find(key);
     if (it != s.values.end() && std::holds_alternative<T>(it->second) &&
-        std::get<T>(it->second) == value)
+        Same(std::get<T>(it->second), value))
         return;
     s.values.insert_or_assign(std::string(key), Entry(std::move(value)));
     MarkDirty(s);
@@ -60,13 +74,43 @@ const T* Get(std::string_view key) {
     return std::get_if<T>(&it->second);
 }
 
+// JSON has no infinities or NaN (a number writer puts null, which no reader
+// takes back), so a float that is not finite is written as one of these words.
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kNegativeInfinity = "-Infinity";
+constexpr const char* kNaN = "NaN";
+
+nlohmann::json FloatToJson(float f) {
+    if (std::isnan(f)) return kNaN;
+    if (std::isinf(f)) return f > 0 ? kInfinity : kNegativeInfinity;
+    return f;
+}
+
+/// A number, or one of the words above; a number beyond float's range reads
+/// as the infinity of its sign, as a float parser gives.
+std::optional<float> FloatFromJson(const nlohmann::json& v) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+            return d > 0 ? std::numeric_limits<float>::infinity()
+                         : -std::numeric_limits<float>::infinity();
+        return static_cast<float>(d);
+    }
+    if (!v.is_string()) return std::nullopt;
+    const auto& word = v.get_ref<const std::string&>();
+    if (word == kInfinity) return std::numeric_limits<float>::infinity();
+    if (word == kNegativeInfinity) return -std::numeric_limits<float>::infinity();
+    if (word == kNaN) return std::numeric_limits<float>::quiet_NaN();
+    return std::nullopt;
+}
+
 nlohmann::json ToJson(const Store& s) {
     auto out = nlohmann::json::object();
     for (const auto& [k, v] : s.values) {
         if (auto* i = std::get_if<int>(&v))
             out[k] = {{"int", *i}};
         else if (auto* f = std::get_if<float>(&v))
-            out[k] = {{"float", *f}};
+            out[k] = {{"float", FloatToJson(*f)}};
         else
             out[k] = {{"string", std::get<std::string>(v)}};
     }
@@ -79,8 +123,8 @@ bool FromJson(const nlohmann::json& j, Store& s) {
         if (!v.is_object() || v.size() != 1) return false;
         if (v.contains("int") && v["int"].is_number_integer())
             s.values[k] = v["int"].get<int>();
-        else if (v.contains("float") && v["float"].is_number())
-            s.values[k] = v["float"].get<float>();
+        else if (const auto f = v.contains("float") ? FloatFromJson(v["float"]) : std::nullopt)
+            s.values[k] = *f;
         else if (v.contains("string") && v["string"].is_string())
             s.values[k] = v["string"].get<std::string>();
         else

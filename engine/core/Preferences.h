@@ -3,7 +3,9 @@
 // JSON file in the data folder ("prefs.json"), written atomically (temporary
 // file, flush, rename). A set that changes a value marks the store dirty; the
 // engine writes it at the end of any frame that left it dirty, on Save, and
-// after the pause and quit handlers have run. Main thread only.
+// after the pause and quit handlers have run. A float that is not finite is
+// written as "Infinity", "-Infinity" or "NaN", since JSON numbers cannot hold
+// it. Main thread only.
 
 #include <filesystem>
 #include <string>

@@ -42,7 +42,9 @@ template <class H, class F>
 bool Execute(const Ref<GameObject>& go, F&& call) {
     if (!go) return false;
     auto handlers = HandlersOn<H>(*go);
-    for (auto& [component, handler] : handlers) {
+    for (const auto& entry : handlers) {
+        const auto& component = entry.first;
+        auto* handler = entry.second;
         if (component->IsDestroyed()) continue;
         Guarded([&] { call(*handler); }, component);
     }

@@ -14,7 +14,8 @@ void UIModule::InitializeModule() {
                              " is empty; skipped.");
             continue;
         }
-        const std::type_info& type = typeid(*viewModel);
+        const auto& model = *viewModel;
+        const std::type_info& type = typeid(model);
         if (!vmDictionary_.emplace(std::type_index(type), viewModel).second) {
             engine::LogError("UIModule: view model type " + engine::DynamicTypeName(type) +
                              " is listed twice; registration stopped.");

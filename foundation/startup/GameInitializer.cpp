@@ -75,7 +75,7 @@ void GameInitializer::ChoosePictures() {
         }
         characterImage->SetSprite(LoadingSprite(engine::EnumToString(activeCharacter->ItemIcon)));
         backgroundImage->SetSprite(LoadingSprite("Loading_bg"));
-        characterImage->SetColor(engine::Color(255, 255, 255, 255));
+        characterImage->SetColor(engine::Color{255, 255, 255, 255});
     } catch (const std::exception& e) {
         engine::LogInfo(ExceptionText(e));
         ShowDefaultPictures();
@@ -86,7 +86,7 @@ void GameInitializer::ShowDefaultPictures() {
     if (backgroundImage) backgroundImage->SetSprite(LoadingSprite("Loading_default"));
     if (characterImage) {
         characterImage->SetSprite(nullptr);
-        characterImage->SetColor(engine::Color(255, 255, 255, 0));
+        characterImage->SetColor(engine::Color{255, 255, 255, 0});
     }
 }
 

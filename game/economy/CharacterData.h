@@ -63,8 +63,9 @@ public:
     int AvailableMinLevel = 0;
 
 private:
-    bool _isPurchased = false;
-    int _level = 0;
+    // Held for the saved-keys upgrade state; nothing reads them yet.
+    [[maybe_unused]] bool _isPurchased = false;
+    [[maybe_unused]] int _level = 0;
 };
 
 constexpr auto EnumNames(CharacterData::CharacterTypes) {

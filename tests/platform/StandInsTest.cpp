@@ -101,8 +101,8 @@ TEST_F(StandInsTest, HitReactionRecordsHitsWithTheirBones) {
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].boneIndex, 7);
     EXPECT_TRUE(hits[0].isHead);
-    EXPECT_EQ(hits[0].force, Vector3(0, 0, 3));
-    EXPECT_EQ(hits[0].point, Vector3(0, 1.7f, 0));
+    EXPECT_EQ(hits[0].force, (Vector3{0, 0, 3}));
+    EXPECT_EQ(hits[0].point, (Vector3{0, 1.7f, 0}));
     EXPECT_EQ(hits[1].boneIndex, 2);
     EXPECT_FALSE(hits[1].isHead);
     EXPECT_EQ(hits[2].boneIndex, -1);
@@ -141,7 +141,7 @@ TEST_F(StandInsTest, ActionCameraPresetRecordsNoticesWithTheBaseDistanceInForce)
     EXPECT_EQ(n[0].projectile, arrow);
     EXPECT_EQ(n[1].kind, Kind::FirstDetect);
     EXPECT_EQ(n[1].baseDistance, 4);
-    EXPECT_EQ(n[1].point, Vector3(0, 1, 20));
+    EXPECT_EQ(n[1].point, (Vector3{0, 1, 20}));
     EXPECT_EQ(n[1].reaction, target);
     EXPECT_EQ(n[2].kind, Kind::TargetDetect);
     EXPECT_EQ(n[2].baseDistance, 9);

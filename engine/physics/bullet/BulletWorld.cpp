@@ -1290,7 +1290,9 @@ void PhysicsWorld::Impl::DeliverContacts() {
         Collision forA, forB;
     };
     std::vector<NewCollision> collisions;
-    for (auto& [key, set] : contactsNow) {
+    for (const auto& entry : contactsNow) {
+        const PairKey& key = entry.first;
+        const ContactSet& set = entry.second;
         if (std::binary_search(contactPairs.begin(), contactPairs.end(), key)) continue;
         NewCollision nc;
         nc.key = key;

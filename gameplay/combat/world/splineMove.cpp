@@ -107,7 +107,7 @@ void splineMove::Initialize(int startAt) {
     if (!moveToPath) startAt = 0;
     wpPos.clear();
     for (std::size_t i = static_cast<std::size_t>(std::max(0, startAt)); i < waypoints.size(); ++i)
-        wpPos.push_back(waypoints[i] + engine::Vector3(0.0f, sizeToAdd, 0.0f));
+        wpPos.push_back(waypoints[i] + engine::Vector3{0.0f, sizeToAdd, 0.0f});
     const int needed = pathContainer ? pathContainer->GetWaypointCount() : 0;
     while (static_cast<int>(events.size()) < needed)
         events.push_back(std::make_shared<WaypointEvent>());
@@ -313,7 +313,7 @@ void splineMove::ResetToStart() {
     if (pathContainer) {
         const auto first = pathContainer->GetWaypoint(0);
         if (first)
-            transform().SetPosition(first->position() + engine::Vector3(0.0f, sizeToAdd, 0.0f));
+            transform().SetPosition(first->position() + engine::Vector3{0.0f, sizeToAdd, 0.0f});
     }
 }
 

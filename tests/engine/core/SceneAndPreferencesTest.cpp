@@ -1,7 +1,9 @@
 // Scene files, asynchronous loads with held activation, persistent objects,
 // and preferences across launches.
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,45 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndStoreOpensEmpty) {
     EXPECT_FALSE(engine::Preferences::HasKey("Coin"));
     EXPECT_TRUE(std::filesystem::exists(DataDir() / "prefs.json.corrupt"));
     EXPECT_TRUE(logs.Contains("is damaged"));
+}
+
+// A float that JSON cannot hold as a number was once written as null, and the
+// next launch found the whole file damaged and started empty.
+TEST_F(PreferencesTest, FloatsThatAreNotFiniteSurviveSavesAndKeepTheFileReadable) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Launch();
+    engine::Preferences::SetInt("Coin", 1200);
+    engine::Preferences::SetFloat("Up", inf);
+    engine::Preferences::SetFloat("Down", -inf);
+    engine::Preferences::SetFloat("Odd", std::numeric_limits<float>::quiet_NaN());
+    Step();
+    engine::Preferences::SetFloat("Odd", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(engine::Preferences::IsDirty()) << "setting NaN again is no change";
+    for (int launch = 0; launch < 2; ++launch) {
+        Relaunch();
+        EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json.corrupt"));
+        EXPECT_EQ(engine::Preferences::GetInt("Coin"), 1200);
+        EXPECT_EQ(engine::Preferences::GetFloat("Up"), inf);
+        EXPECT_EQ(engine::Preferences::GetFloat("Down"), -inf);
+        EXPECT_TRUE(std::isnan(engine::Preferences::GetFloat("Odd")));
+        engine::Preferences::SetInt("Coin", 1200 + launch);  // forces a whole rewrite
+        engine::Preferences::SetInt("Coin", 1200);
+    }
+}
+
+// Found by fuzzing: a number beyond float's range reads as infinity, as a float
+// parser gives, and saves to a file the next launch reads.
+TEST_F(PreferencesTest, AFloatBeyondItsRangeReadsAsInfinityAndSavesReadably) {
+    std::filesystem::copy_file(TestData("fuzz/preferences/float-beyond-range.json"),
+                               DataDir() / "prefs.json");
+    Launch();
+    EXPECT_EQ(engine::Preferences::GetFloat("a"), std::numeric_limits<float>::infinity());
+    engine::Preferences::SetInt("Coin", 1);
+    engine::Preferences::SetInt("Coin", 1200);
+    Relaunch();
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json.corrupt"));
+    EXPECT_EQ(engine::Preferences::GetInt("Coin"), 1200);
+    EXPECT_EQ(engine::Preferences::GetFloat("a"), std::numeric_limits<float>::infinity());
 }
 
 TEST_F(PreferencesTest, QuitWritesPreferencesAfterQuitHandlers) {

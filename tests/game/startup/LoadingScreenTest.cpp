@@ -69,7 +69,7 @@ TEST_F(LoadingScreenTest, SavedCharacterShowsItsPictureOnTheLoadingBackground) {
     ASSERT_TRUE(characterImage->sprite());
     EXPECT_EQ(characterImage->sprite()->name(), "Character3");
     EXPECT_EQ(BackgroundName(), "Loading_bg");
-    EXPECT_EQ(characterImage->color(), engine::Color(255, 255, 255, 255));
+    EXPECT_EQ(characterImage->color(), (engine::Color{255, 255, 255, 255}));
 }
 
 TEST_F(LoadingScreenTest, NothingSavedUsesTheDefaultCharacterAndHidesTheCharacterPicture) {
@@ -77,7 +77,7 @@ TEST_F(LoadingScreenTest, NothingSavedUsesTheDefaultCharacterAndHidesTheCharacte
     EXPECT_EQ(initializer->ActiveCharacter().get(), defaultOne.get());
     EXPECT_EQ(BackgroundName(), "Loading_default");
     EXPECT_FALSE(characterImage->sprite());
-    EXPECT_EQ(characterImage->color(), engine::Color(255, 255, 255, 0));
+    EXPECT_EQ(characterImage->color(), (engine::Color{255, 255, 255, 0}));
 }
 
 TEST_F(LoadingScreenTest, UnknownSavedKeyOrMissingDefaultFallsBackToTheDefaultPictures) {
