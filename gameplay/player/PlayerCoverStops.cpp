@@ -343,7 +343,7 @@ void PlayerController::DestroyWaypointLanes(int selectionIndex) {
         if (auto line = chosen->GetComponent<engine::LineRenderer>()) {
             auto gradient = line->colorGradient();
             auto keys = gradient.colorKeys();
-            if (!keys.empty()) keys.front().color = engine::Color(0, 1, 0, keys.front().color.a);
+            if (!keys.empty()) keys.front().color = engine::Color{0, 1, 0, keys.front().color.a};
             gradient.SetKeys(keys, gradient.alphaKeys());
             line->SetColorGradient(gradient);
         }

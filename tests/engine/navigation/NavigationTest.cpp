@@ -67,7 +67,7 @@ TEST_F(NavigationTest, AgentOffEverySurfaceIsRefused) {
     EXPECT_FALSE(agent->SetDestination({5, 0, 0}));
     EXPECT_TRUE(logs.Contains("has been placed on a NavMesh"));
     Step(10);
-    EXPECT_EQ(agent->transform().position(), Vector3(0, 0, 0));
+    EXPECT_EQ(agent->transform().position(), (Vector3{0, 0, 0}));
 }
 
 TEST_F(NavigationTest, TerrainSamplesItsHeightFieldAndThereMayBeNone) {

@@ -85,11 +85,11 @@ protected:
 TEST_F(TweenLandingTest, ValueTweensEndExactlyOnTheirEndValueForEveryEaseAndLoop) {
     ExpectLandings(10.7f, 0.3f);
     ExpectLandings(100.1f, 0.3f);
-    ExpectLandings(Vector2(10.7f, -3.3f), Vector2(0.3f, 0.1f));
-    ExpectLandings(Vector3(10.7f, 100.1f, -7.7f), Vector3(0.3f, 0.3f, 1.1f));
+    ExpectLandings(Vector2{10.7f, -3.3f}, Vector2{0.3f, 0.1f});
+    ExpectLandings(Vector3{10.7f, 100.1f, -7.7f}, Vector3{0.3f, 0.3f, 1.1f});
     // A cover fading in or out lands on opacity 1 or 0.
-    ExpectLandings(Color(0.9f, 0.1f, 0.7f, 0.0f), Color(0.3f, 0.6f, 0.2f, 1.0f));
-    ExpectLandings(Color(0.3f, 0.6f, 0.2f, 1.0f), Color(0.9f, 0.1f, 0.7f, 0.0f));
+    ExpectLandings(Color{0.9f, 0.1f, 0.7f, 0.0f}, Color{0.3f, 0.6f, 0.2f, 1.0f});
+    ExpectLandings(Color{0.3f, 0.6f, 0.2f, 1.0f}, Color{0.9f, 0.1f, 0.7f, 0.0f});
 }
 
 TEST_F(TweenLandingTest, IncrementalLoopsEndOneChangePerLoopPastTheEnd) {
@@ -150,11 +150,11 @@ TEST_F(TweenLandingTest, YoyoSequencesBringTheirTweensBackExactly) {
 }
 
 TEST_F(TweenLandingTest, PathTweensEndExactlyOnTheirLastPointForEveryEaseAndPathType) {
-    const Vector3 start(10.7f, 3.3f, -1.1f);
-    const Vector3 last(5.5f, 0.1f, 100.1f);
-    const std::vector<Vector3> throughPoints = {Vector3(0.3f, 7.9f, 2.2f), last};
-    const std::vector<Vector3> bezierPoints = {start, Vector3(0.3f, 7.9f, 2.2f),
-                                               Vector3(-4.4f, 1.7f, 60.3f), last};
+    const Vector3 start{10.7f, 3.3f, -1.1f};
+    const Vector3 last{5.5f, 0.1f, 100.1f};
+    const std::vector<Vector3> throughPoints = {Vector3{0.3f, 7.9f, 2.2f}, last};
+    const std::vector<Vector3> bezierPoints = {start, Vector3{0.3f, 7.9f, 2.2f},
+                                               Vector3{-4.4f, 1.7f, 60.3f}, last};
     for (PathType type : {PathType::Linear, PathType::CatmullRom, PathType::CubicBezier}) {
         for (const auto& ease : EnumNames(Ease{})) {
             for (const Loops& loops : kLoops) {
@@ -177,10 +177,10 @@ TEST_F(TweenLandingTest, PathTweensEndExactlyOnTheirLastPointForEveryEaseAndPath
 }
 
 TEST_F(TweenLandingTest, ClosedPathComesHomeExactly) {
-    const Vector3 start(10.7f, 3.3f, -1.1f);
+    const Vector3 start{10.7f, 3.3f, -1.1f};
     Vector3 pos = start;
     auto tween = engine::TweenPath(
-        {Vector3(0.3f, 7.9f, 2.2f), Vector3(5.5f, 0.1f, 100.1f)}, kDuration, false,
+        {Vector3{0.3f, 7.9f, 2.2f}, Vector3{5.5f, 0.1f, 100.1f}}, kDuration, false,
         PathType::CatmullRom, engine::PathMode::Ignore, 5, [&] { return pos; },
         [&](const Vector3& p) { pos = p; });
     tween->SetCloseLoop().SetEase(Ease::OutBounce);

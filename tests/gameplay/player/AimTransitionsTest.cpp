@@ -77,7 +77,7 @@ TEST_F(AimTransitionsTest, CamerasArePlacedPerPose) {
                         c.explosionSide == keep ? 9.0f : c.explosionSide);
         EXPECT_FLOAT_EQ(Follow(GameState::PlayerFPS).ShoulderOffset.z, c.shoulderZ);
         const auto cross = director->CrossHairLookAt->transform().localPosition();
-        EXPECT_EQ(cross, c.lowCrossHair ? engine::Vector3(0.05f, 0.003f, -1.03f)
+        EXPECT_EQ(cross, c.lowCrossHair ? (engine::Vector3{0.05f, 0.003f, -1.03f})
                                         : engine::Vector3::zero());
     }
 }

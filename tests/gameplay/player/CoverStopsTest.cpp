@@ -299,7 +299,7 @@ TEST_F(LaneTest, APathChoiceDrawsTwoLanesAndTheChoiceKeepsOnlyTheChosenOneBriefl
     ASSERT_TRUE(lanes[0] && lanes[1]);
     pc->DestroyWaypointLanes(1);
     auto line = lanes[1]->GetComponent<engine::LineRenderer>();
-    EXPECT_EQ(line->colorGradient().colorKeys().front().color, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(line->colorGradient().colorKeys().front().color, (engine::Color{0, 1, 0, 1}));
     Step();
     EXPECT_FALSE(lanes[0]);
     EXPECT_TRUE(lanes[1]);

@@ -103,7 +103,7 @@ TEST_F(GroundTest, HealthyTankPatrolsItsRouteAndOneWithoutARouteStays) {
     auto idle = MakeTank({});
     idle->transform().SetPosition({3, 0, 3});
     StepSeconds(1);
-    EXPECT_EQ(idle->transform().position(), Vector3(3, 0, 3));
+    EXPECT_EQ(idle->transform().position(), (Vector3{3, 0, 3}));
     EXPECT_EQ(logs.Count("has no waypoints"), 1);
 }
 

@@ -107,7 +107,7 @@ TEST_F(WeaponsTest, ShotSpreadsBulletsFromItsSpawnPointsInTurn) {
     auto first = Shots();
     ASSERT_EQ(first.size(), 3u);
     for (const auto& s : first) {
-        EXPECT_EQ(s->transform().position(), Vector3(-2, 0, 1));
+        EXPECT_EQ(s->transform().position(), (Vector3{-2, 0, 1}));
         // Spread 10: each axis off by at most 0.1 before normalising.
         const Vector3 f = s->transform().forward();
         EXPECT_GT(f.z, 0.98f);
@@ -119,7 +119,7 @@ TEST_F(WeaponsTest, ShotSpreadsBulletsFromItsSpawnPointsInTurn) {
     launcher->Shoot();
     auto all = Shots();
     ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(all.back()->transform().position(), Vector3(2, 0, 1));
+    EXPECT_EQ(all.back()->transform().position(), (Vector3{2, 0, 1}));
     EXPECT_EQ(launcher->currentOuter, 0);
 }
 
@@ -197,8 +197,8 @@ TEST_F(WeaponsTest, VolleyAlternatesItsMuzzlesAndFiresWithoutATargetByFlag) {
     StepSeconds(1);
     auto shots = Shots();
     ASSERT_EQ(shots.size(), 2u);  // one per hard point
-    EXPECT_EQ(shots[0]->transform().position(), Vector3(-1, 0, 0));
-    EXPECT_EQ(shots[1]->transform().position(), Vector3(1, 0, 0));
+    EXPECT_EQ(shots[0]->transform().position(), (Vector3{-1, 0, 0}));
+    EXPECT_EQ(shots[1]->transform().position(), (Vector3{1, 0, 0}));
     EXPECT_FALSE(shots[0]->GetComponent<IFly::IMoverBullet>()->Target);
     EXPECT_FALSE(a->activeSelf());
     EXPECT_EQ(weapon->numberOfBullets, 0);
