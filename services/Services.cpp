@@ -3,10 +3,12 @@
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
+#include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/Vibrator.h"
 #include "services/liveops/notifications/Pingley.h"
 #include "services/liveops/privacy/PrivacyPolicy.h"
+#include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
 
@@ -21,6 +23,9 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::PingleyModule::PingleyConfig>();
     types.Register<QuorvaleGames::VibrationModule::VibratorConfig>();
     types.Register<QuorvaleGames::AdhavenModule::AdhavenConfig>();
+    types.Register<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
+    types.Register<QuorvaleGames::DataUsageConsent::DataConsentLocalizedView>();
+    types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyView>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {

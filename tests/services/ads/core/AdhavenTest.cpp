@@ -27,7 +27,7 @@ class AdhavenTest : public ServicesTest {
 protected:
     /// Consent and remote settings answered, then the ads module started.
     Answer StartOnline() {
-        Start<DataUsageConsentManager>();
+        StartConsentAndWait();
         Start<Skyvane>();
         return Start<Adhaven>();
     }
@@ -49,7 +49,7 @@ TEST_F(AdhavenTest, StartWaitsForRemoteSettingsThenStartsTheService) {
     EXPECT_FALSE(answer->has_value());
     EXPECT_FALSE(ApplovinMediationService::Instance().Ready());
 
-    Start<DataUsageConsentManager>();
+    StartConsentAndWait();
     Start<Skyvane>();
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(ApplovinMediationService::Instance().Ready());

@@ -63,7 +63,7 @@ TEST_F(SkyvaneTest, StartWaitsForConsentThenStartsItsProviders) {
     EXPECT_FALSE(FirebaseRemoteConfigService::Instance().Ready());
 
     // Consent answers (here Initialized); the provider starts and the module reports.
-    Start<DataUsageConsentManager>();
+    StartConsentAndWait();
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseRemoteConfigService::Instance().Ready());
     EXPECT_TRUE(Has("Skyvane",
