@@ -2,6 +2,7 @@
 
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -11,6 +12,7 @@
 #include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
+#include "services/liveops/update/UpdateRequiredPopup.h"
 
 namespace services {
 
@@ -26,6 +28,10 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
     types.Register<QuorvaleGames::DataUsageConsent::DataConsentLocalizedView>();
     types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyView>();
+    types.Register<QuorvaleGames::GatewardenModule::UpdateRequiredPopup>();
+    types.Register<QuorvaleGames::Rigwright::FacebookConfig>();
+    types.Register<QuorvaleGames::Rigwright::AdmostConfig>();
+    types.Register<QuorvaleGames::Rigwright::facebokInit>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
@@ -43,6 +49,8 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
 void RegisterServicesLateHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::DataUsageConsent::DataUsageConsentManager::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+    QuorvaleGames::Rigwright::QVFacebookBridge::AddLoadHooks(hooks);
+    QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
 }
 
 }  // namespace services

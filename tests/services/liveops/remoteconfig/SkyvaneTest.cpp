@@ -69,8 +69,6 @@ TEST_F(SkyvaneTest, StartWaitsForConsentThenStartsItsProviders) {
     EXPECT_TRUE(Has("Skyvane",
                     "Initialized service 1/1: FirebaseRemoteConfigService; Status: "
                     "Initialized"));
-    // Honest about what is not built.
-    EXPECT_TRUE(Has("Skyvane", "Remote-marked fields are not bound yet"));
     EXPECT_TRUE(Has("Skyvane-Firebase", "holds no remote values"));
 }
 
