@@ -67,23 +67,25 @@ engine::Routine PrivacyPolicy::DownloadRoutine() {
         // Both downloads run at once; a blank address starts none.
         auto policy = StartDownload(config->privacyPolicyUrl);
         auto terms = StartDownload(config->termsAndConditionsUrl);
-        co_await Fetch(policy, config->privacyPolicyText, "Privacy Policy");
-        co_await Fetch(terms, config->termsAndConditions, "Terms and conditions");
+        // The locals keep the operations alive; the predicates only look.
+        if (policy) co_await engine::WaitUntil([p = policy.get()] { return p->isDone(); });
+        Take(policy, config->privacyPolicyText, "Privacy Policy");
+        if (terms) co_await engine::WaitUntil([t = terms.get()] { return t->isDone(); });
+        Take(terms, config->termsAndConditions, "Terms and conditions");
     }
     StopListening();
     setResult_(InitializationResult::Initialized);
 }
 
-engine::Routine PrivacyPolicy::Fetch(std::shared_ptr<engine::WebOperation> request,
-                                     std::string& text, const std::string& what) {
+void PrivacyPolicy::Take(const std::shared_ptr<engine::WebOperation>& request, std::string& text,
+                         const std::string& what) const {
     if (!request) {
         if (text.empty())
             logger_->Error(what + " URL is invalid");
         else
             logger_->Warn(what + " URL is invalid, using default text");
-        co_return;
+        return;
     }
-    co_await engine::WaitUntil([request] { return request->isDone(); });
     const auto response = request->Response();
     if (response.Succeeded())
         text = response.text();

@@ -8,6 +8,9 @@
 // mode downloads nothing and fills empty texts with warning texts. Either
 // popup shows whatever text is held at that moment. Main thread only.
 
+#include <memory>
+#include <string>
+
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Routine.h"
 #include "engine/web/WebOperation.h"
@@ -50,9 +53,9 @@ protected:
 
 private:
     engine::Routine DownloadRoutine();
-    /// Waits for `request` (when there is one) and keeps its text in `text`.
-    engine::Routine Fetch(std::shared_ptr<engine::WebOperation> request, std::string& text,
-                          const std::string& what);
+    /// Keeps the finished `request`'s text in `text`, or logs why not.
+    void Take(const std::shared_ptr<engine::WebOperation>& request, std::string& text,
+              const std::string& what) const;
     static engine::Ref<engine::GameObject> Show(const std::string& title, const std::string& text);
     void OnTimeout();
     void StopListening();

@@ -12,6 +12,12 @@ void PrivacyPolicyView::Awake() {
             engine::ui::UiEvent<>::Listener(this, &PrivacyPolicyView::Close));
 }
 
+void PrivacyPolicyView::OnDestroy() {
+    if (closeButton)
+        closeButton->onClick().RemoveListener(
+            engine::ui::UiEvent<>::Listener(this, &PrivacyPolicyView::Close));
+}
+
 void PrivacyPolicyView::Close() {
     if (closeButton)
         closeButton->onClick().RemoveListener(

@@ -29,6 +29,8 @@ public:
     }
 
     void Awake() override;
+    /// A popup destroyed without closing lets go of its button too.
+    void OnDestroy() override;
     void Close();
     void OnClosed();
 

@@ -217,8 +217,9 @@ void Skyvane::LateSync(const RemoteField& field) {
 void Skyvane::UpdateCache(IRemoteSettingsService& provider, const RemoteField& field) {
     const auto cacheId = SkyvaneUtility::GetCacheId(field.key(), *field.asset, field.field);
     try {
-        const auto value = provider.GetValue(field.type, field.key());
-        Cache().Values()[cacheId] = value.value_or(engine::Value());
+        // A provider without a value for the key leaves the cached one.
+        if (auto value = provider.GetValue(field.type, field.key()))
+            Cache().Values()[cacheId] = std::move(*value);
     } catch (const std::exception& e) {
         Log::Log(e, "Couldn't update cache");
     }
