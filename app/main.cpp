@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
         });
     };
     auto& engine = engine::Engine::Launch(std::move(options));
+    if (args.headless) app::HeadlessPlayer::Install(engine);
     engine.StepSeconds(args.seconds);
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
     // Read before shutdown: the pages' entries ask the running modules.
