@@ -15,6 +15,8 @@
 #include "services/ServicesTest.h"
 #include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/privacy/PrivacyPolicy.h"
+#include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "support/TinyServer.h"
 
 namespace services_test {
@@ -278,6 +280,24 @@ TEST_F(ConsentManagerTest, ThePromptTextCarriesTheLinksInTheActiveLanguage) {
         EXPECT_EQ(engine::Application::lastOpenedURL(), consentConfig->TermsAndConditionsURL);
         Quit();
     }
+}
+
+TEST_F(ConsentManagerTest, WithTheInGamePopupTheLinksOpenThePrivacyPopups) {
+    consentConfig->InGamePopUp = true;
+    privacyConfig->workOffline = true;
+    privacyConfig->privacyPolicyText = "# Our policy";
+    UsePlatform(false);
+    LaunchConsent();
+    engine::Preferences::SetInt("userConsent", 1);
+    Start<DataUsageConsentManager>();
+    StepSeconds(0.5);
+    ASSERT_TRUE(QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicy::Instance().Ready());
+    DataUsageConsentManager::OpenPrivacyPolicy();
+    auto popup = engine::FindObjectOfType<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyView>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Title(), "Privacy Policy");
+    EXPECT_EQ(popup->Text(), "# Our policy");
+    EXPECT_TRUE(engine::Application::lastOpenedURL().empty()) << "no browser";
 }
 
 }  // namespace
