@@ -37,16 +37,17 @@ Settings ReadSettings() {
     s.dismissDelaySeconds = std::max(0.0, s.dismissDelaySeconds);
     if (const auto* v = profile.Find("interaction"); v && v->is_string()) {
         if (!engine::EnumTryParse(v->get<std::string>(), s.answer.userInteraction))
-            profile.Warn("interaction", "'" + v->get<std::string>() +
-                                            "' is not an interaction; using AcceptAll.");
+            profile.Warn("interaction",
+                         "'" + v->get<std::string>() + "' is not an interaction; using AcceptAll.");
     }
     if (const auto* v = profile.Find("consents"); v && v->is_array()) {
         for (const auto& entry : *v) {
             if (!entry.is_object() || !entry.contains("templateId") ||
                 !entry["templateId"].is_string() || !entry.contains("status") ||
                 !entry["status"].is_boolean()) {
-                profile.Warn("consents", "holds an entry without a text templateId and a bool "
-                                         "status; it is left out.");
+                profile.Warn("consents",
+                             "holds an entry without a text templateId and a bool "
+                             "status; it is left out.");
                 continue;
             }
             s.answer.consents.push_back(
@@ -63,7 +64,8 @@ double Now() {
 }  // namespace
 
 std::string ConsentAnswer::ToString() const {
-    std::string text = "userInteraction: " + engine::EnumToString(userInteraction) + ", consents: [";
+    std::string text =
+        "userInteraction: " + engine::EnumToString(userInteraction) + ", consents: [";
     for (std::size_t i = 0; i < consents.size(); ++i) {
         if (i > 0) text += ", ";
         text += consents[i].templateId + "=" + (consents[i].status ? "True" : "False");
@@ -82,17 +84,17 @@ ConsentPlatform* ConsentPlatform::Instance() {
 void ConsentPlatform::Start(std::function<void(bool)> onReady,
                             std::function<void(const std::string&)> onError) {
     const auto s = ReadSettings();
-    WorkerAnswers::Schedule(Now() + s.startDelaySeconds, [s, onReady = std::move(onReady),
-                                                          onError = std::move(onError)] {
-        // The platform's start callbacks arrive on the main thread.
-        engine::Engine::Post([s, onReady, onError] {
-            if (!s.startError.empty()) {
-                if (onError) onError(s.startError);
-            } else if (onReady) {
-                onReady(s.mustCollect);
-            }
-        });
-    });
+    WorkerAnswers::Schedule(Now() + s.startDelaySeconds,
+                            [s, onReady = std::move(onReady), onError = std::move(onError)] {
+                                // The platform's start callbacks arrive on the main thread.
+                                engine::Engine::Post([s, onReady, onError] {
+                                    if (!s.startError.empty()) {
+                                        if (onError) onError(s.startError);
+                                    } else if (onReady) {
+                                        onReady(s.mustCollect);
+                                    }
+                                });
+                            });
 }
 
 void ConsentPlatform::ShowFirstLayer(int layout, ConsentDismissed onDismiss) {

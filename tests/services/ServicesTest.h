@@ -40,13 +40,16 @@ protected:
     /// when `withHooks`, the services' early hooks (which register the
     /// built-in providers, back-ends and mediation service).
     void LaunchServices(bool withHooks = true, std::filesystem::path assets = {}) {
-        Launch([this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
-            foundation::RegisterFoundationTypes(types);
-            services::RegisterServicesTypes(types);
-            hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs", [this] { AddConfigs(); });
-            foundation::RegisterFoundationHooks(hooks);
-            if (withHooks) services::RegisterServicesEarlyHooks(hooks);
-        }, std::move(assets));
+        Launch(
+            [this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                foundation::RegisterFoundationTypes(types);
+                services::RegisterServicesTypes(types);
+                hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs",
+                          [this] { AddConfigs(); });
+                foundation::RegisterFoundationHooks(hooks);
+                if (withHooks) services::RegisterServicesEarlyHooks(hooks);
+            },
+            std::move(assets));
     }
 
     /// Initialize() then WhenReady() on a module, as the start-up chain does.

@@ -13,7 +13,8 @@ namespace testing_support {
 
 inline void UseLocalLookup(QuorvaleGames::DataUsageConsent::DataUsageConsentConfig& config) {
     const std::string host =
-        "file://" + (std::filesystem::path(SCOPELINE_SOURCE_DIR) / "tests/data/consent/lookup").string();
+        "file://" +
+        (std::filesystem::path(SCOPELINE_SOURCE_DIR) / "tests/data/consent/lookup").string();
     config.GoogleLookupHost = host;
     config.EngineVendorLookupHost = host;
 }

@@ -27,7 +27,7 @@ struct HttpRequest {
 };
 
 inline std::string Reply(int status, const std::string& reason, const std::string& body,
-                  const std::string& extraHeaders = {}) {
+                         const std::string& extraHeaders = {}) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
            extraHeaders + "\r\n" + body;

@@ -169,8 +169,7 @@ void QVAdmostBridge::OnInitialized(bool isInitialized, const std::string& errorM
 void facebokInit::Awake() {
     if (platform::SocialSdk::IsInitialized()) return platform::SocialSdk::ActivateApp();
     auto dispatcher = MainThreadDispatcher::Instance();
-    auto self = engine::Ref<facebokInit>(
-        std::static_pointer_cast<facebokInit>(shared_from_this()));
+    auto self = engine::Ref<facebokInit>(std::static_pointer_cast<facebokInit>(shared_from_this()));
     platform::SocialSdk::Init(
         [] {
             if (platform::SocialSdk::IsInitialized())

@@ -22,8 +22,8 @@ void DetailedConsentView::Set(std::shared_ptr<DataUsageConsentConfig> consentCon
     config = std::move(consentConfig);
     if (thanksForDownloadingText) {
         try {
-            thanksForDownloadingText->SetText(
-                foundation::Format(thanksForDownloadingText->text(), engine::Application::productName()));
+            thanksForDownloadingText->SetText(foundation::Format(
+                thanksForDownloadingText->text(), engine::Application::productName()));
         } catch (const engine::FormatException& e) {
             Utilities::LogManager::GetLogger(gameObject()->name())
                 .Error("Format error in: " + thanksForDownloadingText->text() + "\n" + e.what());
@@ -131,8 +131,10 @@ std::string DataConsentLocalizedView::Text(const char* key) const {
 void DataConsentLocalizedView::OnLanguageChange() {
     const auto config = DataUsageConsentManager::Config();
     const bool native = !config || config->UseNativeTexts;
-    if (ThanksForDownloadingText) ThanksForDownloadingText->SetText(Text(Keys::ThanksForDownloading));
-    if (ConfirmAndPlayText) ConfirmAndPlayText->SetText(Text(native ? Keys::OK : Keys::ConfirmAndPlay));
+    if (ThanksForDownloadingText)
+        ThanksForDownloadingText->SetText(Text(Keys::ThanksForDownloading));
+    if (ConfirmAndPlayText)
+        ConfirmAndPlayText->SetText(Text(native ? Keys::OK : Keys::ConfirmAndPlay));
     dataConsentCheckMainText = Text(Keys::DataConsentCheck);
     dataConsentCheckPpPart = Text(Keys::DataConsentCheckPP);
     dataConsentCheckTosPart = Text(Keys::DataConsentCheckToS);
@@ -154,10 +156,10 @@ void DataConsentLocalizedView::BuildConsentText() {
     try {
         dataConsentParagraphNew = foundation::Format(
             dataConsentParagraphNew, engine::Application::productName(), privacy, terms);
-        std::string shown = native ? dataConsentParagraphNew
-                                   : foundation::Format(dataConsentParagraph + "\n\n" +
-                                                            dataConsentCheckMainText,
-                                                        privacy, terms, company, age);
+        std::string shown =
+            native ? dataConsentParagraphNew
+                   : foundation::Format(dataConsentParagraph + "\n\n" + dataConsentCheckMainText,
+                                        privacy, terms, company, age);
         if (DataConsentCheckText) DataConsentCheckText->SetText(std::move(shown));
         if (ConfirmAndPlayText)
             ConfirmAndPlayText->SetText(Text(native ? Keys::OK : Keys::ConfirmAndPlay));

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Asset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/framework/Reachability.h"
@@ -69,8 +69,9 @@ bool DataUsageConsentManager::ShowConsentFormInSettings() {
     if (!IsCmpEverRequired()) return false;
     auto* platform = platform::ConsentPlatform::Instance();
     if (!platform) {
-        engine::LogError("[DATAUSAGECONSENTMANAGER] The consent platform's instance is missing: "
-                         "its second layer is not shown.");
+        engine::LogError(
+            "[DATAUSAGECONSENTMANAGER] The consent platform's instance is missing: "
+            "its second layer is not shown.");
         return true;
     }
     platform->ShowSecondLayer(true, [](const std::optional<platform::ConsentAnswer>& answer) {
@@ -175,8 +176,8 @@ void DataUsageConsentManager::OnLookupCompleted(const engine::WebOperation& oper
     StopListeningForTimeout();
     const auto response = operation.Response();
     if (!response.Succeeded()) {
-        const auto error = response.error.empty() ? engine::EnumToString(response.result)
-                                                  : response.error;
+        const auto error =
+            response.error.empty() ? engine::EnumToString(response.result) : response.error;
         return FailLookup(foundation::Format("Request error - {0} with {1}", error,
                                              engine::EnumToString(Config()->EEADetection)));
     }
@@ -264,17 +265,18 @@ void DataUsageConsentManager::StartConsentPlatform() {
 void DataUsageConsentManager::ShowFirstLayer() {
     auto* platform = platform::ConsentPlatform::Instance();
     if (!platform) {
-        engine::LogError("[DATAUSAGECONSENTMANAGER] The consent platform's instance is missing: "
-                         "its first layer is not shown.");
+        engine::LogError(
+            "[DATAUSAGECONSENTMANAGER] The consent platform's instance is missing: "
+            "its first layer is not shown.");
         // Without the platform's screen the game's own prompt asks instead.
         return RunRegularCycle();
     }
-    platform->ShowFirstLayer(
-        Config()->CmpLayout, [this](const std::optional<platform::ConsentAnswer>& answer) {
-            // Any thread: handled on the main thread.
-            Rigwright::MainThreadDispatcher::Instance()->Enqueue(
-                [this, answer] { OnFirstLayerDismissed(answer); });
-        });
+    platform->ShowFirstLayer(Config()->CmpLayout,
+                             [this](const std::optional<platform::ConsentAnswer>& answer) {
+                                 // Any thread: handled on the main thread.
+                                 Rigwright::MainThreadDispatcher::Instance()->Enqueue(
+                                     [this, answer] { OnFirstLayerDismissed(answer); });
+                             });
 }
 
 void DataUsageConsentManager::OnFirstLayerDismissed(

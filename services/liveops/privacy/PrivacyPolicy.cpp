@@ -7,10 +7,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/web/WebRequest.h"
-#include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/RoutineManager.h"
 #include "foundation/runtime/TimeoutManager.h"
+#include "services/liveops/privacy/PrivacyPolicyView.h"
 
 namespace QuorvaleGames::PrivacyPolicyPopup {
 
@@ -116,7 +116,8 @@ engine::Ref<engine::GameObject> PrivacyPolicy::Show(const std::string& title,
     const auto config = Config();
     const auto screen = engine::ui::ScreenSize();
     engine::Ref<engine::GameObject> chosen;
-    if (config) chosen = screen.x > screen.y ? config->wideScreenTemplate : config->portraitTemplate;
+    if (config)
+        chosen = screen.x > screen.y ? config->wideScreenTemplate : config->portraitTemplate;
     auto popup = chosen ? engine::Instantiate(chosen) : PrivacyPolicyView::BuildPopup();
     auto view = popup ? popup->GetComponent<PrivacyPolicyView>() : engine::Ref<PrivacyPolicyView>();
     if (!view) {

@@ -19,7 +19,7 @@ void FirebaseRemoteConfigService::Initialize(Rigwright::ResultSetter setResult) 
 }
 
 std::optional<engine::Value> FirebaseRemoteConfigService::GetValue(RemoteValueType,
-                                                                  const std::string&) const {
+                                                                   const std::string&) const {
     return std::nullopt;
 }
 

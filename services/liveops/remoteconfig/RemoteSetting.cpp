@@ -43,10 +43,12 @@ public:
     void String(std::string_view n, std::string& v, const engine::FieldAttributes&) override {
         Put(n, v);
     }
-    void EnumField(std::string_view n, engine::EnumSlot& s, const engine::FieldAttributes&) override {
+    void EnumField(std::string_view n, engine::EnumSlot& s,
+                   const engine::FieldAttributes&) override {
         Put(n, s.Get());
     }
-    void Record(std::string_view n, engine::RecordSlot& slot, const engine::FieldAttributes&) override {
+    void Record(std::string_view n, engine::RecordSlot& slot,
+                const engine::FieldAttributes&) override {
         JsonWriteVisitor inner;
         engine::Describer d(inner);
         slot.Describe(d);

@@ -73,7 +73,8 @@ void Skyvane::OnConsentAnswered() {
     // Assets registered from now on wait for the next launch.
     const auto configs = configList_;
     for (const auto& config : configs) {
-        logger_->InfoFormat("Starting configuration: {0}", engine::DynamicTypeName(typeid(*config)));
+        logger_->InfoFormat("Starting configuration: {0}",
+                            engine::DynamicTypeName(typeid(*config)));
         InitializeConfig(config);
     }
     StartServices();
@@ -185,8 +186,9 @@ IRemoteSettingsService* Skyvane::ProviderOf(const RemoteField& field,
     const auto found = std::find_if(services_.begin(), services_.end(),
                                     [&](const NamedService& s) { return s.first == *mapped; });
     if (found == services_.end()) {
-        logger_->ErrorFormat("Remote setting field \"{0}\" has an invalid provider! (provider: {1})",
-                             field.key(), *mapped);
+        logger_->ErrorFormat(
+            "Remote setting field \"{0}\" has an invalid provider! (provider: {1})", field.key(),
+            *mapped);
         return nullptr;
     }
     return found->second;

@@ -1,10 +1,10 @@
 #include "services/liveops/update/Gatewarden.h"
 
 #include "engine/core/Application.h"
-#include "foundation/runtime/LogManager.h"
-#include "foundation/utilities/AppVersion.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/runtime/LogManager.h"
+#include "foundation/utilities/AppVersion.h"
 #include "services/liveops/remoteconfig/RemoteSetting.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/UpdateRequiredPopup.h"
@@ -58,8 +58,7 @@ void GatewardenConfig::Describe(engine::Describer& d) {
     ModuleConfig::Describe(d);
     d.Field("Enabled", enabled, SkyvaneModule::RemoteSetting("gatewardenEnabled", true));
     d.Field("forceUpdate", forceUpdate, SkyvaneModule::RemoteSetting("forceUpdate", true));
-    d.Field("minimumVersion", minimumVersion,
-            SkyvaneModule::RemoteSetting("minimumVersion", true));
+    d.Field("minimumVersion", minimumVersion, SkyvaneModule::RemoteSetting("minimumVersion", true));
     d.Field("gatewardenPopupTemplate", gatewardenPopupTemplate);
     d.Field("appStoreLink", appStoreLink);
     d.Field("playStoreLink", playStoreLink);

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "platform/adplatform/AdPlatformSdk.h"
 #include "platform/social/SocialSdk.h"
@@ -70,7 +70,8 @@ TEST_F(ConsentGatedBridgesTest, TheSdksStartAfterConsentWithItsAnswerAndRegion) 
 
         StartConsentAndWait();
         if (c.consent == 0) {  // the game's own prompt asks first
-            auto view = engine::FindObjectOfType<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
+            auto view =
+                engine::FindObjectOfType<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
             ASSERT_TRUE(view);
             // Answered through the debug page's No, as a tester would: the prompt only offers OK.
             QuorvaleGames::DataUsageConsent::DataUsageConsentManager::SetUserConsent(
@@ -114,7 +115,8 @@ TEST_F(ConsentGatedBridgesTest, SdkFailuresAreReportedOnTheMainThread) {
     LaunchBridges("", 1);
     StartConsentAndWait();
     StepSeconds(1);
-    EXPECT_TRUE(logs.Contains("Facebook Bridge: OnInitialized: Failed to Initialize the Facebook SDK"));
+    EXPECT_TRUE(
+        logs.Contains("Facebook Bridge: OnInitialized: Failed to Initialize the Facebook SDK"));
     EXPECT_TRUE(logs.Contains("Admost Bridge: OnInitialized: no fill config"));
     EXPECT_FALSE(QVFacebookBridge::Instance().Ready());
     EXPECT_FALSE(QVAdmostBridge::Instance().Ready());

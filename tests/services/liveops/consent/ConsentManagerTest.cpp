@@ -109,7 +109,8 @@ TEST_F(ConsentManagerTest, OnlineInTheRegionThePlatformAsksAndTheSettingsButtonS
     StepSeconds(1.5);  // the dismissal comes from a worker and is handled on the main thread
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ(**answer, InitializationResult::Initialized);
-    EXPECT_TRUE(logs.Contains("[DATAUSAGECONSENTMANAGER] First Callback: userInteraction: AcceptAll"));
+    EXPECT_TRUE(
+        logs.Contains("[DATAUSAGECONSENTMANAGER] First Callback: userInteraction: AcceptAll"));
     EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
     const auto& analytics = DataUsageConsentManager::CmpAnalytics();
     ASSERT_TRUE(analytics.has_value());

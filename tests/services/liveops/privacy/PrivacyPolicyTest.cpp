@@ -43,7 +43,8 @@ protected:
     bool holdTerms = false;
     TinyServer server{[this](const HttpRequest& r, TinyServer& s) {
         if (r.path == "/pp.md")
-            return policyFails ? Reply(404, "Not Found", "") : Reply(200, "OK", "# Policy\nfetched");
+            return policyFails ? Reply(404, "Not Found", "")
+                               : Reply(200, "OK", "# Policy\nfetched");
         if (holdTerms) s.WaitForGate(20);
         return Reply(200, "OK", "# Terms\nfetched");
     }};

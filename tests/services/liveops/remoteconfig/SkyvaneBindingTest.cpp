@@ -64,7 +64,8 @@ protected:
         for (const char* key : {"bonus", "mode", "banner", "secretPart"})
             skyvaneConfig->settingProviderMap.Set(key, Provider);
     }
-    /// A launch with a fresh asset, the scripted provider, consent answered and remote settings started.
+    /// A launch with a fresh asset, the scripted provider, consent answered and remote settings
+    /// started.
     Answer LaunchAndStart(const std::string& profile = "{}") {
         SetDeviceProfile(profile);
         LaunchServices(false);
@@ -189,8 +190,9 @@ TEST_F(SkyvaneBindingTest, SecretFieldsAreBoundButNeverLogged) {
     EXPECT_EQ(tuning->secretPart, 777001);
     Skyvane::Instance().LogDefaultVariables();
     Skyvane::Instance().LogCachedVariables();
-    EXPECT_TRUE(Has("Skyvane", "cache id: secretPart)\" is waiting for configuration with "
-                               "default value: ***"));
+    EXPECT_TRUE(Has("Skyvane",
+                    "cache id: secretPart)\" is waiting for configuration with "
+                    "default value: ***"));
     EXPECT_TRUE(Has("Skyvane", "secretPart = ***"));
     EXPECT_TRUE(Has("Skyvane", "bonus = 10"));
     for (const auto& line : logs.Lines()) {

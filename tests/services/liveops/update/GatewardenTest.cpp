@@ -94,7 +94,8 @@ TEST_F(GatewardenTest, OnlyAnOlderApplicationMeetsTheUpdate) {
         StepSeconds(0.1);
         EXPECT_TRUE(engine::FindObjectOfType<UpdateRequiredPopup>()) << name;
         StepSeconds(0.1);
-        EXPECT_FALSE(engine::FindObjectOfType<UpdateRequiredPopup>()) << name << ": gone after 0.15 s";
+        EXPECT_FALSE(engine::FindObjectOfType<UpdateRequiredPopup>())
+            << name << ": gone after 0.15 s";
     }
 }
 
