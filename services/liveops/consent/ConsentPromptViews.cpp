@@ -129,6 +129,8 @@ std::string DataConsentLocalizedView::Text(const char* key) const {
 }
 
 void DataConsentLocalizedView::OnLanguageChange() {
+    // The prompt's own store follows the game's language.
+    if (localizer && !activeLanguage.empty()) localizer->Change(activeLanguage);
     const auto config = DataUsageConsentManager::Config();
     const bool native = !config || config->UseNativeTexts;
     if (ThanksForDownloadingText)

@@ -11,6 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StepHolds.h"
+#include "foundation/localisation/Linguara.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "services/ServicesTest.h"
 #include "services/liveops/consent/ConsentPromptViews.h"
@@ -281,6 +282,32 @@ TEST_F(ConsentManagerTest, ThePromptTextCarriesTheLinksInTheActiveLanguage) {
         EXPECT_EQ(engine::Application::lastOpenedURL(), consentConfig->TermsAndConditionsURL);
         Quit();
     }
+}
+
+TEST_F(ConsentManagerTest, ThePromptFollowsTheLanguageAndKeepsItsTextWhenOneIsMissing) {
+    LaunchConsent();
+    auto texts = engine::Resources::Load<QuorvaleGames::Localization::BaseDataStore>(
+        "Data/ConsentPromptTexts");
+    auto prompt = DetailedConsentView::BuildPrompt(texts);
+    auto view = prompt->GetComponent<DetailedConsentView>();
+    auto localized = prompt->GetComponent<DataConsentLocalizedView>();
+    QuorvaleGames::Localization::Linguara::InvokeLanguageChange("tr");
+    EXPECT_EQ(localized->ConfirmAndPlayText->text(), "Tamam");
+    EXPECT_NE(view->consentText->text().find(
+                  R"(<link="privacy"><color=#00C000><b>Gizlilik Politikası</b></color></link>)"),
+              std::string::npos)
+        << view->consentText->text();
+    const auto turkish = view->consentText->text();
+
+    // A language without the check text leaves the paragraph as it was.
+    const auto* check = texts->Data.Find("DataConsentCheck");
+    ASSERT_NE(check, nullptr);
+    auto emptied = *check;
+    emptied.Set("en", "");
+    texts->Data.Set("DataConsentCheck", emptied);
+    QuorvaleGames::Localization::Linguara::InvokeLanguageChange("en");
+    EXPECT_EQ(view->consentText->text(), turkish);
+    EXPECT_EQ(localized->ConfirmAndPlayText->text(), "OK");
 }
 
 TEST_F(ConsentManagerTest, WithTheInGamePopupTheLinksOpenThePrivacyPopups) {
