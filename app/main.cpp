@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/lib/CommandLine.h"
+#include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
 #include "app/lib/SceneRun.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         });
     };
     auto& engine = engine::Engine::Launch(std::move(options));
+    if (args.headless) app::HeadlessPlayer::Install(engine);
     // A level run ends when its levels are played (or at the time cap).
     engine.StepSeconds(args.seconds);
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");

@@ -3,6 +3,7 @@
 #include "platform/actioncam/ActionCamera.h"
 #include "platform/ik/IkComponents.h"
 #include "platform/ik/Rigging.h"
+#include "platform/markdown/MarkdownText.h"
 #include "platform/motor/FirstPersonMotor.h"
 #include "platform/ragdoll/Ragdoll.h"
 #include "platform/vehicles/CarController.h"
@@ -24,6 +25,7 @@ void RegisterPlatformStandIns(engine::TypeRegistry& types) {
     types.Register<HitReaction>();
     types.Register<ActionCameraHolder>();
     types.Register<FirstPersonMotor>();
+    types.Register<MarkdownText>();
     types.Register<CarController>();
     types.Register<AIDriver>();
     types.Register<AICarController>();

@@ -2,13 +2,17 @@
 
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
+#include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/Vibrator.h"
 #include "services/liveops/notifications/Pingley.h"
 #include "services/liveops/privacy/PrivacyPolicy.h"
+#include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
+#include "services/liveops/update/UpdateRequiredPopup.h"
 
 namespace services {
 
@@ -21,6 +25,13 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::PingleyModule::PingleyConfig>();
     types.Register<QuorvaleGames::VibrationModule::VibratorConfig>();
     types.Register<QuorvaleGames::AdhavenModule::AdhavenConfig>();
+    types.Register<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
+    types.Register<QuorvaleGames::DataUsageConsent::DataConsentLocalizedView>();
+    types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyView>();
+    types.Register<QuorvaleGames::GatewardenModule::UpdateRequiredPopup>();
+    types.Register<QuorvaleGames::Rigwright::FacebookConfig>();
+    types.Register<QuorvaleGames::Rigwright::AdmostConfig>();
+    types.Register<QuorvaleGames::Rigwright::facebokInit>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
@@ -38,6 +49,8 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
 void RegisterServicesLateHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::DataUsageConsent::DataUsageConsentManager::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+    QuorvaleGames::Rigwright::QVFacebookBridge::AddLoadHooks(hooks);
+    QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
 }
 
 }  // namespace services

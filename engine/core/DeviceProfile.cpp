@@ -210,8 +210,16 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     }
     ReadReachabilityList(in, j, p.reachability);
     ReadBackgroundList(in, j, p.background);
-    if (const auto sdk = j.find("sdk"); sdk != j.end() && !sdk->is_object())
-        in.Refuse("sdk", "an object of stand-in settings");
+    if (const auto sdk = j.find("sdk"); sdk != j.end()) {
+        if (!sdk->is_object()) {
+            in.Refuse("sdk", "an object of stand-in settings");
+        } else {
+            // Each stand-in reads (and checks) its own values; its section must be an object.
+            for (const auto& section : sdk->items())
+                if (!section.value().is_object())
+                    in.Refuse("sdk." + section.key(), "an object of settings");
+        }
+    }
     return p;
 }
 

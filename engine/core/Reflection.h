@@ -35,6 +35,12 @@ struct FieldAttributes {
     std::string remoteKey;
     bool useAsDefault = false;
     bool isStatic = false;
+    /// The field follows a remote setting (its key may be blank).
+    bool remote = false;
+    /// The remote value travels as JSON text parsed into the field.
+    bool parseJson = false;
+    /// The field holds a secret: its value is never logged or shown.
+    bool secret = false;
 };
 
 /// A reference field, type-erased.

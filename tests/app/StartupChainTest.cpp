@@ -23,7 +23,9 @@
 #include "foundation/startup/GameInitializeManager.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/AnalyticsBackend.h"
+#include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/haptics/Vibrator.h"
+#include "support/ConsentSupport.h"
 #include "support/EngineTest.h"
 #include "support/Outbox.h"
 
@@ -49,6 +51,9 @@ const std::vector<std::string> kStartupEvents = {"PlayerDataManager_Initializati
                                                  "Adhaven_Initialization",
                                                  "GameInitialization_Initialization"};
 
+using QuorvaleGames::DataUsageConsent::DataUsageConsentConfig;
+using QuorvaleGames::DataUsageConsent::DetailedConsentView;
+
 class StartupChainTest : public testing_support::EngineTest {
 protected:
     /// Launches the packaged game; `configure` edits the start-up configuration
@@ -61,6 +66,10 @@ protected:
                     auto config = engine::Resources::Load<GameConfig>("Config/GameConfig");
                     ASSERT_NE(config, nullptr);
                     if (configure) configure(*config);
+                    auto consent = engine::Resources::Load<DataUsageConsentConfig>(
+                        "Config/DataUsageConsentConfig");
+                    ASSERT_NE(consent, nullptr);
+                    testing_support::UseLocalLookup(*consent);
                 });
             },
             SCOPELINE_ASSETS_DIR);
@@ -119,7 +128,12 @@ TEST_F(StartupChainTest, OnlineChainReportsEveryStepOpensTheGameAndSendsElevenEv
 TEST_F(StartupChainTest, OfflineDeviceStillOpensTheGameAndSendsHeldEventsOnceOnline) {
     SetDeviceProfile(R"({"reachability": [{"at": 0, "value": 0}, {"at": 8, "value": 2}]})");
     LaunchGame([](GameConfig& c) { c.IsInternetRequiredForPingley = true; });
-    StepSeconds(5);
+    // Offline the game's own consent prompt asks; the player presses OK.
+    StepSeconds(0.5);
+    auto prompt = engine::FindObjectOfType<DetailedConsentView>();
+    ASSERT_TRUE(prompt);
+    prompt->okButton->Press();
+    StepSeconds(4.5);
 
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(ActiveSceneName(), "Game");

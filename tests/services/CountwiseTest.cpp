@@ -18,6 +18,7 @@
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
+#include "support/ConsentSupport.h"
 #include "support/EngineTest.h"
 #include "support/Outbox.h"
 
@@ -44,18 +45,19 @@ protected:
         });
         engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
         engine::Resources::Add("Config/DataUsageConsentConfig",
-                               std::make_shared<DataUsageConsentConfig>());
+                               testing_support::LocalLookupConsentConfig());
         engine::Resources::Add("Config/SkyvaneConfig", std::make_shared<SkyvaneConfig>());
     }
 
     /// Consent and remote settings answer first (the analytics start waits for both).
-    static std::optional<InitializationResult> Start() {
-        std::optional<InitializationResult> result;
+    std::optional<InitializationResult> Start() {
+        auto result = std::make_shared<std::optional<InitializationResult>>();
         DataUsageConsentManager::Instance().Initialize();
         Skyvane::Instance().Initialize();
         Countwise::Instance().Initialize();
-        Countwise::Instance().WhenReady([&](InitializationResult r) { result = r; });
-        return result;
+        Countwise::Instance().WhenReady([result](InitializationResult r) { *result = r; });
+        for (int i = 0; i < 600 && !result->has_value(); ++i) Step();
+        return *result;
     }
 };
 

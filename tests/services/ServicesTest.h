@@ -4,6 +4,7 @@
 // the services' early hooks are optional, and a start's answer is kept for
 // checking after frames have run.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,11 +19,13 @@
 #include "services/ads/core/AdhavenConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/VibratorConfig.h"
 #include "services/liveops/notifications/PingleyConfig.h"
 #include "services/liveops/privacy/PrivacyPolicyConfig.h"
 #include "services/liveops/remoteconfig/SkyvaneConfig.h"
 #include "services/liveops/update/GatewardenConfig.h"
+#include "support/ConsentSupport.h"
 #include "support/EngineTest.h"
 
 namespace services_test {
@@ -36,14 +39,17 @@ protected:
     /// Launches (or launches again) with the configurations below and,
     /// when `withHooks`, the services' early hooks (which register the
     /// built-in providers, back-ends and mediation service).
-    void LaunchServices(bool withHooks = true) {
-        Launch([this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
-            foundation::RegisterFoundationTypes(types);
-            services::RegisterServicesTypes(types);
-            hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs", [this] { AddConfigs(); });
-            foundation::RegisterFoundationHooks(hooks);
-            if (withHooks) services::RegisterServicesEarlyHooks(hooks);
-        });
+    void LaunchServices(bool withHooks = true, std::filesystem::path assets = {}) {
+        Launch(
+            [this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                foundation::RegisterFoundationTypes(types);
+                services::RegisterServicesTypes(types);
+                hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs",
+                          [this] { AddConfigs(); });
+                foundation::RegisterFoundationHooks(hooks);
+                if (withHooks) services::RegisterServicesEarlyHooks(hooks);
+            },
+            std::move(assets));
     }
 
     /// Initialize() then WhenReady() on a module, as the start-up chain does.
@@ -52,6 +58,14 @@ protected:
         auto answer = std::make_shared<std::optional<InitializationResult>>();
         TModule::Instance().Initialize();
         TModule::Instance().WhenReady([answer](InitializationResult r) { *answer = r; });
+        return answer;
+    }
+
+    /// Starts consent (as a player outside the consent region whom the
+    /// platform asks and who accepts) and steps until it has answered.
+    Answer StartConsentAndWait() {
+        auto answer = Start<QuorvaleGames::DataUsageConsent::DataUsageConsentManager>();
+        for (int i = 0; i < 600 && !answer->has_value(); ++i) Step();
         return answer;
     }
 
@@ -69,7 +83,7 @@ protected:
     std::shared_ptr<QuorvaleGames::SkyvaneModule::SkyvaneConfig> skyvaneConfig =
         std::make_shared<QuorvaleGames::SkyvaneModule::SkyvaneConfig>();
     std::shared_ptr<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig> consentConfig =
-        std::make_shared<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig>();
+        testing_support::LocalLookupConsentConfig();
     std::shared_ptr<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig> privacyConfig =
         std::make_shared<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();
     std::shared_ptr<QuorvaleGames::GatewardenModule::GatewardenConfig> gatewardenConfig =

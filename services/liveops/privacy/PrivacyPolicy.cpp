@@ -3,9 +3,14 @@
 #include <utility>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/web/WebRequest.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/RoutineManager.h"
 #include "foundation/runtime/TimeoutManager.h"
+#include "services/liveops/privacy/PrivacyPolicyView.h"
 
 namespace QuorvaleGames::PrivacyPolicyPopup {
 
@@ -19,6 +24,17 @@ constexpr const char* OfflinePolicyText =
 constexpr const char* OfflineTermsText =
     "WARNING: YOU ARE IN OFFLINE MODE AND \n NO TERMS AND CONDITIONS TEXT FOUND IN CONFIG \n "
     "PLEASE ENTER TC TEXTS";
+/// A GET of `url`; none for a blank address.
+std::shared_ptr<engine::WebOperation> StartDownload(const std::string& url) {
+    if (url.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
+    try {
+        return engine::WebRequest::Get(url).Send();
+    } catch (const std::exception& e) {
+        engine::LogException(e);
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 PrivacyPolicy::PrivacyPolicy() : logger_(&Utilities::LogManager::GetLogger("PrivacyPolicy")) {}
@@ -48,12 +64,70 @@ engine::Routine PrivacyPolicy::DownloadRoutine() {
         if (config->privacyPolicyText.empty()) config->privacyPolicyText = OfflinePolicyText;
         if (config->termsAndConditions.empty()) config->termsAndConditions = OfflineTermsText;
     } else {
-        logger_->Debug(
-            "The policy and terms downloads are not built yet: the packaged texts stay.");
+        // Both downloads run at once; a blank address starts none.
+        auto policy = StartDownload(config->privacyPolicyUrl);
+        auto terms = StartDownload(config->termsAndConditionsUrl);
+        // The locals keep the operations alive; the predicates only look.
+        if (policy) co_await engine::WaitUntil([p = policy.get()] { return p->isDone(); });
+        Take(policy, config->privacyPolicyText, "Privacy Policy");
+        if (terms) co_await engine::WaitUntil([t = terms.get()] { return t->isDone(); });
+        Take(terms, config->termsAndConditions, "Terms and conditions");
     }
     StopListening();
     setResult_(InitializationResult::Initialized);
-    co_return;
+}
+
+void PrivacyPolicy::Take(const std::shared_ptr<engine::WebOperation>& request, std::string& text,
+                         const std::string& what) const {
+    if (!request) {
+        if (text.empty())
+            logger_->Error(what + " URL is invalid");
+        else
+            logger_->Warn(what + " URL is invalid, using default text");
+        return;
+    }
+    const auto response = request->Response();
+    if (response.Succeeded())
+        text = response.text();
+    else
+        logger_->Error(what + " couldn't be fetched");
+}
+
+engine::Ref<engine::GameObject> PrivacyPolicy::ShowPrivacyPopup() {
+    return Show("Privacy Policy", PrivacyPolicyText());
+}
+
+engine::Ref<engine::GameObject> PrivacyPolicy::ShowTermsAndConditions() {
+    return Show("Terms & Conditions", TermsAndConditionsText());
+}
+
+std::string PrivacyPolicy::PrivacyPolicyText() {
+    const auto config = Config();
+    return config ? config->privacyPolicyText : std::string();
+}
+
+std::string PrivacyPolicy::TermsAndConditionsText() {
+    const auto config = Config();
+    return config ? config->termsAndConditions : std::string();
+}
+
+engine::Ref<engine::GameObject> PrivacyPolicy::Show(const std::string& title,
+                                                    const std::string& text) {
+    const auto config = Config();
+    const auto screen = engine::ui::ScreenSize();
+    engine::Ref<engine::GameObject> chosen;
+    if (config)
+        chosen = screen.x > screen.y ? config->wideScreenTemplate : config->portraitTemplate;
+    auto popup = chosen ? engine::Instantiate(chosen) : PrivacyPolicyView::BuildPopup();
+    auto view = popup ? popup->GetComponent<PrivacyPolicyView>() : engine::Ref<PrivacyPolicyView>();
+    if (!view) {
+        Instance().logger_->Error("The privacy popup has no PrivacyPolicyView: nothing is shown.");
+        if (popup) engine::Destroy(popup);
+        return {};
+    }
+    view->SetTitle(title);
+    view->SetText(text);
+    return popup;
 }
 
 void PrivacyPolicy::OnTimeout() {
@@ -73,10 +147,19 @@ void PrivacyPolicyConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
     d.Field("workOffline", workOffline);
     d.Field("requestTimeout", requestTimeout);
+    d.Field("portraitTemplate", portraitTemplate);
+    d.Field("wideScreenTemplate", wideScreenTemplate);
     d.Field("privacyPolicyUrl", privacyPolicyUrl);
     d.Field("termsAndConditionsUrl", termsAndConditionsUrl);
     d.Field("privacyPolicyText", privacyPolicyText);
     d.Field("termsAndConditions", termsAndConditions);
+}
+
+void PrivacyPolicyDebugger::InitializeOptionalParameters() {
+    AddOptionalButton(
+        "ShowPrivacyPopup", [] { PrivacyPolicy::ShowPrivacyPopup(); }, 0);
+    AddOptionalButton(
+        "ShowTermsAndConditions", [] { PrivacyPolicy::ShowTermsAndConditions(); }, 0);
 }
 
 }  // namespace QuorvaleGames::PrivacyPolicyPopup

@@ -1,14 +1,19 @@
 #pragma once
-// PrivacyPolicy, the privacy popup module. Its start opens the time-out
-// context "PrivacyPolicy" with the configured request time-out and runs the
-// download routine; the routine reports Initialized when it ends and the
-// time-out handler reports FailedToInitialize when the time-out comes first
-// (the first report counts). The downloads and the popup views are not part
-// of this build yet: offline mode fills empty texts with the warning texts,
-// otherwise the packaged texts stay. Main thread only.
+// PrivacyPolicy, the privacy popup module. Its start downloads the privacy
+// policy and the terms (markdown) side by side within the configured request
+// time-out (context "PrivacyPolicy"): a download that succeeds replaces the
+// packaged text in memory, one that fails keeps it, and either way the start
+// reports Initialized; when the time-out comes first the start reports
+// FailedToInitialize and whatever is still downloading is abandoned. Offline
+// mode downloads nothing and fills empty texts with warning texts. Either
+// popup shows whatever text is held at that moment. Main thread only.
+
+#include <memory>
+#include <string>
 
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Routine.h"
+#include "engine/web/WebOperation.h"
 #include "foundation/framework/Module.h"
 #include "foundation/framework/ModuleDebugger.h"
 #include "foundation/runtime/Logger.h"
@@ -33,6 +38,14 @@ public:
     static void AddLoadHooks(engine::LoadHooks& hooks);
     static void OnLoad();
 
+    // ---- popups ----
+    /// The policy or the terms in a popup: the wide-screen template when the
+    /// screen is wider than high, else the portrait one. Returns the popup.
+    static engine::Ref<engine::GameObject> ShowPrivacyPopup();
+    static engine::Ref<engine::GameObject> ShowTermsAndConditions();
+    [[nodiscard]] static std::string PrivacyPolicyText();
+    [[nodiscard]] static std::string TermsAndConditionsText();
+
     [[nodiscard]] const Utilities::ILog& Logger() const override { return *logger_; }
 
 protected:
@@ -40,6 +53,10 @@ protected:
 
 private:
     engine::Routine DownloadRoutine();
+    /// Keeps the finished `request`'s text in `text`, or logs why not.
+    void Take(const std::shared_ptr<engine::WebOperation>& request, std::string& text,
+              const std::string& what) const;
+    static engine::Ref<engine::GameObject> Show(const std::string& title, const std::string& text);
     void OnTimeout();
     void StopListening();
 
@@ -54,7 +71,7 @@ public:
     PrivacyPolicyDebugger() = default;
 
 protected:
-    void InitializeOptionalParameters() override {}
+    void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuorvaleGames::PrivacyPolicyPopup

@@ -1,10 +1,12 @@
 #pragma once
 // The privacy popup module's configuration asset ("Config/PrivacyPolicyConfig"):
-// the request time-out, the two download addresses and the packaged texts.
-// The popup always needs the network.
+// the request time-out, the two download addresses, the packaged texts and
+// the popup templates. The popup always needs the network.
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "foundation/framework/ModuleConfig.h"
 
 namespace QuorvaleGames::PrivacyPolicyPopup {
@@ -17,6 +19,9 @@ public:
     bool workOffline = false;
     /// Seconds of real time the whole download may take.
     float requestTimeout = 2.5F;
+    /// Popups (each carries a PrivacyPolicyView); empty: the built-in layout.
+    engine::Ref<engine::GameObject> portraitTemplate;
+    engine::Ref<engine::GameObject> wideScreenTemplate;
     std::string privacyPolicyUrl;
     std::string termsAndConditionsUrl;
     /// Packaged texts; downloaded texts replace them in memory.

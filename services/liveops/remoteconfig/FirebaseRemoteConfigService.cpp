@@ -18,7 +18,8 @@ void FirebaseRemoteConfigService::Initialize(Rigwright::ResultSetter setResult) 
     setResult(Result::Initialized);
 }
 
-std::optional<engine::Value> FirebaseRemoteConfigService::GetValue(const std::string&) const {
+std::optional<engine::Value> FirebaseRemoteConfigService::GetValue(RemoteValueType,
+                                                                   const std::string&) const {
     return std::nullopt;
 }
 

@@ -28,7 +28,8 @@ public:
     void WhenReady(Rigwright::ResultCallback callback) override {
         Service::WhenReady(std::move(callback));
     }
-    [[nodiscard]] std::optional<engine::Value> GetValue(const std::string& key) const override;
+    [[nodiscard]] std::optional<engine::Value> GetValue(RemoteValueType type,
+                                                        const std::string& key) const override;
 
     void RegisterToModule() override;
     [[nodiscard]] const Utilities::ILog& Logger() const override { return *logger_; }

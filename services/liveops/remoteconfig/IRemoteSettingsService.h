@@ -9,6 +9,7 @@
 
 #include "engine/core/Value.h"
 #include "foundation/framework/IAsyncInitialize.h"
+#include "services/liveops/remoteconfig/RemoteSetting.h"
 
 namespace QuorvaleGames::SkyvaneModule {
 
@@ -18,8 +19,10 @@ public:
     virtual void Initialize() = 0;
     /// The provider has started successfully.
     [[nodiscard]] virtual bool Ready() const = 0;
-    /// The provider's current value of `key`, or none when it has none.
-    [[nodiscard]] virtual std::optional<engine::Value> GetValue(const std::string& key) const = 0;
+    /// The provider's current value of `key` converted to `type` (an enum may
+    /// come as any integer, a JSON field as text), or none when it has none.
+    [[nodiscard]] virtual std::optional<engine::Value> GetValue(RemoteValueType type,
+                                                                const std::string& key) const = 0;
 };
 
 }  // namespace QuorvaleGames::SkyvaneModule

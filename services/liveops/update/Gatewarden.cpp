@@ -1,9 +1,13 @@
 #include "services/liveops/update/Gatewarden.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/SceneManager.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/utilities/AppVersion.h"
+#include "services/liveops/remoteconfig/RemoteSetting.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
+#include "services/liveops/update/UpdateRequiredPopup.h"
 
 namespace QuorvaleGames::GatewardenModule {
 
@@ -34,31 +38,55 @@ void Gatewarden::Initialize(Rigwright::ResultSetter setResult) {
 
 void Gatewarden::CheckVersion(const Rigwright::ResultSetter& setResult) {
     const auto config = Config();
-    const auto application = engine::Application::version();
-    if (!IsUpdateRequired(config->minimumVersion, application))
+    if (!IsUpdateRequired(config->minimumVersion, engine::Application::version()))
         return setResult(InitializationResult::Initialized);
-    if (config->forceUpdate) {
-        // The player must update: the start-up chain stays behind this start.
-        logger_->WarnFormat(
-            "Application version {0} is older than the minimum version {1} and the update is "
-            "forced: the start will not finish.",
-            application, config->minimumVersion);
-        logger_->Debug("The update popup is not built yet: nothing is shown.");
-        return;
-    }
-    logger_->Debug(
-        "The update popup is not built yet: the optional update is skipped at once (application "
-        "version " +
-        application + ", minimum version " + config->minimumVersion + ").");
-    setResult(InitializationResult::Initialized);
+    const auto popup = config->gatewardenPopupTemplate
+                           ? engine::Instantiate(config->gatewardenPopupTemplate)
+                           : UpdateRequiredPopup::BuildPopup();
+    // A forced update never reports: the start-up chain stays behind the popup.
+    if (config->forceUpdate) return;
+    setResult_ = setResult;
+    UpdateRequiredPopup::Closed() += engine::Delegate<void()>(this, &Gatewarden::OnPopupClosed);
+}
+
+void Gatewarden::OnPopupClosed() {
+    UpdateRequiredPopup::Closed() -= engine::Delegate<void()>(this, &Gatewarden::OnPopupClosed);
+    if (setResult_) setResult_(InitializationResult::Initialized);
 }
 
 void GatewardenConfig::Describe(engine::Describer& d) {
-    StoredModuleConfig::Describe(d);
-    d.Field("forceUpdate", forceUpdate);
-    d.Field("minimumVersion", minimumVersion);
+    ModuleConfig::Describe(d);
+    d.Field("Enabled", enabled, SkyvaneModule::RemoteSetting("gatewardenEnabled", true));
+    d.Field("forceUpdate", forceUpdate, SkyvaneModule::RemoteSetting("forceUpdate", true));
+    d.Field("minimumVersion", minimumVersion, SkyvaneModule::RemoteSetting("minimumVersion", true));
+    d.Field("gatewardenPopupTemplate", gatewardenPopupTemplate);
     d.Field("appStoreLink", appStoreLink);
     d.Field("playStoreLink", playStoreLink);
+}
+
+void GatewardenDebugger::InitializeRequiredParameters() {
+    ModuleDebugger::InitializeRequiredParameters();
+    AddRequiredView(
+        "forceUpdate", [] { return Gatewarden::Config() && Gatewarden::Config()->forceUpdate; },
+        nullptr, 0);
+    AddRequiredView(
+        "minimumVersion",
+        [] { return Gatewarden::Config() ? Gatewarden::Config()->minimumVersion : std::string(); },
+        nullptr, 0);
+    AddRequiredButton(
+        "Open AppStore",
+        [] {
+            if (const auto config = Gatewarden::Config())
+                engine::Application::OpenURL(config->appStoreLink);
+        },
+        0);
+    AddRequiredButton(
+        "Open PlayStore",
+        [] {
+            if (const auto config = Gatewarden::Config())
+                engine::Application::OpenURL(config->playStoreLink);
+        },
+        0);
 }
 
 }  // namespace QuorvaleGames::GatewardenModule

@@ -1,12 +1,11 @@
 #pragma once
 // Gatewarden, the required-update gate. Its start waits for remote settings
 // (whatever their answer), then compares the application's version with the
-// configured minimum. Only when both parse as versions and the minimum is
-// greater does the update popup apply: a forced update never lets the start
-// report (the start-up chain stays behind it); an optional one reports once
-// the popup is skipped. The popup itself is not part of this build yet, so an
-// optional update reports Initialized at once. Every other case reports
-// Initialized at once. Main thread only.
+// configured minimum (both may come from remote settings). Only when both
+// parse as versions and the minimum is greater does the update popup show: a
+// forced update never lets the start report (the start-up chain stays behind
+// it); an optional one reports Initialized once the player skips. Every other
+// case reports Initialized at once. Main thread only.
 
 #include <string_view>
 
@@ -44,8 +43,10 @@ protected:
 
 private:
     void CheckVersion(const Rigwright::ResultSetter& setResult);
+    void OnPopupClosed();
 
     Utilities::Logger* logger_;
+    Rigwright::ResultSetter setResult_;
 };
 
 class GatewardenDebugger
@@ -54,6 +55,7 @@ public:
     GatewardenDebugger() = default;
 
 protected:
+    void InitializeRequiredParameters() override;
     void InitializeOptionalParameters() override {}
 };
 

@@ -23,6 +23,7 @@
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
+#include "support/ConsentSupport.h"
 #include "support/EngineTest.h"
 #include "support/Outbox.h"
 
@@ -54,12 +55,14 @@ protected:
         if (!allBackEnds) AdjustAnalyticsService::Instance().RegisterToModule();
         engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
         engine::Resources::Add("Config/DataUsageConsentConfig",
-                               std::make_shared<DataUsageConsentConfig>());
+                               testing_support::LocalLookupConsentConfig());
         PlayerDataManager::Instance().Initialize();
         // Analytics waits for consent and remote settings (which fail here: no provider).
         DataUsageConsentManager::Instance().Initialize();
         Skyvane::Instance().Initialize();
         Countwise::Instance().Initialize();
+        // Consent answers once the platform's layer is dismissed.
+        for (int i = 0; i < 600 && !Countwise::Instance().Ready(); ++i) Step();
     }
 };
 

@@ -31,7 +31,7 @@ TEST_F(CountwiseStartTest, BackEndsStartOnlyAfterConsentAndRemoteSettings) {
 
     // Consent answers; remote settings were not ready when it did, so the
     // module says so and goes on from their answer, which follows at once.
-    Start<DataUsageConsentManager>();
+    StartConsentAndWait();
     EXPECT_EQ(*skyvane, InitializationResult::Initialized);
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseAnalyticsService::Instance().Ready());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Preferences.h"
 #include "foundation/localisation/Linguara.h"
 #include "foundation/runtime/TimeoutManager.h"
 #include "services/ServicesTest.h"
@@ -23,21 +24,36 @@ using QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicy;
 using QuorvaleGames::Rigwright::TimeoutManager;
 using QuorvaleGames::SkyvaneModule::Skyvane;
 
-class ConsentStartTest : public ServicesTest {};
+class ConsentStartTest : public ServicesTest {
+protected:
+    /// An answer is stored and the platform does not ask; the lookup finds nothing.
+    void LaunchAnswered() {
+        consentConfig->GoogleLookupHost = "file:///nonexistent-lookup";
+        SetDeviceProfile(R"({"sdk": {"consent": {"mustCollect": false}}})");
+        LaunchServices(true);
+        engine::Preferences::SetInt("userConsent", 1);
+    }
+    /// Starts consent and steps until it has answered.
+    Answer StartConsent() {
+        auto answer = Start<DataUsageConsentManager>();
+        StepSeconds(0.5);
+        return answer;
+    }
+};
 
 TEST_F(ConsentStartTest, WithoutInGamePopupConsentLeavesThePrivacyModuleAlone) {
-    LaunchServices(true);
-    EXPECT_EQ(*Start<DataUsageConsentManager>(), InitializationResult::Initialized);
+    LaunchAnswered();
+    EXPECT_EQ(*StartConsent(), InitializationResult::FailedToInitialize);
     EXPECT_FALSE(PrivacyPolicy::Instance().Ready());
     EXPECT_FALSE(Has("PrivacyPolicy", "Initializing..."));
-    EXPECT_TRUE(Has("DataUsageConsentManager", "the consent prompt are not built yet"));
+    EXPECT_TRUE(Has("DataUsageConsentManager", "GDPR fetching failed. Reason: Request error - "));
 }
 
 TEST_F(ConsentStartTest, InGamePopupIsAwaitedWhateverItAnswers) {
     consentConfig->InGamePopUp = true;
     privacyConfig->requestTimeout = 4;
-    LaunchServices(true);
-    EXPECT_EQ(*Start<DataUsageConsentManager>(), InitializationResult::Initialized);
+    LaunchAnswered();
+    EXPECT_TRUE(StartConsent()->has_value());
     EXPECT_TRUE(PrivacyPolicy::Instance().Ready());
     const auto context = TimeoutManager::Instance()->Context(PrivacyPolicy::TimeoutContext);
     ASSERT_NE(context, nullptr);
@@ -49,7 +65,8 @@ TEST_F(ConsentStartTest, InGamePopupIsAwaitedWhateverItAnswers) {
     Quit();
     SetDeviceProfile(R"({"reachability": 0})");
     LaunchServices(true);
-    EXPECT_EQ(*Start<DataUsageConsentManager>(), InitializationResult::Initialized);
+    engine::Preferences::SetInt("userConsent", 1);
+    EXPECT_EQ(*StartConsent(), InitializationResult::FailedToInitialize);
     EXPECT_EQ(PrivacyPolicy::Instance().State().Value(), InitializationResult::FailedToInitialize);
 }
 

@@ -63,14 +63,12 @@ TEST_F(SkyvaneTest, StartWaitsForConsentThenStartsItsProviders) {
     EXPECT_FALSE(FirebaseRemoteConfigService::Instance().Ready());
 
     // Consent answers (here Initialized); the provider starts and the module reports.
-    Start<DataUsageConsentManager>();
+    StartConsentAndWait();
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseRemoteConfigService::Instance().Ready());
     EXPECT_TRUE(Has("Skyvane",
                     "Initialized service 1/1: FirebaseRemoteConfigService; Status: "
                     "Initialized"));
-    // Honest about what is not built.
-    EXPECT_TRUE(Has("Skyvane", "Remote-marked fields are not bound yet"));
     EXPECT_TRUE(Has("Skyvane-Firebase", "holds no remote values"));
 }
 
