@@ -6,6 +6,7 @@
 #include "game/economy/items/EquipmentManager.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ItemData.h"
+#include "game/economy/items/ItemManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
+    types.Register<Managers::ItemManager>();
     types.Register<Managers::AudioManager>();
     types.Register<Managers::HitSfxManager>();
     types.Register<Managers::HitObjectManager>();
