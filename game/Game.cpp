@@ -3,6 +3,12 @@
 #include "foundation/startup/GameInitializer.h"
 #include "game/economy/CharacterData.h"
 #include "game/economy/StoreItem.h"
+#include "game/economy/items/EquipmentManager.h"
+#include "game/economy/items/InventoryManager.h"
+#include "game/economy/items/ItemData.h"
+#include "game/economy/items/ItemManager.h"
+#include "game/economy/items/ResourcesManager.h"
+#include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -38,6 +44,19 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Models::StoreItem>();
     types.Register<Models::CharacterSettings>();
     types.Register<Models::CharacterData>();
+    // The economy: counters, items and equipment.
+    types.Register<Models::ResourceItem>();
+    types.Register<Models::ItemData>();
+    types.Register<Models::WeaponItem>();
+    types.Register<Models::ArmorItem>();
+    types.Register<Models::ArrowItem>();
+    types.Register<Models::CoinItem>();
+    types.Register<Equipment::EquipmentData>();
+    types.Register<Managers::ResourcesManager>();
+    types.Register<Managers::InventoryManager>();
+    types.Register<Managers::EquipmentManager>();
+    types.Register<Managers::ShopManager>();
+    types.Register<Managers::ItemManager>();
     types.Register<Managers::AudioManager>();
     types.Register<Managers::HitSfxManager>();
     types.Register<Managers::HitObjectManager>();

@@ -10,4 +10,9 @@ void StoreItem::Describe(engine::Describer& d) {
         .Field("ItemIcon", ItemIcon);
 }
 
+void ResourceItem::Describe(engine::Describer& d) {
+    StoreItem::Describe(d);
+    d.Field("ResourceType", ResourceType);
+}
+
 }  // namespace Models

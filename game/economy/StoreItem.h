@@ -8,6 +8,7 @@
 #include "engine/core/Enum.h"
 #include "foundation/storage/Item.h"
 #include "game/economy/ItemIcon.h"
+#include "game/economy/items/Resources_Enum.h"
 
 namespace Models {
 
@@ -36,6 +37,15 @@ public:
     int RewardValue = 0;
     Models::StoreItemType StoreItemType = Models::StoreItemType::Resource;
     Models::ItemIcon ItemIcon = Models::ItemIcon::Sniper_1_r;
+};
+
+/// A daily deal: a store item that grants RewardValue of one resource.
+class ResourceItem : public StoreItem {
+public:
+    /// The store item's fields, then ResourceType.
+    void Describe(engine::Describer& d) override;
+
+    Managers::Resources_Enum ResourceType = Managers::Resources_Enum::Money;
 };
 
 }  // namespace Models

@@ -8,11 +8,19 @@
 
 #include "engine/core/GameObject.h"
 #include "foundation/utilities/SingletonBehaviour.h"
+#include "game/economy/items/Resources_Enum.h"
 
 class GameManager : public Utilities::SingletonBehaviour<GameManager> {
 public:
     void Describe(engine::Describer& d) override {
         d.Field("firstSession", firstSession).Field("_restart", _restart);
+    }
+
+    /// The inventory item whose owned quantity is the player's coins.
+    static constexpr const char* CoinKey = "tq-Player-Coin";
+    /// A resource change; declared for the resources manager, raised by nothing yet.
+    [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
+        return Managers::StaticResourceEvent<GameManager>();
     }
 
     bool firstSession = false;

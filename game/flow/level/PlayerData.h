@@ -42,6 +42,9 @@ public:
     static void SetCoin(int value);
     /// (old value, new value).
     [[nodiscard]] static engine::Event<void(int, int)>& CoinChanged();
+    /// Coin has been moved into the inventory once; it is never moved again.
+    [[nodiscard]] static bool LegacyCoinsMigrated() { return Keys::LegacyCoinsMigrated.Get(); }
+    static void SetLegacyCoinsMigrated(bool value) { Keys::LegacyCoinsMigrated.Set(value); }
 
     // ---- selected items and their stats ----
     [[nodiscard]] static std::string SelectedGun() { return Keys::SelectedGun.Get(); }
@@ -135,6 +138,7 @@ public:
         static constexpr engine::IntKey ArrowUnlockedCount{"ArrowUnlockedCount", 0};
         // coins
         static constexpr engine::IntKey Coin{"Coin", 1000};
+        static constexpr engine::FlagKey LegacyCoinsMigrated{"LegacyCoinsMigrated", false};
         // selected items and their stats
         static constexpr engine::TextKey SelectedGun{"SelectedGun", "tq_Weapon_Default"};
         static constexpr engine::TextKey SelectedArmor{"SelectedArmor", "tq_Armor_Default"};

@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "foundation/utilities/SingletonBehaviour.h"
+#include "game/economy/items/Resources_Enum.h"
 
 class UIManager : public Utilities::SingletonBehaviour<UIManager> {
 public:
     /// True while a pausing popup is open.
     [[nodiscard]] bool AnyPopupActive() const { return !activePopups.empty(); }
+
+    /// The victory popup's grant, applied by the resources manager.
+    [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
+        return Managers::StaticResourceEvent<UIManager>();
+    }
 
     /// A pausing popup of this type started to open; a type already listed stays once.
     void AddActivePopup(std::type_index popupType);

@@ -4,9 +4,16 @@
 // with the damage Part.
 
 #include "engine/core/Component.h"
+#include "game/economy/items/Resources_Enum.h"
 
 namespace Controller {
 
-class DamageManager : public engine::Component {};
+class DamageManager : public engine::Component {
+public:
+    /// The loot an enemy's body drops, applied by the resources manager.
+    [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
+        return Managers::StaticResourceEvent<DamageManager>();
+    }
+};
 
 }  // namespace Controller

@@ -55,10 +55,15 @@ TEST_F(InventoryTest, ItemDatabaseOfThePackagedGameHoldsCoinsMedKitsAndTheNoAdsI
               engine::LoadHooks&) { foundation::RegisterFoundationTypes(types); },
            std::filesystem::path(SCOPELINE_SOURCE_DIR) / "assets", false);
 
-    EXPECT_EQ(Ids(ItemDatabase::GetItems()),
+    // The game's own item families (launchers, armour, ammunition) need the
+    // game's types and are checked by the game's tests; these three do not.
+    const auto ids = Ids(ItemDatabase::GetItems());
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 3),
               (std::vector<std::string>{"tq-Player-Coin", "tq-Medkit", "tq-NoAds"}));
     EXPECT_GT(ItemDatabase::Find("tq-Medkit")->MaxQuantity(), 0);
-    EXPECT_FALSE(logs.Contains("ItemDatabase:"));
+    for (const char* id : {"tq-Player-Coin", "tq-Medkit", "tq-NoAds"})
+        EXPECT_FALSE(logs.Contains(std::string("'") + id + "'")) << id;
 }
 
 }  // namespace
