@@ -9,7 +9,9 @@
 namespace QuorvaleGames::AdhavenModule {
 
 namespace {
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 ApplovinMediationService::ApplovinMediationService()
@@ -30,7 +32,9 @@ void ApplovinMediationService::Inject() {
     service.RegisterToModule();
 }
 
-void ApplovinMediationService::RegisterToModule() { Adhaven::RegisterService(Instance()); }
+void ApplovinMediationService::RegisterToModule() {
+    Adhaven::RegisterService(Instance());
+}
 
 std::shared_ptr<ApplovinMediationServiceConfig> ApplovinMediationService::Config() const {
     if (!config_) config_ = Rigwright::QVUtility::LoadConfig<ApplovinMediationServiceConfig>();
@@ -110,6 +114,8 @@ std::string ApplovinMediationService::SDKVersion() const {
     return platform::MediationSdk::Version();
 }
 
-void ApplovinMediationService::OpenDebugMenu() { platform::MediationSdk::ShowMediationDebugger(); }
+void ApplovinMediationService::OpenDebugMenu() {
+    platform::MediationSdk::ShowMediationDebugger();
+}
 
 }  // namespace QuorvaleGames::AdhavenModule

@@ -15,26 +15,27 @@ engine::FieldAttributes Remote(std::string key) {
     return engine::FieldAttributes{.remoteKey = std::move(key)};
 }
 
-/// Leading and trailing white space removed.
-std::string Trimmed(std::string_view text) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
-
 /// [trimmed fast id, when set], then `defaultId` as given.
 ApplovinMediationServiceConfig::Ids FastThenDefault(const std::string& fastId,
                                                     const std::string& defaultId) {
     ApplovinMediationServiceConfig::Ids ids;
-    if (auto fast = Trimmed(fastId); !fast.empty()) ids.push_back(std::move(fast));
+    if (auto fast = TrimmedId(fastId); !fast.empty()) ids.push_back(std::move(fast));
     ids.push_back(defaultId);
     return ids;
 }
 
 }  // namespace
 
-std::string ApplovinMediationServiceConfig::BuildSdkKey() { return SCOPELINE_MEDIATION_SDK_KEY; }
+std::string TrimmedId(std::string_view id) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!id.empty() && space(id.front())) id.remove_prefix(1);
+    while (!id.empty() && space(id.back())) id.remove_suffix(1);
+    return std::string(id);
+}
+
+std::string ApplovinMediationServiceConfig::BuildSdkKey() {
+    return SCOPELINE_MEDIATION_SDK_KEY;
+}
 
 void ApplovinMediationServiceConfig::Describe(engine::Describer& d) {
     // The SDK key is left out on purpose: it comes from the build.
@@ -55,8 +56,7 @@ void ApplovinMediationServiceConfig::Describe(engine::Describer& d) {
         .Field("_androidFastRewardedVideoAdUnitId", _androidFastRewardedVideoAdUnitId)
         .Field("_androidFirstRewardedVideoTimeout", _androidFirstRewardedVideoTimeout,
                Remote("androidFirstRewardedVideoTimeout"))
-        .Field("_androidRewardedVideoForceSwitchInterval",
-               _androidRewardedVideoForceSwitchInterval,
+        .Field("_androidRewardedVideoForceSwitchInterval", _androidRewardedVideoForceSwitchInterval,
                Remote("androidRewardedVideoForceSwitchInterval"))
         .Field("_androidAppOpenAdUnitID", _androidAppOpenAdUnitID)
         .Field("_androidMrecAdUnitID", _androidMrecAdUnitID);
@@ -96,27 +96,26 @@ void ApplovinMediationServiceConfig::Describe(engine::Describer& d) {
 }
 
 std::string ApplovinMediationServiceConfig::FastBannerId() const {
-    return Trimmed(androidFastBannerAdUnitId);
+    return TrimmedId(androidFastBannerAdUnitId);
 }
 
 ApplovinMediationServiceConfig::Ids ApplovinMediationServiceConfig::BannerAdUnitIds() const {
-    auto ids = FastThenDefault(androidFastBannerAdUnitId, Trimmed(_androidBannerAdUnitID));
+    auto ids = FastThenDefault(androidFastBannerAdUnitId, TrimmedId(_androidBannerAdUnitID));
     if (ids.size() == 2 && ids[0] == ids[1]) ids.pop_back();
     return ids;
 }
 
 bool ApplovinMediationServiceConfig::UseInterstitialRevenueOptimization() const {
-    return !Trimmed(_androidFastInterstitialAdUnitId).empty();
+    return !TrimmedId(_androidFastInterstitialAdUnitId).empty();
 }
 ApplovinMediationServiceConfig::Ids ApplovinMediationServiceConfig::InterstitialAdUnitIds() const {
     return FastThenDefault(_androidFastInterstitialAdUnitId, _androidInterstitialAdUnitID);
 }
 
 bool ApplovinMediationServiceConfig::UseRewardedVideoRevenueOptimization() const {
-    return !Trimmed(_androidFastRewardedVideoAdUnitId).empty();
+    return !TrimmedId(_androidFastRewardedVideoAdUnitId).empty();
 }
-ApplovinMediationServiceConfig::Ids ApplovinMediationServiceConfig::RewardedVideoAdUnitIds()
-    const {
+ApplovinMediationServiceConfig::Ids ApplovinMediationServiceConfig::RewardedVideoAdUnitIds() const {
     return FastThenDefault(_androidFastRewardedVideoAdUnitId, _androidRewardedVideoAdUnitID);
 }
 

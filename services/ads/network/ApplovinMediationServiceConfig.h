@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -19,6 +20,9 @@
 #include "services/ads/core/IMediationService.h"
 
 namespace QuorvaleGames::AdhavenModule {
+
+/// `id` without leading and trailing white space, as unit ids are compared.
+[[nodiscard]] std::string TrimmedId(std::string_view id);
 
 class ApplovinMediationServiceConfig : public engine::Asset,
                                        public IMediationServiceConfig,
@@ -64,7 +68,9 @@ public:
     [[nodiscard]] bool UseFirstInterstitialTimeout() const {
         return _androidFirstInterstitialTimeout > 0;
     }
-    [[nodiscard]] float FirstInterstitialTimeout() const { return _androidFirstInterstitialTimeout; }
+    [[nodiscard]] float FirstInterstitialTimeout() const {
+        return _androidFirstInterstitialTimeout;
+    }
     [[nodiscard]] bool InterstitialForceSwitchEnabled() const {
         return _androidInterstitialForceSwitchInterval > 0;
     }

@@ -54,16 +54,19 @@ TEST_F(ApplovinMediationServiceTest, LoadHookRegistersItsConfigAndItselfAheadOfT
     EXPECT_FALSE(Adapter().SDKVersion().empty());
 }
 
-TEST_F(ApplovinMediationServiceTest, StartWaitsForConsentThenTheWorkerAnswerIsHandledOnTheMainThread) {
+TEST_F(ApplovinMediationServiceTest,
+       StartWaitsForConsentThenTheWorkerAnswerIsHandledOnTheMainThread) {
     adapterConfig->VerboseLogging = true;
-    LaunchAdapter(R"({"initDelaySeconds": 0.5, "countryCode": "TR", "consentDialogState": "Applies"})");
+    LaunchAdapter(
+        R"({"initDelaySeconds": 0.5, "countryCode": "TR", "consentDialogState": "Applies"})");
     const auto answer = Start<ApplovinMediationService>();
     EXPECT_TRUE(Has(kTag,
                     "DataUsageConsentManager is required for ApplovinMediationService. Will "
                     "continue after DataUsageConsentManager initialization"));
     // The key and switches reach the SDK at once; its start waits for consent.
     auto sdk = MediationSdk::Recorded();
-    EXPECT_EQ(sdk.sdkKey, QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig::BuildSdkKey());
+    EXPECT_EQ(sdk.sdkKey,
+              QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig::BuildSdkKey());
     EXPECT_TRUE(sdk.verboseLogging);
     EXPECT_EQ(sdk.initializeCalls, 0);
 
@@ -118,7 +121,7 @@ TEST_F(ApplovinMediationServiceTest, FailedStarts) {
         bool withAsset;
         std::string key;
         std::string sdkProfile;
-        const char* line;          // an Error of the adapter's logger
+        const char* line;  // an Error of the adapter's logger
         int sdkInitializeCalls;
     };
     const std::vector<Case> cases = {
@@ -132,9 +135,10 @@ TEST_F(ApplovinMediationServiceTest, FailedStarts) {
     for (const auto& c : cases) {
         if (launched) Quit();
         logs.Clear();
-        adapterConfig = c.withAsset
-                            ? std::make_shared<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>()
-                            : nullptr;
+        adapterConfig =
+            c.withAsset
+                ? std::make_shared<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>()
+                : nullptr;
         if (adapterConfig) adapterConfig->_mediationSdkKey = c.key;
         LaunchAdapter(c.sdkProfile);
         launched = true;
@@ -211,7 +215,11 @@ TEST(ApplovinMediationServiceConfigTest, UnitIdListsFromDefaultAndFastIds) {
         {" \t", "def", {"def"}, {"def"}, false},  // a blank fast id is unset
         {" fast ", "def", {"fast", "def"}, {"fast", "def"}, true},
         {"same", "same", {"same", "same"}, {"same"}, true},  // only the banner list de-duplicates
-        {"fast", " def ", {"fast", " def "}, {"fast", "def"}, true},  // full-screen default untrimmed
+        {"fast",
+         " def ",
+         {"fast", " def "},
+         {"fast", "def"},
+         true},  // full-screen default untrimmed
     };
     for (const auto& c : cases) {
         QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig config;
