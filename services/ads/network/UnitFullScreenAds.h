@@ -15,9 +15,10 @@
 // same id) still runs the flag steps of a notification and skips its record
 // steps and the events that carry a record.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
@@ -59,8 +60,6 @@ class UnitFullScreenAd : public IAdFullScreen,
                          public Abstraction::IApplovinAd,
                          public std::enable_shared_from_this<UnitFullScreenAd> {
 public:
-    using Parameters = std::map<std::string, std::string>;
-
     // ---- contract ----
     [[nodiscard]] bool Enabled() const override { return !adUnitId_.empty(); }
     [[nodiscard]] bool IsLoaded() const override;
