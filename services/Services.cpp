@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "services/ads/core/Adhaven.h"
+#include "services/ads/network/ApplovinMediationService.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
@@ -32,6 +33,7 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::Rigwright::FacebookConfig>();
     types.Register<QuorvaleGames::Rigwright::AdmostConfig>();
     types.Register<QuorvaleGames::Rigwright::facebokInit>();
+    types.Register<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
@@ -43,6 +45,9 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::GatewardenModule::Gatewarden::AddLoadHooks(hooks);
     QuorvaleGames::PingleyModule::Pingley::AddLoadHooks(hooks);
     QuorvaleGames::VibrationModule::Vibrator::AddLoadHooks(hooks);
+    // The adapter registers ahead of the ads module's own hook, so it is the
+    // service the module keeps.
+    QuorvaleGames::AdhavenModule::ApplovinMediationService::AddLoadHooks(hooks);
     QuorvaleGames::AdhavenModule::Adhaven::AddLoadHooks(hooks);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/framework/InitializationResult.h"
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
+#include "services/ads/network/ApplovinMediationServiceConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -96,6 +97,9 @@ protected:
         std::make_shared<QuorvaleGames::AdhavenModule::AdhavenConfig>();
     std::shared_ptr<QuorvaleGames::CountwiseModule::CountwiseConfig> countwiseConfig =
         std::make_shared<QuorvaleGames::CountwiseModule::CountwiseConfig>();
+    /// The ads adapter's asset; none is packaged when a test sets it to null.
+    std::shared_ptr<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig> adapterConfig =
+        std::make_shared<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>();
 
 private:
     void AddConfigs() const {
@@ -107,6 +111,8 @@ private:
         engine::Resources::Add("Config/VibratorConfig", vibratorConfig);
         engine::Resources::Add("Config/AdhavenConfig", adhavenConfig);
         engine::Resources::Add("Config/CountwiseConfig", countwiseConfig);
+        if (adapterConfig)
+            engine::Resources::Add("Config/ApplovinMediationServiceConfig", adapterConfig);
     }
 };
 

@@ -12,7 +12,6 @@
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
 #include "foundation/storage/Packrill.h"
-#include "services/ads/core/ApplovinMediationService.h"
 #include "services/ads/core/FullScreenAds.h"
 #include "services/ads/core/PartialScreenAds.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
@@ -104,8 +103,6 @@ HoardlyModule::Hoardly& Adhaven::Store() {
 // ---- load hooks ----------------------------------------------------------------------
 
 void Adhaven::AddLoadHooks(engine::LoadHooks& hooks) {
-    hooks.Add(engine::LoadPhase::BeforeFirstScene, "ApplovinMediationService",
-              [] { ApplovinMediationService::Inject(); });
     hooks.Add(engine::LoadPhase::BeforeFirstScene, "Adhaven", [] { Inject(); });
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "services/ads/core/AdsTest.h"
-#include "services/ads/core/ApplovinMediationService.h"
+#include "services/ads/network/ApplovinMediationService.h"
 
 namespace ads_test {
 namespace {

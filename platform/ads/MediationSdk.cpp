@@ -1,0 +1,317 @@
+#include "platform/ads/MediationSdk.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "platform/core/SdkSettings.h"
+#include "platform/core/WorkerAnswers.h"
+
+namespace platform {
+
+namespace {
+
+// The SDK's own state: set on the main thread, read by its worker answers.
+struct SdkState {
+    std::mutex lock;
+    MediationSdk::Switches switches;
+    std::vector<MediationSdk::InitializedHandler> initializedHandlers;
+    bool initialized = false;
+    std::string countryCode;
+    std::map<FullScreenKind, std::vector<FullScreenListeners>> listeners;
+    /// Loaded, not yet shown ads by kind and unit id.
+    std::map<std::pair<FullScreenKind, std::string>, MediationAdInfo> ready;
+    std::map<std::pair<FullScreenKind, std::string>, int> loads;
+    std::vector<FullScreenShow> shows;
+};
+
+SdkState& State() {
+    static SdkState state;
+    static engine::ResetOnce reset([] {
+        const std::lock_guard guard(state.lock);
+        state.switches = {};
+        state.initializedHandlers.clear();
+        state.initialized = false;
+        state.countryCode.clear();
+        state.listeners.clear();
+        state.ready.clear();
+        state.loads.clear();
+        state.shows.clear();
+    });
+    return state;
+}
+
+template <class F>
+void WithState(F&& change) {
+    auto& state = State();
+    const std::lock_guard guard(state.lock);
+    change(state);
+}
+
+void RaiseInitialized(const MediationSdkConfiguration& configuration) {
+    std::vector<MediationSdk::InitializedHandler> handlers;
+    WithState([&](SdkState& s) {
+        s.initialized = configuration.isSuccessfullyInitialized;
+        s.countryCode = configuration.countryCode;
+        handlers = s.initializedHandlers;
+    });
+    // Outside the lock: a handler may call back into the SDK.
+    for (const auto& handler : handlers) handler(configuration);
+}
+
+// How one unit answers, from the profile's "units" -> "<unit id>".
+struct UnitBehaviour {
+    bool fills = true;
+    int errorCode = 204;
+    double revenue = 0.1;
+    double latencySeconds = 0.5;
+    bool neverAnswers = false;
+    std::string network = "StandInNetwork";
+    bool rewards = true;
+};
+
+UnitBehaviour ReadUnit(const std::string& adUnitId) {
+    UnitBehaviour unit;
+    const SdkSettings profile("mediation");
+    const auto* units = profile.Find("units");
+    if (!units || !units->is_object()) return unit;
+    const auto it = units->find(adUnitId);
+    if (it == units->end() || !it->is_object()) return unit;
+    const auto take = [&](const char* key, auto& out) {
+        const auto value = it->find(key);
+        if (value == it->end()) return;
+        try {
+            out = value->get<std::decay_t<decltype(out)>>();
+        } catch (const std::exception&) {
+            profile.Warn((std::string("units.") + adUnitId + "." + key).c_str(),
+                         "has the wrong type; keeping the default.");
+        }
+    };
+    take("fills", unit.fills);
+    take("errorCode", unit.errorCode);
+    take("revenue", unit.revenue);
+    take("latencySeconds", unit.latencySeconds);
+    take("neverAnswers", unit.neverAnswers);
+    take("network", unit.network);
+    take("rewards", unit.rewards);
+    if (unit.latencySeconds < 0) unit.latencySeconds = 0;
+    return unit;
+}
+
+const char* FormatOf(FullScreenKind kind) {
+    switch (kind) {
+        case FullScreenKind::Interstitial:
+            return "INTER";
+        case FullScreenKind::Rewarded:
+            return "REWARDED";
+        case FullScreenKind::AppOpen:
+            return "APPOPEN";
+    }
+    return "";
+}
+
+std::vector<FullScreenListeners> ListenersOf(FullScreenKind kind) {
+    std::vector<FullScreenListeners> copy;
+    WithState([&](SdkState& s) { copy = s.listeners[kind]; });
+    return copy;
+}
+
+/// Calls `member` of every listener of `kind` that has one, outside the lock.
+template <class Member, class... Args>
+void Raise(FullScreenKind kind, Member member, const Args&... args) {
+    for (const auto& l : ListenersOf(kind))
+        if (l.*member) (l.*member)(args...);
+}
+
+void Answer(double latencySeconds, std::function<void()> answer) {
+    WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + latencySeconds,
+                            std::move(answer));
+}
+
+}  // namespace
+
+std::string MediationAdInfo::ToString() const {
+    std::ostringstream out;
+    out << "[MediationAdInfo adUnitIdentifier: " << adUnitIdentifier << ", adFormat: " << adFormat
+        << ", networkName: " << networkName << ", networkPlacement: " << networkPlacement
+        << ", placement: " << placement << ", creativeIdentifier: " << creativeIdentifier
+        << ", revenue: " << revenue << ", latencyMillis: " << latencyMillis << "]";
+    return out.str();
+}
+
+std::string MediationErrorInfo::ToString() const {
+    return "[MediationErrorInfo code: " + std::to_string(code) + ", message: " + message + "]";
+}
+
+std::string MediationReward::ToString() const {
+    return "Reward: " + std::to_string(amount) + " " + label;
+}
+
+void MediationSdk::SubscribeFullScreen(FullScreenKind kind, FullScreenListeners listeners) {
+    WithState([&](SdkState& s) { s.listeners[kind].push_back(std::move(listeners)); });
+}
+
+void MediationSdk::LoadFullScreen(FullScreenKind kind, const std::string& adUnitId) {
+    WithState([&](SdkState& s) { ++s.loads[{kind, adUnitId}]; });
+    const auto unit = ReadUnit(adUnitId);
+    if (unit.neverAnswers) return;
+    Answer(unit.latencySeconds, [kind, adUnitId, unit] {
+        if (!unit.fills) {
+            const MediationErrorInfo error{unit.errorCode, "No fill"};
+            return Raise(kind, &FullScreenListeners::loadFailed, adUnitId, error);
+        }
+        MediationAdInfo info{adUnitId,     FormatOf(kind),
+                             unit.network, unit.network + "-placement",
+                             "",           "creative-" + adUnitId,
+                             unit.revenue, static_cast<long long>(unit.latencySeconds * 1000)};
+        WithState([&](SdkState& s) { s.ready[{kind, adUnitId}] = info; });
+        Raise(kind, &FullScreenListeners::loaded, adUnitId, info);
+    });
+}
+
+bool MediationSdk::IsFullScreenReady(FullScreenKind kind, const std::string& adUnitId) {
+    bool ready = false;
+    WithState([&](SdkState& s) { ready = s.ready.count({kind, adUnitId}) > 0; });
+    return ready;
+}
+
+void MediationSdk::ShowFullScreen(FullScreenKind kind, const std::string& adUnitId,
+                                  const std::string& placement, const std::string& customData) {
+    std::optional<MediationAdInfo> shown;
+    WithState([&](SdkState& s) {
+        s.shows.push_back({kind, adUnitId, placement, customData});
+        const auto it = s.ready.find({kind, adUnitId});
+        if (it == s.ready.end()) return;
+        shown = it->second;
+        s.ready.erase(it);
+    });
+    if (!shown) {
+        const MediationErrorInfo error{-23, "Ad not ready"};
+        return Answer(0, [kind, adUnitId, error] {
+            Raise(kind, &FullScreenListeners::displayFailed, adUnitId, error,
+                  MediationAdInfo{adUnitId, FormatOf(kind)});
+        });
+    }
+    shown->placement = placement;
+    const bool rewards = ReadUnit(adUnitId).rewards;
+    Answer(0.1, [kind, adUnitId, info = *shown, rewards] {
+        Raise(kind, &FullScreenListeners::displayed, adUnitId, info);
+        Raise(kind, &FullScreenListeners::revenuePaid, adUnitId, info);
+        if (kind == FullScreenKind::Rewarded && rewards)
+            Raise(kind, &FullScreenListeners::rewardReceived, adUnitId, MediationReward{"coins", 1},
+                  info);
+        Raise(kind, &FullScreenListeners::hidden, adUnitId, info);
+    });
+}
+
+int MediationSdk::LoadCount(FullScreenKind kind, const std::string& adUnitId) {
+    int count = 0;
+    WithState([&](SdkState& s) {
+        const auto it = s.loads.find({kind, adUnitId});
+        count = it == s.loads.end() ? 0 : it->second;
+    });
+    return count;
+}
+
+std::vector<FullScreenShow> MediationSdk::Shows() {
+    std::vector<FullScreenShow> copy;
+    WithState([&](SdkState& s) { copy = s.shows; });
+    return copy;
+}
+
+MediationSdk::Settings MediationSdk::ReadSettings() {
+    Settings settings;
+    const SdkSettings profile("mediation");
+    profile.Take("initDelaySeconds", settings.initDelaySeconds);
+    profile.Take("initSucceeds", settings.initSucceeds);
+    profile.Take("consentDialogState", settings.consentDialogState);
+    profile.Take("countryCode", settings.countryCode);
+    profile.Take("neverAnswers", settings.neverAnswers);
+    profile.Take("answersOnCallingThread", settings.answersOnCallingThread);
+    if (settings.initDelaySeconds < 0) {
+        profile.Warn("initDelaySeconds", "is negative; using 0.");
+        settings.initDelaySeconds = 0;
+    }
+    return settings;
+}
+
+void MediationSdk::SetSdkKey(const std::string& key) {
+    WithState([&](SdkState& s) { s.switches.sdkKey = key; });
+}
+void MediationSdk::SetVerboseLogging(bool enabled) {
+    WithState([&](SdkState& s) { s.switches.verboseLogging = enabled; });
+}
+void MediationSdk::SetUserId(const std::string& userId) {
+    WithState([&](SdkState& s) { s.switches.userId = userId; });
+}
+void MediationSdk::SubscribeInitialized(InitializedHandler handler) {
+    if (!handler) return;
+    WithState([&](SdkState& s) { s.initializedHandlers.push_back(std::move(handler)); });
+}
+
+void MediationSdk::Initialize() {
+    const auto settings = ReadSettings();
+    std::string key;
+    WithState([&](SdkState& s) {
+        ++s.switches.initializeCalls;
+        key = s.switches.sdkKey;
+    });
+    if (key.empty()) {
+        // As the real SDK does: it refuses to start without a key and never answers.
+        engine::LogError("Mediation SDK: initialise called without an SDK key.");
+        return;
+    }
+    if (settings.neverAnswers) return;
+    MediationSdkConfiguration configuration{settings.initSucceeds, settings.consentDialogState,
+                                            settings.countryCode};
+    if (settings.answersOnCallingThread) return RaiseInitialized(configuration);
+    WorkerAnswers::Schedule(
+        engine::Time::realtimeSinceStartupAsDouble() + settings.initDelaySeconds,
+        [configuration] { RaiseInitialized(configuration); });
+}
+
+void MediationSdk::SetAgeRestrictedUser(bool value) {
+    WithState([&](SdkState& s) { s.switches.ageRestrictedUser = value; });
+}
+void MediationSdk::SetMuted(bool value) {
+    WithState([&](SdkState& s) { s.switches.muted = value; });
+}
+void MediationSdk::SetCreativeDebuggerEnabled(bool value) {
+    WithState([&](SdkState& s) { s.switches.creativeDebugger = value; });
+}
+void MediationSdk::SetHasUserConsent(bool value) {
+    WithState([&](SdkState& s) { s.switches.hasUserConsent = value; });
+}
+void MediationSdk::ShowMediationDebugger() {
+    WithState([](SdkState& s) { ++s.switches.debuggerOpenings; });
+}
+
+bool MediationSdk::IsInitialized() {
+    bool initialized = false;
+    WithState([&](SdkState& s) { initialized = s.initialized; });
+    return initialized;
+}
+std::string MediationSdk::CountryCode() {
+    std::string code;
+    WithState([&](SdkState& s) { code = s.countryCode; });
+    return code;
+}
+std::string MediationSdk::Version() {
+    return "12.6.1-standin";
+}
+
+MediationSdk::Switches MediationSdk::Recorded() {
+    Switches copy;
+    WithState([&](SdkState& s) { copy = s.switches; });
+    return copy;
+}
+
+}  // namespace platform
