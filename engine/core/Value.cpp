@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -25,6 +26,34 @@ int ExactDigitCount(double value) {
     const int digits = wholeDigits + (e < 0 ? -e : 0) + 1;
     // Every double's expansion has at most 767 significant digits.
     return std::clamp(digits, 1, 767);
+}
+
+/// The digits of a double that is a decimal of at most 15 significant digits
+/// (0.25, 1.5, 1e-3: most values a game writes), found without the exact
+/// expansion, which costs several times more. Such a decimal is the only one of
+/// at most 15 digits that reads back as the value, and it lies far closer to the
+/// value than half a unit of its last digit, so rounding the value to as many
+/// digits or more (up to 15) gives it back. False for any other value.
+bool ShortDecimal(double magnitude, DecimalDigits& out) {
+    constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double kLimit = 1e15;  // 15 digits
+    if (!(magnitude >= 1e-7 && magnitude < kLimit)) return false;
+    for (int k = 0; k < static_cast<int>(std::size(kPow10)); ++k) {
+        // Both roundings together stay far below one half, so `scaled` rounds to
+        // the integer a k-decimal form would have; the division checks it reads back.
+        const double scaled = std::nearbyint(magnitude * kPow10[k]);
+        if (scaled >= kLimit) return false;
+        if (scaled / kPow10[k] != magnitude) continue;
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(scaled));
+        out.digits.assign(buf, r.ptr);
+        while (!out.digits.empty() && out.digits.back() == '0') out.digits.pop_back();
+        out.scale = static_cast<int>(r.ptr - buf) - k;
+        return true;
+    }
+    return false;
 }
 
 /// Keeps `count` digits, rounding half away from zero; drops trailing zeros.
@@ -303,6 +332,10 @@ std::string Value::ToString(const Culture& culture) const {
 DecimalDigits RoundedDigits(double value, int significant) {
     DecimalDigits d;
     if (value == 0 || !std::isfinite(value)) return d;
+    if (significant <= 15 && ShortDecimal(std::abs(value), d) &&
+        static_cast<int>(d.digits.size()) <= significant)
+        return d;
+    d = DecimalDigits{};
     char buf[800];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::abs(value),
                                  std::chars_format::scientific, ExactDigitCount(value) - 1);
