@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "services/ads/core/Adhaven.h"
+#include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -14,6 +15,7 @@ namespace services {
 
 void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::CountwiseModule::CountwiseConfig>();
+    types.Register<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig>();
     types.Register<QuorvaleGames::SkyvaneModule::SkyvaneConfig>();
     types.Register<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig>();
     types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();

@@ -33,14 +33,37 @@ public:
     virtual void WhenServiceReady(Rigwright::ResultCallback callback) = 0;
 };
 
-/// The cloud-analytics back-end.
+/// The cloud-analytics back-end: custom events and the SDK's standard events.
+/// Every call is sent at once; one whose sending threw is retried after a
+/// successful start.
 class IFirebaseAnalyticsService : public virtual IAnalyticsService {
 public:
+    virtual void SendAppOpen(const OptionalParameters& extraParameters) = 0;
+    virtual void SendAdImpression(double revenue, const std::string& networkName,
+                                  const std::string& adUnitId, const std::string& adFormat,
+                                  const std::string& sdkSource, const std::string& currency,
+                                  const OptionalParameters& extraParameters) = 0;
+    virtual void SendEarnVirtualCurrency(const std::string& currency, std::int64_t amount,
+                                         const OptionalParameters& extraParameters) = 0;
+    virtual void SendEarnVirtualCurrency(const std::string& currency, double amount,
+                                         const OptionalParameters& extraParameters) = 0;
     virtual void SendLevelStart(const std::string& levelName,
                                 const OptionalParameters& parameters) = 0;
     virtual void SendLevelEnd(const std::string& levelName, bool success,
                               const OptionalParameters& parameters) = 0;
     virtual void SendLevelUp(std::int64_t level, const OptionalParameters& parameters) = 0;
+    virtual void SendLevelUp(std::int64_t level, const std::string& character,
+                             const OptionalParameters& parameters) = 0;
+    virtual void SendScreenView(const std::string& screenClass, const std::string& screenName,
+                                const OptionalParameters& extraParameters) = 0;
+    virtual void SendSpendVirtualCurrency(const std::string& currency, const std::string& itemName,
+                                          std::int64_t amount,
+                                          const OptionalParameters& extraParameters) = 0;
+    virtual void SendSpendVirtualCurrency(const std::string& currency, const std::string& itemName,
+                                          double amount,
+                                          const OptionalParameters& extraParameters) = 0;
+    virtual void SendTutorialBegin(const OptionalParameters& extraParameters) = 0;
+    virtual void SendTutorialEnd(const OptionalParameters& extraParameters) = 0;
 };
 
 /// The engine vendor's analytics back-end.

@@ -7,6 +7,7 @@
 // once. Remote settings and analytics wait for this module. Main thread only.
 
 #include "engine/core/LoadHooks.h"
+#include "engine/core/Preferences.h"
 #include "foundation/framework/Module.h"
 #include "foundation/framework/ModuleDebugger.h"
 #include "foundation/runtime/Logger.h"
@@ -28,6 +29,12 @@ public:
     /// debug page and starts when AutoInitialize is set.
     static void AddLoadHooks(engine::LoadHooks& hooks);
     static void OnLoad();
+
+    // ---- the stored answer ----
+    /// "userConsent" as stored: 0 Unknown (also when absent), 1 Yes, 2 No. Read-only here.
+    [[nodiscard]] static int StoredUserConsent() {
+        return engine::Preferences::GetInt("userConsent", 0);
+    }
 
     [[nodiscard]] const Utilities::ILog& Logger() const override { return *logger_; }
 
