@@ -7,6 +7,7 @@
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/Vibrator.h"
 #include "services/liveops/notifications/Pingley.h"
+#include "services/liveops/notifications/SampleNotifications.h"
 #include "services/liveops/privacy/PrivacyPolicy.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
@@ -21,6 +22,7 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();
     types.Register<QuorvaleGames::GatewardenModule::GatewardenConfig>();
     types.Register<QuorvaleGames::PingleyModule::PingleyConfig>();
+    types.Register<QuorvaleGames::PingleyModule::SampleNotifications>();
     types.Register<QuorvaleGames::VibrationModule::VibratorConfig>();
     types.Register<QuorvaleGames::AdhavenModule::AdhavenConfig>();
 }
@@ -33,6 +35,7 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicy::AddLoadHooks(hooks);
     QuorvaleGames::GatewardenModule::Gatewarden::AddLoadHooks(hooks);
     QuorvaleGames::PingleyModule::Pingley::AddLoadHooks(hooks);
+    QuorvaleGames::PingleyModule::SampleNotifications::AddLoadHooks(hooks);
     QuorvaleGames::VibrationModule::Vibrator::AddLoadHooks(hooks);
     QuorvaleGames::AdhavenModule::Adhaven::AddLoadHooks(hooks);
 }
