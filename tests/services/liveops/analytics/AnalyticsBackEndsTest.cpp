@@ -276,3 +276,42 @@ TEST_F(AnalyticsBackEndsTest, OfflineModeFollowsReachability) {
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+class EngineBackEndTest : public ServicesTest {};
+
+TEST_F(EngineBackEndTest, CallsAreHeldUntilTheStartAndLevelsGoByIndexFirst) {
+    LaunchServices(true);
+    auto* engineAnalytics = Countwise::Service<IEngineAnalyticsService>();
+    ASSERT_NE(engineAnalytics, nullptr);
+    engineAnalytics->SendLevelEnd(5, "Docks", std::nullopt);
+    engineAnalytics->SendLevelStart(std::nullopt, "Docks",
+                                    AnalyticsParameters{{"mode", "story"}, {"none", nullptr}});
+    engineAnalytics->SendLevelStart(6, std::nullopt, AnalyticsParameters{{"mode", "story"}});
+    engineAnalytics->SendStoreOpen(IEngineAnalyticsService::StoreType::Premium, std::nullopt);
+    engineAnalytics->SendCustom("", std::nullopt);
+    EXPECT_EQ(CountOf("Countwise-Engine", "will be invoked after successful initialization"), 5);
+    EXPECT_TRUE(Outbox("engine").empty());
+
+    Start<DataUsageConsentManager>();
+    Start<Skyvane>();
+    Start<Countwise>();
+    const auto lines = Outbox("engine");
+    ASSERT_EQ(lines.size(), 4u);  // in the order made; the empty custom name is refused
+    EXPECT_EQ(lines[0]["event"], "levelComplete");
+    EXPECT_EQ(lines[0]["params"]["levelIndex"], 5);
+    EXPECT_FALSE(lines[0]["params"].contains("levelName"));
+    EXPECT_EQ(lines[1]["params"]["levelName"], "Docks");
+    EXPECT_TRUE(lines[1]["params"].contains("none"));  // sent, if left out of the log text
+    EXPECT_EQ(lines[2]["params"]["levelIndex"], 6);
+    EXPECT_EQ(lines[3]["params"]["storeType"], "Premium");
+    EXPECT_TRUE(Has("Countwise-Engine", "eventName is invalid!"));
+    // A level start by name writes no Debug line; by index it does.
+    EXPECT_EQ(CountOf("Countwise-Engine", "SendLevelStart, \nParameters:\nmode: story\n"), 1);
+    EXPECT_TRUE(Has("Countwise-Engine", "SendLevelEnd, \n"));
+}
+
+}  // namespace
+}  // namespace services_test
