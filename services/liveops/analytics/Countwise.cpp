@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 
@@ -168,6 +169,14 @@ int CountwiseUtility::ConversionValue(const std::string& eventName) {
 bool CountwiseUtility::TryGetConversionValue(const std::string& eventName, int& conversionValue) {
     conversionValue = ConversionValue(eventName);
     return !eventName.empty() && IsConversionEvent(eventName);
+}
+
+void CountwiseDebugger::InitializeRequiredParameters() {
+    ModuleDebugger::InitializeRequiredParameters();
+    for (auto* service : Countwise::Services())
+        AddRequiredView(
+            engine::DynamicTypeName(typeid(*service)), [service] { return service->Ready(); },
+            nullptr, std::numeric_limits<std::int32_t>::min() + 5);
 }
 
 // ---- configuration ----------------------------------------------------------------------

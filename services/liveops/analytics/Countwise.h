@@ -98,6 +98,8 @@ public:
     CountwiseDebugger() = default;
 
 protected:
+    /// The base's entries, then one read-only row per registered back-end.
+    void InitializeRequiredParameters() override;
     void InitializeOptionalParameters() override {}
 };
 

@@ -28,6 +28,9 @@ public:
     /// Sends one custom event; `parameters` may be none.
     virtual void SendCustom(const std::string& eventName, const OptionalParameters& parameters) = 0;
 
+    /// The back-end has started with Initialized.
+    [[nodiscard]] virtual bool Ready() const = 0;
+
     // ---- driven by the module's start ----
     /// Starts the back-end (its base's Initialize()).
     virtual void StartService() = 0;

@@ -70,7 +70,7 @@ public:
 /// Shared part: never started, answers FailedToInitialize at once, warns on every call.
 class NeverReadyAnalyticsService : public virtual IAnalyticsService {
 public:
-    [[nodiscard]] bool Ready() const { return false; }
+    [[nodiscard]] bool Ready() const override { return false; }
     void StartService() override {}
     void WhenServiceReady(Rigwright::ResultCallback callback) override;
     void SendCustom(const std::string&, const OptionalParameters&) override { DefaultWarning(); }

@@ -67,7 +67,11 @@ public:
     VibratorDebugger() = default;
 
 protected:
-    void InitializeOptionalParameters() override {}
+    /// The base's entries and "CanVibrate".
+    void InitializeRequiredParameters() override;
+    /// Taps, presets, and the Android effects and view haptics by name
+    /// (those call the platform directly, whatever Enabled says).
+    void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuorvaleGames::VibrationModule

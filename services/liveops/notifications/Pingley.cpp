@@ -203,6 +203,29 @@ void Pingley::OnNotificationClicked(std::int32_t id, const std::string& payload)
     }
 }
 
+void PingleyDebugger::InitializeOptionalParameters() {
+    AddOptionalButton(
+        "LogScheduledNotifications",
+        [] {
+            const auto& list = Pingley::ScheduledNotifications();
+            const auto& log = Pingley::Instance().Logger();
+            log.Debug("Scheduled Notifications Count: " + std::to_string(list.size()));
+            for (const auto& n : list) log.Debug(n.ToString());
+        },
+        0);
+    AddOptionalButton(
+        "ValidateNotifications",
+        [] {
+            for (const auto& n : Pingley::ScheduledNotifications())
+                Pingley::Instance().Logger().Debug(
+                    std::to_string(n.Id) + ": " +
+                    (Pingley::ValidateNotification(n) ? "True" : "False"));
+        },
+        1);
+    AddOptionalButton(
+        "CancelAllScheduledNotifications", [] { Pingley::CancelAllScheduledNotifications(); }, 2);
+}
+
 void PingleyConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
     d.Field("timeRangeStart", timeRangeStart, {"notificationTimeRangeStart", true, false});

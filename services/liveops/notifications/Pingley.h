@@ -85,7 +85,8 @@ public:
     PingleyDebugger() = default;
 
 protected:
-    void InitializeOptionalParameters() override {}
+    /// "LogScheduledNotifications", "ValidateNotifications", "CancelAllScheduledNotifications".
+    void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuorvaleGames::PingleyModule

@@ -274,11 +274,6 @@ TEST_F(AnalyticsBackEndsTest, OfflineModeFollowsReachability) {
     EXPECT_FALSE(AttributionSdk::OfflineMode());
 }
 
-}  // namespace
-}  // namespace services_test
-
-namespace services_test {
-namespace {
 
 class EngineBackEndTest : public ServicesTest {};
 

@@ -1,8 +1,13 @@
 // The analytics module's start: consent first, then remote settings, then
 // every registered back-end, each answer on its own line; the cloud back-end
 // answers once its bridge has, or at the shared start-up time-out.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/debug/DebugConsole.h"
 #include "services/ServicesTest.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
@@ -93,6 +98,26 @@ TEST_F(CountwiseStartTest, RegisteringTwiceKeepsOneEntryAndNeverReadyBackEndsOnl
               2);
     Countwise::Service<IGameAnalyticsService>()->SendDesignEvent("d", 1.0F, std::nullopt);
     EXPECT_TRUE(Has("NullGameAnalyticsService", "You are using game analytics service"));
+}
+
+
+TEST_F(CountwiseStartTest, DebugPagesListEveryBackEndAndTheHapticsButtons) {
+    LaunchServices(true);
+    engine::DebugConsole::Initialize();
+    StepSeconds(5.1);  // the pages build five real seconds after the load hooks asked
+    std::vector<std::string> analytics;
+    std::vector<std::string> haptics;
+    for (const auto& e : engine::DebugConsole::Listing()) {
+        if (e.category == "Countwise") analytics.push_back(e.name);
+        if (e.category == "Vibrator") haptics.push_back(e.name);
+    }
+    for (const char* row : {"FirebaseAnalyticsService", "EngineAnalyticsService",
+                            "AdjustAnalyticsService", "NullGameAnalyticsService",
+                            "NullFacebookAnalyticsService"})
+        EXPECT_NE(std::find(analytics.begin(), analytics.end(), row), analytics.end()) << row;
+    EXPECT_NE(std::find(haptics.begin(), haptics.end(), "CanVibrate"), haptics.end());
+    EXPECT_TRUE(engine::DebugConsole::Dump().find("NullGameAnalyticsService = False") !=
+                std::string::npos);
 }
 
 }  // namespace
