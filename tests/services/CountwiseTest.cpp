@@ -177,5 +177,33 @@ TEST_F(CountwiseTest, IosTakesTheOverriddenAttributionToken) {
     EXPECT_EQ(CountwiseUtility::GetToken<IAdjustAnalyticsService>("purchase"), "adjIos");
 }
 
+TEST_F(CountwiseTest, ValidationWritesOneLinePerFindingAndTheSeverityOnlyRises) {
+    LaunchServices(false);  // the attribution token depends on the platform
+    std::string message = "stale";
+    auto severity = ValidationSeverity::Error;
+    EXPECT_TRUE(CountwiseConfig::ValidateEvents(nullptr, message, severity));
+    EXPECT_EQ(message, "stale");  // an absent map touches nothing
+
+    const std::vector<AnalyticsEventEntry> events = {
+        {"fine", AnalyticsEvent("fine", "adj", false, 0)},
+        {"padded", AnalyticsEvent(" tok", "adj", false, 0)},
+        {"no_adjust", AnalyticsEvent("tok", "", false, 0)},
+    };
+    EXPECT_FALSE(CountwiseConfig::ValidateEvents(&events, message, severity));
+    EXPECT_EQ(severity, ValidationSeverity::Error);
+    EXPECT_EQ(message,
+              "\n[ERROR] The token of item \"padded\" ends or starts with a space character."
+              "\n[WARNING] The adjust token of item \"no_adjust\" is empty.");
+
+    // Warnings alone leave the severity at warning.
+    const std::vector<AnalyticsEventEntry> warnings = {
+        {"ios", AnalyticsEvent("tok", "adj", false, 0, true, "")}};
+    EXPECT_FALSE(CountwiseConfig::ValidateEvents(&warnings, message, severity));
+    EXPECT_EQ(severity, ValidationSeverity::Warning);
+    EXPECT_EQ(message,
+              "\n[WARNING] Override token for IOS is selected yet Adjust IOS Token of item "
+              "\"ios\" is empty.");
+}
+
 }  // namespace
 }  // namespace countwise_test

@@ -11,6 +11,9 @@
 
 namespace QuorvaleGames::CountwiseModule {
 
+/// How bad a configuration check found the events map; it only rises.
+enum class ValidationSeverity { None = 0, Warning = 1, Error = 2 };
+
 /// One entry of the events map.
 class AnalyticsEvent {
 public:
@@ -23,6 +26,9 @@ public:
     /// The attribution token of the running platform: the iOS one where it
     /// is overridden and the device is not Android.
     [[nodiscard]] std::string adjustToken() const;
+    /// The editor check of this entry's tokens (see CountwiseConfig::ValidateEvents).
+    void ValidateToken(const std::string& key, std::string& errorMessage,
+                       ValidationSeverity& messageType) const;
 
     std::string token;  ///< what back-ends other than the attribution one send
     std::string _adjustToken;
@@ -42,9 +48,28 @@ struct AnalyticsEventEntry {
     void Describe(engine::Describer& d);
 };
 
+/// The checks' shared helpers.
+class UtilityExtensions {
+public:
+    /// Checks one key and its entry (none: a missing value).
+    static bool ValidateEvent(const std::string& key, const AnalyticsEvent* analyticsEvent,
+                              std::string& errorMessage, ValidationSeverity& messageType);
+    static void AppendErrorInternal(const std::string& message, std::string& errorMessage,
+                                    ValidationSeverity& infoMessageType);
+    static void AppendWarningInternal(const std::string& message, std::string& errorMessage,
+                                      ValidationSeverity& infoMessageType);
+};
+
 class CountwiseConfig : public Rigwright::StoredModuleConfig<true> {
 public:
     void Describe(engine::Describer& d) override;
+
+    /// The configuration editor's check of the events map (nothing calls it
+    /// while the game runs): resets both out-values, appends one
+    /// "\n[ERROR] " or "\n[WARNING] " line per finding, and answers whether
+    /// nothing was found. An absent map is valid and touches neither value.
+    static bool ValidateEvents(const std::vector<AnalyticsEventEntry>* eventList,
+                               std::string& errorMessage, ValidationSeverity& messageType);
 
     /// The entry of `name`; null when absent.
     [[nodiscard]] const AnalyticsEvent* FindEvent(const std::string& name) const;
