@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Preferences.h"
+#include "foundation/runtime/PauseStateManager.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/cloud/CloudAnalytics.h"
 #include "services/ServicesTest.h"
@@ -260,6 +261,15 @@ TEST_F(AnalyticsBackEndsTest, AttributionIdIsStoredAndBecomesTheCloudUserId) {
 
     Relaunch();
     EXPECT_EQ(AdjustAnalyticsService::AdjustID(), "adid-7");  // kept in its store
+}
+
+TEST_F(AnalyticsBackEndsTest, PauseStateDrivesTheSdkHooksAfterItsFirstReport) {
+    LaunchServices(true);
+    StartAll();
+    EXPECT_TRUE(AttributionSdk::Lifecycle().empty());  // the current value is not a change
+    QuorvaleGames::Rigwright::PauseStateManager::Paused().SetValue(true);
+    QuorvaleGames::Rigwright::PauseStateManager::Paused().SetValue(false);
+    EXPECT_EQ(AttributionSdk::Lifecycle(), (std::vector<std::string>{"pause", "resume"}));
 }
 
 TEST_F(AnalyticsBackEndsTest, OfflineModeFollowsReachability) {
