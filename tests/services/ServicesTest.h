@@ -17,6 +17,7 @@
 #include "foundation/framework/InitializationResult.h"
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
+#include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -97,8 +98,17 @@ protected:
     std::shared_ptr<QuorvaleGames::CountwiseModule::CountwiseConfig> countwiseConfig =
         std::make_shared<QuorvaleGames::CountwiseModule::CountwiseConfig>();
 
+    std::shared_ptr<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig> adjustConfig =
+        [] {
+            auto config =
+                std::make_shared<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig>();
+            config->androidAppToken = "test-app-token";
+            return config;
+        }();
+
 private:
     void AddConfigs() const {
+        engine::Resources::Add("Config/AdjustAnalyticsServiceConfig", adjustConfig);
         engine::Resources::Add("Config/SkyvaneConfig", skyvaneConfig);
         engine::Resources::Add("Config/DataUsageConsentConfig", consentConfig);
         engine::Resources::Add("Config/PrivacyPolicyConfig", privacyConfig);
