@@ -2,6 +2,7 @@
 
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/network/ApplovinMediationService.h"
+#include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
@@ -9,6 +10,7 @@
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/Vibrator.h"
 #include "services/liveops/notifications/Pingley.h"
+#include "services/liveops/notifications/SampleNotifications.h"
 #include "services/liveops/privacy/PrivacyPolicy.h"
 #include "services/liveops/privacy/PrivacyPolicyView.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
@@ -19,11 +21,13 @@ namespace services {
 
 void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::CountwiseModule::CountwiseConfig>();
+    types.Register<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig>();
     types.Register<QuorvaleGames::SkyvaneModule::SkyvaneConfig>();
     types.Register<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig>();
     types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();
     types.Register<QuorvaleGames::GatewardenModule::GatewardenConfig>();
     types.Register<QuorvaleGames::PingleyModule::PingleyConfig>();
+    types.Register<QuorvaleGames::PingleyModule::SampleNotifications>();
     types.Register<QuorvaleGames::VibrationModule::VibratorConfig>();
     types.Register<QuorvaleGames::AdhavenModule::AdhavenConfig>();
     types.Register<QuorvaleGames::DataUsageConsent::DetailedConsentView>();
@@ -44,6 +48,7 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicy::AddLoadHooks(hooks);
     QuorvaleGames::GatewardenModule::Gatewarden::AddLoadHooks(hooks);
     QuorvaleGames::PingleyModule::Pingley::AddLoadHooks(hooks);
+    QuorvaleGames::PingleyModule::SampleNotifications::AddLoadHooks(hooks);
     QuorvaleGames::VibrationModule::Vibrator::AddLoadHooks(hooks);
     // The adapter registers ahead of the ads module's own hook, so it is the
     // service the module keeps.

@@ -18,6 +18,7 @@
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
 #include "services/ads/network/ApplovinMediationServiceConfig.h"
+#include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -101,8 +102,17 @@ protected:
     std::shared_ptr<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig> adapterConfig =
         std::make_shared<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>();
 
+    std::shared_ptr<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig> adjustConfig =
+        [] {
+            auto config =
+                std::make_shared<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig>();
+            config->androidAppToken = "test-app-token";
+            return config;
+        }();
+
 private:
     void AddConfigs() const {
+        engine::Resources::Add("Config/AdjustAnalyticsServiceConfig", adjustConfig);
         engine::Resources::Add("Config/SkyvaneConfig", skyvaneConfig);
         engine::Resources::Add("Config/DataUsageConsentConfig", consentConfig);
         engine::Resources::Add("Config/PrivacyPolicyConfig", privacyConfig);

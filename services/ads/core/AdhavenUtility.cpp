@@ -12,6 +12,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "foundation/text/Format.h"
+#include "platform/cloud/CloudAnalytics.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
 
@@ -22,7 +23,7 @@ using CountwiseModule::Countwise;
 using CountwiseModule::CountwiseUtility;
 using CountwiseModule::IAdjustAnalyticsService;
 using CountwiseModule::IFirebaseAnalyticsService;
-namespace Param = CountwiseModule::FirebaseParameters;
+using Param = platform::CloudAnalytics;
 
 namespace {
 
@@ -64,10 +65,10 @@ IFirebaseAnalyticsService* Firebase() {
 
 AnalyticsParameters CommonAdParameters(const AdDTO& ad) {
     AnalyticsParameters p;
-    p.insert_or_assign(Param::AdPlatform, engine::Value(ad.MediationSource));
-    p.insert_or_assign(Param::AdSource, engine::Value(ad.Source));
-    p.insert_or_assign(Param::AdUnitName, engine::Value(ad.Id));
-    p.insert_or_assign(Param::AdFormat, engine::Value(ad.Format));
+    p.insert_or_assign(Param::ParameterAdPlatform, engine::Value(ad.MediationSource));
+    p.insert_or_assign(Param::ParameterAdSource, engine::Value(ad.Source));
+    p.insert_or_assign(Param::ParameterAdUnitName, engine::Value(ad.Id));
+    p.insert_or_assign(Param::ParameterAdFormat, engine::Value(ad.Format));
     p.insert_or_assign("ad_tag", engine::Value(ad.Tag));
     return p;
 }
@@ -166,8 +167,8 @@ void SendCumulativeRevenueEvents(int thresholdInCents, double total, const Adhav
         Log().Info("Sending Cumulative Revenue Events to Firebase is disabled.");
     } else if (auto* firebase = Firebase()) {
         AnalyticsParameters p;
-        p.insert_or_assign(Param::Currency, engine::Value(kCurrency));
-        p.insert_or_assign(Param::Value, engine::Value(total));
+        p.insert_or_assign(Param::ParameterCurrency, engine::Value(kCurrency));
+        p.insert_or_assign(Param::ParameterValue, engine::Value(total));
         firebase->SendCustom(name, p);
         Log().DebugFormat("Sent Cumulative Revenue Event to Firebase: {0}; {1} USD;", name, total);
     }
@@ -208,8 +209,8 @@ void SendCustomRevenueEvents(const AdDTO& ad, const AdRevenueDTO& revenue,
     auto* firebase = Firebase();
     if (!firebase) return;
     auto p = CommonAdParameters(ad);
-    p.insert_or_assign(Param::Value, engine::Value(revenue.Revenue()));
-    p.insert_or_assign(Param::Currency, engine::Value(kCurrency));
+    p.insert_or_assign(Param::ParameterValue, engine::Value(revenue.Revenue()));
+    p.insert_or_assign(Param::ParameterCurrency, engine::Value(kCurrency));
     p.insert_or_assign("ad_network_placement", engine::Value(ad.NetworkPlacement));
     for (const auto& name : *names) firebase->SendCustom(name, p);
 }
@@ -256,8 +257,8 @@ void AdhavenUtility::SendEcpmEventToFirebase(const AdRevenueDTO& revenue, int th
     if (!firebase) return;
     const std::string name = CountwiseUtility::GetECPMEventName(threshold);
     AnalyticsParameters p;
-    p.insert_or_assign(Param::Currency, engine::Value(kCurrency));
-    p.insert_or_assign(Param::Value, engine::Value(revenue.Revenue()));
+    p.insert_or_assign(Param::ParameterCurrency, engine::Value(kCurrency));
+    p.insert_or_assign(Param::ParameterValue, engine::Value(revenue.Revenue()));
     p.insert_or_assign("ecpm", engine::Value(std::to_string(TruncatedEcpm(revenue.Ecpm()))));
     p.insert_or_assign("ecpm_cumulative", engine::Value(revenue.Revenue()));
     firebase->SendCustom(name, p);

@@ -17,6 +17,7 @@ class AnalyticsBackend
 
 public:
     void RegisterToModule() override { Countwise::RegisterService(Base::Instance()); }
+    [[nodiscard]] bool Ready() const override { return Base::Ready(); }
     void StartService() override { Base::Initialize(); }
     void WhenServiceReady(Rigwright::ResultCallback callback) override {
         Base::WhenReady(std::move(callback));

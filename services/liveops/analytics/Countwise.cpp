@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/Application.h"
 #include "engine/core/Enum.h"
 #include "engine/core/TypeName.h"
 #include "foundation/runtime/LogManager.h"
@@ -12,6 +14,7 @@
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/analytics/EngineAnalyticsService.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
+#include "services/liveops/analytics/NullAnalyticsServices.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
@@ -21,8 +24,11 @@ Countwise::Countwise() : logger_(&Utilities::LogManager::GetLogger("Countwise"))
 
 void Countwise::RegisterService(IAnalyticsService& service) {
     auto& services = Instance().services_;
-    if (std::find(services.begin(), services.end(), &service) != services.end()) return;
+    const auto name = engine::DynamicTypeName(typeid(service));
+    if (std::find(services.begin(), services.end(), &service) != services.end())
+        return Instance().logger_->Warn(name + " is already added to Countwise");
     services.push_back(&service);
+    Instance().logger_->Debug(name + " is registered to Countwise");
 }
 
 void Countwise::AddLoadHooks(engine::LoadHooks& hooks) {
@@ -32,7 +38,9 @@ void Countwise::AddLoadHooks(engine::LoadHooks& hooks) {
 void Countwise::OnLoad() {
     FirebaseAnalyticsService::Instance().RegisterToModule();
     EngineAnalyticsService::Instance().RegisterToModule();
-    AdjustAnalyticsService::Instance().RegisterToModule();
+    AdjustAnalyticsService::OnLoad();
+    NullGameAnalyticsService::Register();
+    NullFacebookAnalyticsService::Register();
     InitializeOnLoad();
 }
 
@@ -51,16 +59,18 @@ void StartServices(const Utilities::ILog& logger, const Rigwright::ResultSetter&
     auto answered = std::make_shared<std::size_t>(0);
     const auto total = services.size();
     for (auto* service : services) {
+        const auto name = engine::DynamicTypeName(typeid(*service));
+        logger.Info("Initializing " + name);
+        service->StartService();
         service->WhenServiceReady(
-            [&logger, service, answered, total, setResult](Rigwright::InitializationResult result) {
+            [&logger, name, answered, total, setResult](Rigwright::InitializationResult result) {
                 ++*answered;
-                logger.InfoFormat(
-                    "Service {0} / {1}: \"{2}\" initialization result: {3}",
-                    static_cast<std::int64_t>(*answered), static_cast<std::int64_t>(total),
-                    engine::DynamicTypeName(typeid(*service)), engine::EnumToString(result));
+                logger.InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}",
+                                  static_cast<std::int64_t>(*answered),
+                                  static_cast<std::int64_t>(total), name,
+                                  engine::EnumToString(result));
                 if (*answered >= total) setResult(Rigwright::InitializationResult::Initialized);
             });
-        service->StartService();
     }
 }
 
@@ -77,71 +87,150 @@ void Countwise::Initialize(Rigwright::ResultSetter setResult) {
                   });
 }
 
-std::string CountwiseUtility::GetLevelEventName(std::uint64_t level, const std::string& eventType) {
-    const auto config = Countwise::Config();
-    const std::string tag = config ? config->DefaultLevelEventTag : std::string("level_");
-    const std::string formatter = config ? config->DefaultLevelEventFormatter : std::string("{0}");
-    std::string number;
+namespace {
+
+/// `value` in a numeric format: empty gives the plain digits; a composite
+/// format ("{0}") is applied as it stands; anything else is a numeric
+/// pattern ("000", "D3"). A malformed one must not lose the event.
+template <class T>
+std::string FormatNumber(const std::string& formatter, T value) {
+    if (formatter.empty()) return std::to_string(value);
     try {
-        number = foundation::Format(formatter, level);
+        const std::string format =
+            formatter.find('{') != std::string::npos ? formatter : "{0:" + formatter + "}";
+        return foundation::Format(format, value);
     } catch (const std::exception& e) {
-        // A malformed format in the asset must not lose the event.
-        Countwise::Instance().Logger().Error("Bad DefaultLevelEventFormatter: " +
-                                             std::string(e.what()));
-        number = std::to_string(level);
+        Countwise::Instance().Logger().Error("Bad number format \"" + formatter +
+                                             "\": " + std::string(e.what()));
+        return std::to_string(value);
     }
-    return tag + number + "_" + eventType;
 }
 
-namespace {
-/// `tag` followed by `number` in the item format `formatter` ("" for plain digits).
-std::string NamedNumber(const std::string& tag, const std::string& formatter, int number,
-                        const char* formatterName) {
-    try {
-        return tag + foundation::FormatValue(engine::Value(number), formatter,
-                                             engine::Culture::Invariant());
-    } catch (const std::exception& e) {
-        // A malformed format in the asset must not lose the event.
-        Countwise::Instance().Logger().Error(std::string("Bad ") + formatterName + ": " + e.what());
-        return tag + std::to_string(number);
-    }
+std::shared_ptr<CountwiseConfig> CurrentConfig() {
+    auto config = Countwise::Config();
+    return config ? config : std::make_shared<CountwiseConfig>();
 }
+
+template <class T>
+std::string LevelEventName(T level, const std::string& eventType) {
+    const auto config = CurrentConfig();
+    return config->DefaultLevelEventTag + FormatNumber(config->DefaultLevelEventFormatter, level) +
+           "_" + eventType;
+}
+
 }  // namespace
 
+std::string CountwiseUtility::GetLevelEventName(std::int64_t level, const std::string& eventType) {
+    return LevelEventName(level, eventType);
+}
+
+std::string CountwiseUtility::GetLevelEventName(std::uint64_t level, const std::string& eventType) {
+    return LevelEventName(level, eventType);
+}
+
 std::string CountwiseUtility::GetECPMEventName(int ecpm) {
-    const auto config = Countwise::Config();
-    if (!config) return "ecpmGreaterThan" + std::to_string(ecpm);
-    return NamedNumber(config->DefaultECPMEventTag, config->DefaultECPMEventFormatter, ecpm,
-                       "DefaultECPMEventFormatter");
+    const auto config = CurrentConfig();
+    return config->DefaultECPMEventTag + FormatNumber(config->DefaultECPMEventFormatter, ecpm);
 }
 
 std::string CountwiseUtility::GetCumulativeRevenueEventName(int revenueInCents) {
-    const auto config = Countwise::Config();
-    if (!config) return "cumulativeRevenueGreaterThan" + std::to_string(revenueInCents);
-    return NamedNumber(config->DefaultCumulativeRevenueEventTag,
-                       config->DefaultCumulativeRevenueEventFormatter, revenueInCents,
-                       "DefaultCumulativeRevenueEventFormatter");
+    const auto config = CurrentConfig();
+    return config->DefaultCumulativeRevenueEventTag +
+           FormatNumber(config->DefaultCumulativeRevenueEventFormatter, revenueInCents);
 }
 
 std::string CountwiseUtility::GetCumulativeRevenueCountEventName(int revenueInCents) {
-    const auto config = Countwise::Config();
-    if (!config) return "cumulativeRevenueCountGreaterThan" + std::to_string(revenueInCents);
-    return NamedNumber(config->DefaultCumulativeRevenueCountEventTag,
-                       config->DefaultCumulativeRevenueCountEventFormatter, revenueInCents,
-                       "DefaultCumulativeRevenueCountEventFormatter");
+    const auto config = CurrentConfig();
+    return config->DefaultCumulativeRevenueCountEventTag +
+           FormatNumber(config->DefaultCumulativeRevenueCountEventFormatter, revenueInCents);
+}
+
+std::optional<std::string> CountwiseUtility::TokenOf(const std::string& eventName,
+                                                     bool attribution) {
+    if (eventName.empty()) return std::nullopt;
+    if (const auto* entry = CurrentConfig()->FindEvent(eventName))
+        return attribution ? entry->adjustToken() : entry->token;
+    Countwise::Instance().Logger().Warn("Event " + eventName +
+                                        " not found in Countwise.Config.events. Returning " +
+                                        eventName + ".");
+    return eventName;
+}
+
+bool CountwiseUtility::IsConversionEvent(const std::string& eventName) {
+    const auto* entry = eventName.empty() ? nullptr : CurrentConfig()->FindEvent(eventName);
+    return entry && entry->isConversionEvent;
+}
+
+int CountwiseUtility::ConversionValue(const std::string& eventName) {
+    const auto* entry = eventName.empty() ? nullptr : CurrentConfig()->FindEvent(eventName);
+    return entry ? entry->conversionValue : 0;
+}
+
+bool CountwiseUtility::TryGetConversionValue(const std::string& eventName, int& conversionValue) {
+    conversionValue = ConversionValue(eventName);
+    return !eventName.empty() && IsConversionEvent(eventName);
+}
+
+void CountwiseDebugger::InitializeRequiredParameters() {
+    ModuleDebugger::InitializeRequiredParameters();
+    for (auto* service : Countwise::Services())
+        AddRequiredView(
+            engine::DynamicTypeName(typeid(*service)), [service] { return service->Ready(); },
+            nullptr, std::numeric_limits<std::int32_t>::min() + 5);
+}
+
+// ---- configuration ----------------------------------------------------------------------
+
+AnalyticsEvent::AnalyticsEvent(std::string eventToken, std::string adjustEventToken,
+                               bool conversion, int conversionNumber,
+                               bool overrideAdjustTokenForIos, std::string adjustTokenIOS)
+    : token(std::move(eventToken)),
+      _adjustToken(std::move(adjustEventToken)),
+      _overrideAdjustTokenForIOS(overrideAdjustTokenForIos),
+      _adjustTokenIOS(std::move(adjustTokenIOS)),
+      isConversionEvent(conversion),
+      conversionValue(conversionNumber) {}
+
+std::string AnalyticsEvent::adjustToken() const {
+    if (_overrideAdjustTokenForIOS && engine::Application::platform() != "Android")
+        return _adjustTokenIOS;
+    return _adjustToken.empty() ? legacyAdjustToken_ : _adjustToken;
+}
+
+void AnalyticsEvent::Describe(engine::Describer& d) {
+    d.Field("token", token);
+    d.Field("_adjustToken", _adjustToken);
+    d.Field("_overrideAdjustTokenForIOS", _overrideAdjustTokenForIOS);
+    d.Field("_adjustTokenIOS", _adjustTokenIOS);
+    d.Field("isConversionEvent", isConversionEvent);
+    d.Field("conversionValue", conversionValue);
+    d.Field("adjustToken", legacyAdjustToken_);
+}
+
+void AnalyticsEventEntry::Describe(engine::Describer& d) {
+    d.Field("key", key);
+    d.Field("value", value);
+}
+
+const AnalyticsEvent* CountwiseConfig::FindEvent(const std::string& name) const {
+    for (const auto& entry : events)
+        if (entry.key == name) return &entry.value;  // the first of duplicates wins
+    return nullptr;
 }
 
 void CountwiseConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
-    d.Field("DefaultLevelEventTag", DefaultLevelEventTag);
-    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter);
-    d.Field("DefaultECPMEventTag", DefaultECPMEventTag);
-    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter);
-    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag);
-    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter);
-    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag);
-    d.Field("DefaultCumulativeRevenueCountEventFormatter",
-            DefaultCumulativeRevenueCountEventFormatter);
+    d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices, {"analyticsUseDefaultTimeoutForServices"});
+    d.Field("CustomTimeoutForServices", CustomTimeoutForServices, {"analyticsCustomTimeoutForServices"});
+    d.Field("events", events);
+    d.Field("DefaultECPMEventTag", DefaultECPMEventTag, {"analyticsDefaultECPMEventTag"});
+    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter, {"analyticsDefaultECPMEventFormatter"});
+    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag, {"analyticsDefaultCumulativeRevenueEventTag"});
+    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter, {"analyticsDefaultCumulativeRevenueEventFormatter"});
+    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag, {"analyticsDefaultCumulativeRevenueCountEventTag"});
+    d.Field("DefaultCumulativeRevenueCountEventFormatter", DefaultCumulativeRevenueCountEventFormatter, {"analyticsDefaultCumulativeRevenueCountEventFormatter"});
+    d.Field("DefaultLevelEventTag", DefaultLevelEventTag, {"analyticsDefaultLevelEventTag"});
+    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter, {"analyticsDefaultLevelEventFormatter"});
 }
 
 }  // namespace QuorvaleGames::CountwiseModule

@@ -7,6 +7,8 @@
 // interface with Service<T>(), which may find none. Main thread only.
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -53,18 +55,41 @@ private:
     std::vector<IAnalyticsService*> services_;
 };
 
-/// Level and ad revenue event names from the module's configuration.
+/// Event names, tokens and conversions from the module's current configuration
+/// (so remote values apply).
 class CountwiseUtility {
 public:
-    /// The eCPM threshold event ("ecpmGreaterThan" + digits by default).
-    [[nodiscard]] static std::string GetECPMEventName(int ecpm);
-    /// The cumulative-revenue threshold event, threshold in cents.
-    [[nodiscard]] static std::string GetCumulativeRevenueEventName(int revenueInCents);
-    /// The cumulative-revenue count event, threshold in cents.
-    [[nodiscard]] static std::string GetCumulativeRevenueCountEventName(int revenueInCents);
-    /// Tag + level in the configured format + "_" + `eventType` (such as "start").
+    /// Tag + level in the configured numeric format + "_" + `eventType` (such as "start").
+    [[nodiscard]] static std::string GetLevelEventName(std::int64_t level,
+                                                       const std::string& eventType);
     [[nodiscard]] static std::string GetLevelEventName(std::uint64_t level,
                                                        const std::string& eventType);
+    [[nodiscard]] static std::string GetLevelEventName(int level, const std::string& eventType) {
+        return GetLevelEventName(static_cast<std::int64_t>(level), eventType);
+    }
+    [[nodiscard]] static std::string GetLevelEventName(unsigned level,
+                                                       const std::string& eventType) {
+        return GetLevelEventName(static_cast<std::uint64_t>(level), eventType);
+    }
+    [[nodiscard]] static std::string GetECPMEventName(int ecpm);
+    [[nodiscard]] static std::string GetCumulativeRevenueEventName(int revenueInCents);
+    [[nodiscard]] static std::string GetCumulativeRevenueCountEventName(int revenueInCents);
+
+    /// The token back-end interface T sends for `eventName`: the entry's
+    /// attribution token for IAdjustAnalyticsService, its token for the
+    /// others; an unmapped name (with a Warn) itself; an empty name none.
+    template <class T>
+    [[nodiscard]] static std::optional<std::string> GetToken(const std::string& eventName) {
+        return TokenOf(eventName, std::is_same_v<T, IAdjustAnalyticsService>);
+    }
+    [[nodiscard]] static bool IsConversionEvent(const std::string& eventName);
+    [[nodiscard]] static int ConversionValue(const std::string& eventName);
+    [[nodiscard]] static bool TryGetConversionValue(const std::string& eventName,
+                                                    int& conversionValue);
+
+private:
+    [[nodiscard]] static std::optional<std::string> TokenOf(const std::string& eventName,
+                                                            bool attribution);
 };
 
 class CountwiseDebugger
@@ -73,6 +98,8 @@ public:
     CountwiseDebugger() = default;
 
 protected:
+    /// The base's entries, then one read-only row per registered back-end.
+    void InitializeRequiredParameters() override;
     void InitializeOptionalParameters() override {}
 };
 

@@ -1,11 +1,16 @@
 #pragma once
-// Vibrator, the haptics module: plays short taps of six strengths and three
-// named patterns while haptics are enabled. Its start only reports
-// Initialized; no play call waits for it. The platform layers (the Android
-// vibrator and view haptics, the iOS taptic engine) are not on this machine:
-// each play goes to the HapticsOutput stand-in and a Debug line. Main thread only.
+// Vibrator, the haptics module: plays short taps of six strengths, three
+// named patterns and timed sequences while haptics are enabled. Its start
+// only reports Initialized; no play call waits for it.
+//
+// On Android a tap falls back along a chain: a predefined effect (API level
+// 29+), else the player view's haptic feedback, else a one-shot vibration; a
+// pattern plays as a sequence of taps. On iOS every call ends in the empty
+// taptic layer; on other platforms a call only writes a Debug line. Main
+// thread only; a sequence's later taps run on the timing service.
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/LoadHooks.h"
 #include "foundation/framework/Module.h"
@@ -28,10 +33,15 @@ public:
     /// configuration); setting changes this run only, not the configuration.
     [[nodiscard]] static bool Enabled();
     static void SetEnabled(bool enabled);
+    /// Android with a vibrator; false elsewhere. Informational only.
+    [[nodiscard]] static bool CanVibrate();
     /// One tap, when enabled.
     static void Vibrate(VibrationType type);
     /// One named pattern, when enabled.
     static void VibratePreset(VibrationPreset preset);
+    /// Each step's tap at the sum of the delays up to it (negative sums play
+    /// at once); each tap checks Enabled when it plays.
+    static void VibrateSequence(const std::vector<VibrationSequence>& sequence);
 
     // ---- load hooks ----
     /// Before the first scene: "Vibrator" asks for the debug page and starts
@@ -45,6 +55,8 @@ protected:
     void Initialize(Rigwright::ResultSetter setResult) override;
 
 private:
+    static void VibrateAndroid(const VibratorConfig& config, VibrationType type);
+
     Utilities::Logger* logger_;
     std::optional<bool> enabled_;
 };
@@ -55,7 +67,11 @@ public:
     VibratorDebugger() = default;
 
 protected:
-    void InitializeOptionalParameters() override {}
+    /// The base's entries and "CanVibrate".
+    void InitializeRequiredParameters() override;
+    /// Taps, presets, and the Android effects and view haptics by name
+    /// (those call the platform directly, whatever Enabled says).
+    void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuorvaleGames::VibrationModule

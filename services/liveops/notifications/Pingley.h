@@ -1,45 +1,30 @@
 #pragma once
 // Pingley, the local notifications module. Its start waits for remote
-// settings (whatever their answer), then reads the device's permission to post
-// notifications: allowed reports Initialized; denied (either form) or blocked
-// for the app reports FailedToInitialize; not yet asked or pending would run
-// the system request, which is not part of this build yet, so the start goes
-// on as if it had been answered and reports Initialized. Scheduling and the
-// device notification platform are not built yet either. Main thread only.
-//
-// The simulated device gives the permission as
-// "sdk": {"notifications": {"permission": "<NotificationPermission name>"}}
-// (absent: Allowed).
+// settings (whatever their answer), then for the device's permission to post
+// notifications: allowed starts the device adapter; not yet asked (or
+// pending) runs the system request and starts only when the player allows it;
+// denied or blocked for the app fails the start, and nothing is ever
+// scheduled for a device that will not show it. It keeps the list of what it
+// scheduled in its own store ("Pingley"), and turns a tapped notification's
+// payload into one analytics event per back-end. Main thread only.
 
-#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "engine/core/Enum.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Event.h"
 #include "engine/core/LoadHooks.h"
+#include "engine/core/Routine.h"
 #include "foundation/framework/Module.h"
 #include "foundation/framework/ModuleDebugger.h"
 #include "foundation/runtime/Logger.h"
+#include "foundation/storage/Hoardly.h"
+#include "services/liveops/notifications/Notification.h"
+#include "services/liveops/notifications/NotificationPlatform.h"
 #include "services/liveops/notifications/PingleyConfig.h"
 
 namespace QuorvaleGames::PingleyModule {
-
-enum class NotificationPermission {
-    NotRequested = 0,
-    Allowed = 1,
-    Denied = 2,
-    DeniedDontAskAgain = 3,
-    RequestPending = 4,
-    NotificationsBlockedForApp = 5
-};
-constexpr auto EnumNames(NotificationPermission) {
-    using E = engine::EnumEntry<NotificationPermission>;
-    return std::array{
-        E{NotificationPermission::NotRequested, "NotRequested"},
-        E{NotificationPermission::Allowed, "Allowed"},
-        E{NotificationPermission::Denied, "Denied"},
-        E{NotificationPermission::DeniedDontAskAgain, "DeniedDontAskAgain"},
-        E{NotificationPermission::RequestPending, "RequestPending"},
-        E{NotificationPermission::NotificationsBlockedForApp, "NotificationsBlockedForApp"}};
-}
 
 class PingleyDebugger;
 
@@ -48,9 +33,25 @@ public:
     Pingley();
     using Module::Initialize;
 
-    /// The device's current permission; an unknown value in the device
-    /// profile logs a warning and reads as Allowed.
-    [[nodiscard]] NotificationPermission ReadPermission() const;
+    // ---- scheduling (ignored until Ready) ----
+    /// Schedules `notification`; with `overrideSameId` the same id is cancelled first.
+    static void ScheduleNotification(const Notification& notification, bool overrideSameId);
+    static void CancelNotification(std::int32_t id);
+    static void CancelNotification(const Notification& notification) {
+        CancelNotification(notification.Id);
+    }
+    static void CancelAllScheduledNotifications();
+    /// Outside the configured hours (the bounds themselves are valid).
+    [[nodiscard]] static bool IsNotificationTimeInvalid(const engine::DateTime& time);
+    [[nodiscard]] static bool ValidateNotification(const Notification& notification);
+
+    // ---- the stored list ----
+    [[nodiscard]] static const std::vector<Notification>& ScheduledNotifications();
+    static void SetScheduledNotifications(std::vector<Notification> notifications);
+
+    // ---- events (id, payload) ----
+    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>& NotificationClicked();
+    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>& NotificationReceived();
 
     // ---- load hooks ----
     /// Before the first scene: "Pingley" asks for the debug page, registers
@@ -65,8 +66,18 @@ protected:
 
 private:
     void CheckPermission(const Rigwright::ResultSetter& setResult);
+    engine::Routine RequestPermission(Rigwright::ResultSetter setResult);
+    void Finish(const Rigwright::ResultSetter& setResult);
+    void OnNotificationClicked(std::int32_t id, const std::string& payload);
+    void OnNotificationReceived(std::int32_t id, const std::string& payload);
+    [[nodiscard]] HoardlyModule::Hoardly& Store();
 
     Utilities::Logger* logger_;
+    std::unique_ptr<AndroidNotificationPlatform> platform_;
+    std::unique_ptr<HoardlyModule::HoardlyPreferences> store_;
+    std::optional<std::vector<Notification>> scheduled_;
+    engine::Event<void(std::int32_t, const std::string&)> clicked_;
+    engine::Event<void(std::int32_t, const std::string&)> received_;
 };
 
 class PingleyDebugger : public Rigwright::ModuleDebugger<PingleyDebugger, Pingley, PingleyConfig> {
@@ -74,7 +85,8 @@ public:
     PingleyDebugger() = default;
 
 protected:
-    void InitializeOptionalParameters() override {}
+    /// "LogScheduledNotifications", "ValidateNotifications", "CancelAllScheduledNotifications".
+    void InitializeOptionalParameters() override;
 };
 
 }  // namespace QuorvaleGames::PingleyModule

@@ -53,7 +53,12 @@ protected:
             if (allBackEnds) services::RegisterServicesEarlyHooks(hooks);
         });
         if (!allBackEnds) AdjustAnalyticsService::Instance().RegisterToModule();
-        engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
+        auto countwise = std::make_shared<CountwiseConfig>();
+        countwise->DefaultLevelEventTag = "level_";
+        engine::Resources::Add("Config/CountwiseConfig", countwise);
+        auto adjustSettings = std::make_shared<AdjustAnalyticsServiceConfig>();
+        adjustSettings->androidAppToken = "test-app-token";
+        engine::Resources::Add("Config/AdjustAnalyticsServiceConfig", adjustSettings);
         engine::Resources::Add("Config/DataUsageConsentConfig",
                                testing_support::LocalLookupConsentConfig());
         PlayerDataManager::Instance().Initialize();
@@ -91,9 +96,9 @@ TEST_F(LevelUtilitiesTest, LevelEventsCarryTheGivenLevelToEveryBackEnd) {
     EXPECT_EQ(cloud[0]["event"], "level_start");
     EXPECT_EQ(cloud[0]["params"]["level_name"], "level5");
     EXPECT_EQ(cloud[1]["event"], "level_end");
-    EXPECT_EQ(cloud[1]["params"]["success"], true);
+    EXPECT_EQ(cloud[1]["params"]["success"], "True");
     EXPECT_EQ(cloud[2]["params"]["level_name"], "level6");
-    EXPECT_EQ(cloud[2]["params"]["success"], false);
+    EXPECT_EQ(cloud[2]["params"]["success"], "False");
 
     const auto engineEvents = Outbox("engine");
     ASSERT_EQ(engineEvents.size(), 3u);

@@ -203,6 +203,7 @@ public:
     void SendCustom(const std::string& eventName, const OptionalParameters& parameters) override {
         sent.push_back({"custom", eventName, parameters.value_or(AnalyticsParameters{})});
     }
+    [[nodiscard]] bool Ready() const override { return true; }
     void StartService() override {}
     void WhenServiceReady(ResultCallback callback) override {
         callback(InitializationResult::Initialized);
@@ -210,6 +211,20 @@ public:
     void SendLevelStart(const std::string&, const OptionalParameters&) override {}
     void SendLevelEnd(const std::string&, bool, const OptionalParameters&) override {}
     void SendLevelUp(std::int64_t, const OptionalParameters&) override {}
+    // The cloud back-end's other standard events are no ad's business.
+    void SendAppOpen(const OptionalParameters&) override {}
+    void SendEarnVirtualCurrency(const std::string&, std::int64_t,
+                                 const OptionalParameters&) override {}
+    void SendEarnVirtualCurrency(const std::string&, double, const OptionalParameters&) override {}
+    void SendLevelUp(std::int64_t, const std::string&, const OptionalParameters&) override {}
+    void SendScreenView(const std::string&, const std::string&,
+                        const OptionalParameters&) override {}
+    void SendSpendVirtualCurrency(const std::string&, const std::string&, std::int64_t,
+                                  const OptionalParameters&) override {}
+    void SendSpendVirtualCurrency(const std::string&, const std::string&, double,
+                                  const OptionalParameters&) override {}
+    void SendTutorialBegin(const OptionalParameters&) override {}
+    void SendTutorialEnd(const OptionalParameters&) override {}
     void SendAdImpression(double revenue, const std::string& networkName,
                           const std::string& adUnitId, const std::string&, const std::string&,
                           const std::string&, const OptionalParameters&) override {

@@ -114,9 +114,10 @@ TEST_F(ConsentStartTest, NotificationsFollowTheDevicePermission) {
             << c.permission;
         EXPECT_FALSE(answer->has_value()) << c.permission;
         Start<Skyvane>();
+        Step(5);  // a system request stays pending for a few frames; the player allows
         EXPECT_EQ(*answer, c.result) << c.permission;
     }
-    EXPECT_TRUE(Has("Pingley", "Unknown notification permission"));
+    EXPECT_TRUE(logs.Contains("sdk.notifications.permission has the wrong type"));
 }
 
 }  // namespace
