@@ -251,7 +251,7 @@ void AdjustAnalyticsService::UpdateConversion(int) {
 void AdjustAnalyticsService::OnDeferredDeeplink(const std::string& url) {
     const auto settings = ServiceConfig();
     if (settings && settings->deeplink) {
-        Held("OnDeeplink", [this, url] {
+        Held("OnDeeplink", [url] {
             const auto token =
                 CountwiseUtility::GetToken<IAdjustAnalyticsService>("onDeeplink").value_or("onDeeplink");
             AttributionSdk::TrackEvent({token, {{"deeplink", url}}, std::nullopt, {}});

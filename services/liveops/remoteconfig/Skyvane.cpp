@@ -73,8 +73,8 @@ void Skyvane::OnConsentAnswered() {
     // Assets registered from now on wait for the next launch.
     const auto configs = configList_;
     for (const auto& config : configs) {
-        logger_->InfoFormat("Starting configuration: {0}",
-                            engine::DynamicTypeName(typeid(*config)));
+        const auto& asset = *config;
+        logger_->InfoFormat("Starting configuration: {0}", engine::DynamicTypeName(typeid(asset)));
         InitializeConfig(config);
     }
     StartServices();
