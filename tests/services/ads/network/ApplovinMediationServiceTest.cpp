@@ -171,11 +171,14 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         bool openDebugger;
         bool creativeDebugger;
         int debuggerOpenings;
+        std::string adIdDelay = "0.1";
     };
     const std::vector<Case> cases = {
         {"tester-1", true, true, 1},
         {"tester-1", false, true, 0},
         {"someone", true, false, 0},
+        // The flag is read once, when the SDK reports ready: a later answer changes nothing.
+        {"tester-1", true, false, 0, "3"},
     };
     bool launched = false;
     for (const auto& c : cases) {
@@ -183,10 +186,9 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         logs.Clear();
         adhavenConfig->TestDeviceIds = {"tester-1"};
         adhavenConfig->OpenMediationDebuggerOnTestDevices = c.openDebugger;
-        // The tester check answers before the SDK does.
         SetDeviceProfile(R"({"advertisingId": ")" + c.advertisingId +
-                         R"(", "sdk": {"attribution": {"adIdDelaySeconds": 0.1},
-                         "mediation": {"initDelaySeconds": 1}}})");
+                         R"(", "sdk": {"attribution": {"adIdDelaySeconds": )" + c.adIdDelay +
+                         R"(}, "mediation": {"initDelaySeconds": 1}}})");
         LaunchServices();
         launched = true;
         engine::Resources::Add("Config/PackrillConfig",
@@ -195,13 +197,14 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         Start<Skyvane>();
         Start<Packrill>();
         const auto answer = Start<Adhaven>();
-        StepSeconds(2);
+        StepSeconds(4);
         ASSERT_TRUE(answer->has_value()) << c.advertisingId;
         EXPECT_EQ(**answer, InitializationResult::Initialized) << c.advertisingId;
         EXPECT_TRUE(Has("Adhaven", "Initializing Service: ApplovinMediationService"));
         const auto sdk = MediationSdk::Recorded();
         EXPECT_EQ(sdk.creativeDebugger, c.creativeDebugger) << c.advertisingId;
         EXPECT_EQ(sdk.debuggerOpenings, c.debuggerOpenings) << c.advertisingId;
+        EXPECT_EQ(Adhaven::IsTesterDevice(), c.advertisingId == "tester-1") << c.adIdDelay;
     }
 }
 
