@@ -1,8 +1,10 @@
 // The ads module's interstitial and rewarded flows over the adapter and the
 // SDK stand-in, whose answers come from its worker thread: the cooldown
-// refusal, a rewarded video loaded, shown and rewarded, and the retry
-// back-off of a unit that never fills.
+// refusal, a rewarded video loaded, shown and rewarded with its paid
+// impression in the analytics outboxes, and the retry back-off of a unit
+// that never fills.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +20,9 @@
 #include "services/ads/core/FullScreenAds.h"
 #include "services/ads/network/AdapterTest.h"
 #include "services/ads/network/ApplovinMediationService.h"
+#include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
+#include "support/Outbox.h"
 
 namespace adapter_test {
 namespace {
@@ -45,6 +49,7 @@ protected:
         StartConsentAndWait();
         Start<QuorvaleGames::SkyvaneModule::Skyvane>();
         Start<QuorvaleGames::PackrillModule::Packrill>();
+        Start<QuorvaleGames::CountwiseModule::Countwise>();
         const auto answer = Start<Adhaven>();
         StepSeconds(1);
         ASSERT_TRUE(answer->has_value());
@@ -94,6 +99,12 @@ TEST_F(AdsOverAdapterTest, RewardedVideoIsLoadedShownAndRewardedThroughWorkerNot
         EXPECT_EQ(MediationSdk::Shows()[0].adUnitId, "rewarded-default") << fast;  // best revenue
         EXPECT_EQ(MediationSdk::Shows()[0].placement, "victory") << fast;
         EXPECT_TRUE(Has(kTag, "OnRewardedAdReceivedReward: rewarded-default")) << fast;
+        // The paid impression reached the analytics back-ends' outboxes.
+        const auto events = testing_support::OutboxEvents("firebase");
+        for (const char* name :
+             {"rewarded_loaded", "ad_impression", "ecpmGreaterThan100", "ecpmGreaterThan500"})
+            EXPECT_NE(std::find(events.begin(), events.end(), name), events.end())
+                << fast << " " << name;
         Quit();
     }
 }
