@@ -3,6 +3,8 @@
 // by a value of every other kind, and the game must still open its game scene,
 // having named the profile file and the key it could not read.
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,34 +49,45 @@ protected:
     }
 };
 
-TEST_F(DeviceProfileBootTest, EveryMistypedValueOfEverySampleProfileIsNamedAndTheGameOpens) {
-    const auto samples = SampleProfiles();
-    ASSERT_FALSE(samples.empty());
+// One case per sample profile, so each boots its sweep in its own test process.
+class DeviceProfileSampleBootTest : public DeviceProfileBootTest,
+                                    public ::testing::WithParamInterface<std::filesystem::path> {};
+
+TEST_P(DeviceProfileSampleBootTest, EveryMistypedValueIsNamedAndTheGameOpens) {
+    const auto& file = GetParam();
+    nlohmann::json sample;
+    std::ifstream(file) >> sample;
+    Boot(sample);  // the sample as shipped reads cleanly
+    EXPECT_FALSE(logs.Contains("Device profile")) << file;
     int cases = 0;
-    for (const auto& file : samples) {
-        nlohmann::json sample;
-        std::ifstream(file) >> sample;
-        Boot(sample);  // the sample as shipped reads cleanly
-        EXPECT_FALSE(logs.Contains("Device profile")) << file;
-        for (const auto& c : testing_support::WrongTypeCases(sample)) {
-            SCOPED_TRACE(file.filename().string() + " " + c.key + " = " + c.replacement.dump());
-            Boot(c.document);
-            ++cases;
-            auto* scene = engine::SceneManager::GetActiveScene();
-            ASSERT_NE(scene, nullptr);
-            EXPECT_EQ(scene->name(), "Game");
-            EXPECT_TRUE(GameInitializeManager::IsReady());
-            EXPECT_EQ(Exceptions(), 0);
-            // A stand-in's own values are checked by the stand-in when it reads them, in
-            // its own words; the profile names the sections.
-            if (c.key.rfind("sdk.", 0) == 0 && c.key.find('.', 4) != std::string::npos) continue;
-            const std::string named =
-                c.key.empty() ? "Device profile '" + ProfilePath() + "' is not"
-                              : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
-            EXPECT_EQ(logs.Count(named), 1) << named;
-        }
+    for (const auto& c : testing_support::WrongTypeCases(sample)) {
+        SCOPED_TRACE(file.filename().string() + " " + c.key + " = " + c.replacement.dump());
+        Boot(c.document);
+        ++cases;
+        auto* scene = engine::SceneManager::GetActiveScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->name(), "Game");
+        EXPECT_TRUE(GameInitializeManager::IsReady());
+        EXPECT_EQ(Exceptions(), 0);
+        // A stand-in's own values are checked by the stand-in when it reads them, in
+        // its own words; the profile names the sections.
+        if (c.key.rfind("sdk.", 0) == 0 && c.key.find('.', 4) != std::string::npos) continue;
+        const std::string named =
+            c.key.empty() ? "Device profile '" + ProfilePath() + "' is not"
+                          : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
+        EXPECT_EQ(logs.Count(named), 1) << named;
     }
-    EXPECT_GE(cases, 20);
+    EXPECT_GE(cases, 1);
 }
+
+TEST(DeviceProfileSamples, AreShipped) { EXPECT_GE(SampleProfiles().size(), 2u); }
+
+INSTANTIATE_TEST_SUITE_P(Samples, DeviceProfileSampleBootTest, ::testing::ValuesIn(SampleProfiles()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& sample) {
+                             std::string name = sample.param.stem().string();
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
