@@ -171,6 +171,23 @@ void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<Back
                      [](const auto& a, const auto& b) { return a.at < b.at; });
 }
 
+void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
+    const auto it = j.find("safeArea");
+    if (it == j.end()) return;
+    const auto number = [](const json& v) { return v.is_number() && v.get<double>() >= 0; };
+    const bool valid = it->is_object() && it->size() == 4 &&
+                       std::all_of(it->begin(), it->end(), number) && it->contains("x") &&
+                       it->contains("y") && it->contains("width") && it->contains("height");
+    if (!valid) {
+        in.Refuse("safeArea", "{\"x\", \"y\", \"width\", \"height\"} of pixels >= 0");
+        return;
+    }
+    p.safeAreaX = (*it)["x"].get<float>();
+    p.safeAreaY = (*it)["y"].get<float>();
+    p.safeAreaWidth = (*it)["width"].get<float>();
+    p.safeAreaHeight = (*it)["height"].get<float>();
+}
+
 }  // namespace
 
 DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view source) {
@@ -194,6 +211,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     in.Take(j, "screenWidth", p.screenWidth);
     in.Take(j, "screenHeight", p.screenHeight);
     in.Take(j, "dpi", p.dpi);
+    ReadSafeArea(in, j, p);
     in.Take(j, "systemLanguage", p.systemLanguage);
     in.Take(j, "culture", p.culture);
     in.Take(j, "region", p.region);
