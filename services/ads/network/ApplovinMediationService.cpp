@@ -1,8 +1,10 @@
 #include "services/ads/network/ApplovinMediationService.h"
 
 #include "foundation/framework/QVUtility.h"
+#include "services/ads/network/BusinessFullScreenAds.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
+#include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
@@ -66,6 +68,10 @@ void ApplovinMediationService::Initialize(Rigwright::ResultSetter setResult) {
         [this](const platform::MediationSdkConfiguration& c) { OnSdkInitializedNotification(c); });
     platform::MediationSdk::SetVerboseLogging(config->VerboseLogging);
     platform::MediationSdk::SetSdkKey(config->ApplicationID());
+    // Independent of the consent wait below: the id may reach the SDK before
+    // or after its start is asked for, and never when attribution fails.
+    CountwiseModule::AdjustAnalyticsService::Instance().WhenInitialized([this] { SetUserId(); },
+                                                                        "");
 
     auto& consent = DataUsageConsent::DataUsageConsentManager::Instance();
     if (!consent.Ready())
@@ -73,6 +79,15 @@ void ApplovinMediationService::Initialize(Rigwright::ResultSetter setResult) {
             "DataUsageConsentManager is required for ApplovinMediationService. Will continue "
             "after DataUsageConsentManager initialization");
     consent.WhenReady([](Result) { platform::MediationSdk::Initialize(); });
+}
+
+void ApplovinMediationService::SetUserId() const {
+    const auto config = Config();
+    if (!config || !config->SetAdjustIdAsUserId) return;
+    const auto id = CountwiseModule::AdjustAnalyticsService::AdjustID();
+    if (id.empty()) return;
+    logger_->Debug(id);
+    platform::MediationSdk::SetUserId(id);
 }
 
 void ApplovinMediationService::OnSdkInitializedNotification(
@@ -99,9 +114,16 @@ void ApplovinMediationService::OnSdkInitializedEvent(
     const auto moduleConfig = ModuleConfig();
     if (tester && moduleConfig && moduleConfig->OpenMediationDebuggerOnTestDevices)
         platform::MediationSdk::ShowMediationDebugger();
-    // The consent manager keeps no answer yet (its cycle does not ask), so
-    // the answer stands at Unknown, which gives no consent.
-    platform::MediationSdk::SetHasUserConsent(false);
+    platform::MediationSdk::SetHasUserConsent(
+        DataUsageConsent::DataUsageConsentManager::UserConsent() ==
+        DataUsageConsent::UserResponse::Yes);
+
+    // Their constructors read this service's configuration, which is there:
+    // the start stops before the SDK without it.
+    interstitial_ = std::make_shared<Services::Applovin::Interstitials::BusinessInterstitialAd>();
+    rewardedVideo_ = std::make_shared<Services::Applovin::RewardedVideos::BusinessRewardedVideoAd>();
+    interstitial_->Initialize();
+    rewardedVideo_->Initialize();
 
     if (initEvent_)
         initEvent_(configuration.isSuccessfullyInitialized ? Result::Initialized

@@ -13,9 +13,10 @@
 // (arriving on the main thread it runs at once), because it drives the
 // main-thread-only ads module.
 //
-// Not yet served: the ad units (the business interstitial, rewarded and
-// banner ads, the app-open and medium-rectangle units), so every ad kind
-// reports itself disabled to the ads module.
+// The interstitial and rewarded ads are the business ads, made and
+// initialised when the SDK reports ready; until then their getters are null.
+// Not yet served: the banner, app-open and medium-rectangle units, which
+// report themselves disabled to the ads module.
 
 #include <memory>
 #include <string>
@@ -54,8 +55,12 @@ public:
         return Config();
     }
     [[nodiscard]] std::shared_ptr<IAdPartialScreen> Banner() const override { return nullptr; }
-    [[nodiscard]] std::shared_ptr<IAdFullScreen> Interstitial() const override { return nullptr; }
-    [[nodiscard]] std::shared_ptr<IAdFullScreen> RewardedVideo() const override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<IAdFullScreen> Interstitial() const override {
+        return interstitial_;
+    }
+    [[nodiscard]] std::shared_ptr<IAdFullScreen> RewardedVideo() const override {
+        return rewardedVideo_;
+    }
     void Initialize() override { Service::Initialize(); }
     void WhenReady(Rigwright::ResultCallback callback) override {
         Service::WhenReady(std::move(callback));
@@ -75,6 +80,8 @@ private:
     void OnSdkInitializedNotification(const platform::MediationSdkConfiguration& configuration);
     /// The SDK-ready handler proper. Main thread.
     void OnSdkInitializedEvent(const platform::MediationSdkConfiguration& configuration);
+    /// The attribution id becomes the SDK's user id, when so configured and known.
+    void SetUserId() const;
     void LogMissingConfig() const;
 
     Utilities::Logger* logger_;
@@ -82,6 +89,8 @@ private:
     /// The start-result setter, kept until the SDK answers.
     Rigwright::ResultSetter initEvent_;
     std::thread::id mainThread_;
+    std::shared_ptr<IAdFullScreen> interstitial_;
+    std::shared_ptr<IAdFullScreen> rewardedVideo_;
 };
 
 }  // namespace QuorvaleGames::AdhavenModule

@@ -25,8 +25,9 @@ UnitFullScreenAd::UnitFullScreenAd(const std::string& adUnitId, const UnitFullSc
 }
 
 bool UnitFullScreenAd::IsLoaded() const {
-    return !adUnitId_.empty() && platform::MediationSdk::IsInitialized() &&
-           platform::MediationSdk::IsFullScreenReady(texts_.kind, adUnitId_);
+    const auto id = UnitId();
+    return !id.empty() && platform::MediationSdk::IsInitialized() &&
+           platform::MediationSdk::IsFullScreenReady(texts_.kind, id);
 }
 
 std::string UnitFullScreenAd::CustomData() const {
@@ -47,10 +48,14 @@ void UnitFullScreenAd::Error(const std::string& text) const {
 
 void UnitFullScreenAd::Initialize() {
     const auto& log = ApplovinMediationService::Instance().Logger();
-    log.Info(std::string(texts_.initializeTag) + "Attempt to initialize ad: " + adUnitId_);
+    const auto line = [&](const char* text) {
+        return std::string(texts_.initializeTag) + text +
+               (texts_.initializeLinesWithId ? ": " + adUnitId_ : "");
+    };
+    log.Info(line("Attempt to initialize ad"));
     if (initialized_) return;
     initialized_ = true;
-    log.Info(std::string(texts_.initializeTag) + "Initializing ad: " + adUnitId_);
+    log.Info(line("Initializing ad"));
     dispatcher_ = Rigwright::MainThreadDispatcher::Instance();
     platform::MediationSdk::SubscribeFullScreen(texts_.kind, MakeListeners());
 }
@@ -58,9 +63,10 @@ void UnitFullScreenAd::Initialize() {
 void UnitFullScreenAd::Load() {
     const std::string tag = texts_.lineTag;
     const bool lines = texts_.logsLoadShowAndBlock;
-    if (lines) Debug(tag + "Load requested for " + adUnitId_);
+    const auto id = UnitId();
+    if (lines) Debug(tag + "Load requested for " + id);
     if (blockLoad_) {
-        if (lines) Debug(tag + "Load blocked for " + adUnitId_);
+        if (lines) Debug(tag + "Load blocked for " + id);
         loadRequested_ = true;
         return;
     }
@@ -68,43 +74,43 @@ void UnitFullScreenAd::Load() {
         if (lines)
             ApplovinMediationService::Instance().Logger().DebugFormat(
                 tag + "IsLoading: {0}, IsLoaded: {1} {2}", TrueFalse(isLoading_),
-                TrueFalse(IsLoaded()), adUnitId_);
+                TrueFalse(IsLoaded()), id);
         return;
     }
-    if (adUnitId_.empty()) return Error(texts_.invalidIdError);
-    if (lines) Debug(tag + "Starting load for " + adUnitId_);
+    if (id.empty()) return Error(texts_.invalidIdError);
+    if (lines) Debug(tag + "Starting load for " + id);
     data_ = std::make_shared<AdDTO>();
-    data_->Id = adUnitId_;
+    data_->Id = id;
     data_->Format = texts_.format;
     data_->StartLoadingTime = engine::Time::UtcNow();
     data_->MediationSource = "AppLovin";
     errorData_ = std::make_shared<AdErrorDTO>();
     revenueData_ = std::make_shared<AdRevenueDTO>();
-    platform::MediationSdk::LoadFullScreen(texts_.kind, adUnitId_);
+    platform::MediationSdk::LoadFullScreen(texts_.kind, id);
     // Raised before the flag, so listeners still see IsLoading false.
     LoadedStatusChanged.Invoke();
     isLoading_ = true;
 }
 
 void UnitFullScreenAd::Show(const AdTag& adTag) {
+    const auto id = UnitId();
     if (texts_.logsLoadShowAndBlock)
-        Debug(std::string(texts_.lineTag) + "Request interstitial show: " + adUnitId_);
-    BeforeShow();
+        Debug(std::string(texts_.lineTag) + "Request interstitial show: " + id);
+    watched_ = false;
     // No guard: the unit reacts only to what the SDK then reports.
-    platform::MediationSdk::ShowFullScreen(texts_.kind, adUnitId_, adTag.value_or(""),
-                                           CustomData());
+    platform::MediationSdk::ShowFullScreen(texts_.kind, id, adTag.value_or(""), CustomData());
 }
 
 void UnitFullScreenAd::BlockLoad() {
     blockLoad_ = true;
     if (texts_.logsLoadShowAndBlock)
-        Debug(std::string(texts_.lineTag) + "Block loading " + adUnitId_);
+        Debug(std::string(texts_.lineTag) + "Block loading " + UnitId());
 }
 
 void UnitFullScreenAd::UnblockLoad() {
     blockLoad_ = false;
     if (texts_.logsLoadShowAndBlock)
-        Debug(std::string(texts_.lineTag) + "Unblock loading " + adUnitId_);
+        Debug(std::string(texts_.lineTag) + "Unblock loading " + UnitId());
     if (!loadRequested_) return;
     loadRequested_ = false;
     Load();
@@ -114,7 +120,8 @@ void UnitFullScreenAd::UnblockLoad() {
 
 template <class Handler>
 void UnitFullScreenAd::Intake(const std::string& unitId, Handler handler) {
-    if (unitId != adUnitId_ || !dispatcher_) return;
+    // adUnitId_ never changes after construction, so reading it here is safe.
+    if ((!texts_.takesEveryUnitId && unitId != adUnitId_) || !dispatcher_) return;
     dispatcher_->Enqueue([weak = weak_from_this(), handler = std::move(handler)] {
         if (const auto self = weak.lock()) handler(*self);
     });
@@ -171,7 +178,7 @@ void UnitFullScreenAd::OnLoaded(const std::string& unitId, const AdInfo& info) {
     Debug(texts_.lineTag + std::string(texts_.loaded) + unitId);
     Debug(texts_.lineTag + info.ToString());
     isLoading_ = false;
-    revenue_ = info.revenue;
+    if (texts_.keepsRevenue) revenue_ = info.revenue;
     Loaded.Invoke();
     LoadedStatusChanged.Invoke();
     if (!data_) return;
@@ -226,7 +233,9 @@ void UnitFullScreenAd::OnClicked(const std::string& unitId) {
 void UnitFullScreenAd::OnHidden(const std::string& unitId) {
     Debug(texts_.lineTag + std::string(texts_.hidden) + unitId);
     isShowing_ = false;
-    Closed.Invoke(ClosedWith());
+    const bool closedWith = !Rewarded() || watched_;
+    watched_ = false;
+    Closed.Invoke(closedWith);
 }
 
 void UnitFullScreenAd::OnRevenuePaid(const std::string& unitId, const AdInfo& info) {
@@ -240,32 +249,58 @@ void UnitFullScreenAd::OnRewardReceived(const std::string& unitId,
                                         const platform::MediationReward& reward) {
     Debug(texts_.lineTag + std::string(texts_.rewardReceived) + unitId);
     Debug(texts_.lineTag + reward.ToString());
-    OnReward(reward);
+    watched_ = true;
 }
 
+}  // namespace QuorvaleGames::AdhavenModule::Services::Applovin
+
+namespace QuorvaleGames::AdhavenModule::Services::Applovin {
+namespace {
+/// The configuration's id of a kind, as stored; empty without the asset.
+std::string ConfiguredId(std::string (ApplovinMediationServiceConfig::*id)() const) {
+    const auto config = ApplovinMediationService::Instance().Config();
+    return config ? ((*config).*id)() : std::string();
+}
+}  // namespace
 }  // namespace QuorvaleGames::AdhavenModule::Services::Applovin
 
 namespace QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials {
 
 namespace {
-const UnitFullScreenTexts kTexts{platform::FullScreenKind::Interstitial,
-                                 "INTER",
-                                 "[UNITINTERSTITIALAD] ",
-                                 "[UNITINTERAD] ",
-                                 "[UNITINTERAD] Interstitial ID is invalid",
-                                 true,
-                                 "OnInterstitialLoaded: ",
-                                 "OnInterstitialLoadFailed: ",
-                                 "OnInterstitialDisplayed: ",
-                                 "OnInterstitialAdFailedToDisplay: ",
-                                 "OnInterstitialClicked: ",
-                                 "OnInterstitialHidden: ",
-                                 "OnInterstitialRevenuePaid: ",
-                                 nullptr};
+constexpr UnitFullScreenTexts kUnitTexts{.kind = platform::FullScreenKind::Interstitial,
+                                         .format = "INTER",
+                                         .initializeTag = "[UNITINTERSTITIALAD] ",
+                                         .initializeLinesWithId = true,
+                                         .lineTag = "[UNITINTERAD] ",
+                                         .invalidIdError = "[UNITINTERAD] Interstitial ID is invalid",
+                                         .logsLoadShowAndBlock = true,
+                                         .takesEveryUnitId = false,
+                                         .keepsRevenue = true,
+                                         .textForm = nullptr,
+                                         .loaded = "OnInterstitialLoaded: ",
+                                         .loadFailed = "OnInterstitialLoadFailed: ",
+                                         .displayed = "OnInterstitialDisplayed: ",
+                                         .displayFailed = "OnInterstitialAdFailedToDisplay: ",
+                                         .clicked = "OnInterstitialClicked: ",
+                                         .hidden = "OnInterstitialHidden: ",
+                                         .revenuePaid = "OnInterstitialRevenuePaid: ",
+                                         .rewardReceived = nullptr};
+
+constexpr UnitFullScreenTexts kConfiguredTexts = [] {
+    auto texts = kUnitTexts;
+    texts.initializeTag = "[INTERSTITIALAD] ";
+    texts.initializeLinesWithId = false;
+    texts.lineTag = "";
+    texts.invalidIdError = "Interstitial ID is invalid";
+    texts.logsLoadShowAndBlock = false;
+    texts.takesEveryUnitId = true;
+    texts.keepsRevenue = false;
+    return texts;
+}();
 }  // namespace
 
 UnitInterstitialAd::UnitInterstitialAd(const std::string& adUnitId)
-    : UnitFullScreenAd(adUnitId, kTexts) {}
+    : UnitFullScreenAd(adUnitId, kUnitTexts) {}
 
 std::shared_ptr<UnitInterstitialAd> UnitInterstitialAd::Create(const std::string& adUnitId) {
     struct Made : UnitInterstitialAd {
@@ -274,29 +309,54 @@ std::shared_ptr<UnitInterstitialAd> UnitInterstitialAd::Create(const std::string
     return std::make_shared<Made>(adUnitId);
 }
 
+InterstitialAd::InterstitialAd() : UnitFullScreenAd("", kConfiguredTexts) {}
+
+std::shared_ptr<InterstitialAd> InterstitialAd::Create() {
+    struct Made : InterstitialAd {};
+    return std::make_shared<Made>();
+}
+
+std::string InterstitialAd::UnitId() const {
+    return ConfiguredId(&ApplovinMediationServiceConfig::InterstitialID);
+}
+
 }  // namespace QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials
 
 namespace QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos {
 
 namespace {
-const UnitFullScreenTexts kTexts{platform::FullScreenKind::Rewarded,
-                                 "REWARDED",
-                                 "[UNITREWARDEDAD] ",
-                                 "",
-                                 "Rewarded Video ID is invalid",
-                                 false,
-                                 "OnRewardedAdLoaded: ",
-                                 "OnRewardedAdLoadFailed: ",
-                                 "OnRewardedAdDisplayed: ",
-                                 "OnRewardedAdFailedToDisplay: ",
-                                 "OnRewardedAdClicked: ",
-                                 "OnRewardedAdHidden: ",
-                                 "OnRewardedAdRevenuePaid: ",
-                                 "OnRewardedAdReceivedReward: "};
+constexpr UnitFullScreenTexts kUnitTexts{.kind = platform::FullScreenKind::Rewarded,
+                                         .format = "REWARDED",
+                                         .initializeTag = "[UNITREWARDEDAD] ",
+                                         .initializeLinesWithId = true,
+                                         .lineTag = "",
+                                         .invalidIdError = "Rewarded Video ID is invalid",
+                                         .logsLoadShowAndBlock = false,
+                                         .takesEveryUnitId = false,
+                                         .keepsRevenue = true,
+                                         .textForm = "UnitRewardedVideoAd",
+                                         .loaded = "OnRewardedAdLoaded: ",
+                                         .loadFailed = "OnRewardedAdLoadFailed: ",
+                                         .displayed = "OnRewardedAdDisplayed: ",
+                                         .displayFailed = "OnRewardedAdFailedToDisplay: ",
+                                         .clicked = "OnRewardedAdClicked: ",
+                                         .hidden = "OnRewardedAdHidden: ",
+                                         .revenuePaid = "OnRewardedAdRevenuePaid: ",
+                                         .rewardReceived = "OnRewardedAdReceivedReward: "};
+
+constexpr UnitFullScreenTexts kConfiguredTexts = [] {
+    auto texts = kUnitTexts;
+    texts.initializeTag = "[REWARDEDAD] ";
+    texts.initializeLinesWithId = false;
+    texts.takesEveryUnitId = true;
+    texts.keepsRevenue = false;
+    texts.textForm = nullptr;
+    return texts;
+}();
 }  // namespace
 
 UnitRewardedVideoAd::UnitRewardedVideoAd(const std::string& adUnitId)
-    : UnitFullScreenAd(adUnitId, kTexts) {}
+    : UnitFullScreenAd(adUnitId, kUnitTexts) {}
 
 std::shared_ptr<UnitRewardedVideoAd> UnitRewardedVideoAd::Create(const std::string& adUnitId) {
     struct Made : UnitRewardedVideoAd {
@@ -305,10 +365,15 @@ std::shared_ptr<UnitRewardedVideoAd> UnitRewardedVideoAd::Create(const std::stri
     return std::make_shared<Made>(adUnitId);
 }
 
-bool UnitRewardedVideoAd::ClosedWith() {
-    const bool watched = watched_;
-    watched_ = false;
-    return watched;
+RewardedVideoAd::RewardedVideoAd() : UnitFullScreenAd("", kConfiguredTexts) {}
+
+std::shared_ptr<RewardedVideoAd> RewardedVideoAd::Create() {
+    struct Made : RewardedVideoAd {};
+    return std::make_shared<Made>();
+}
+
+std::string RewardedVideoAd::UnitId() const {
+    return ConfiguredId(&ApplovinMediationServiceConfig::RewardedVideoID);
 }
 
 }  // namespace QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos

@@ -37,14 +37,19 @@ public:
 };
 }  // namespace Abstraction
 
-/// The log texts and SDK kind that tell the unit classes apart.
+/// The log texts, SDK kind and rules that tell the unit classes apart.
 struct UnitFullScreenTexts {
     platform::FullScreenKind kind;
     const char* format;         ///< Format of the record at Load
-    const char* initializeTag;  ///< before "Attempt to initialize ad: "
-    const char* lineTag;        ///< before each notification line and SDK text
+    const char* initializeTag;  ///< before "Attempt to initialize ad"
+    bool initializeLinesWithId;
+    const char* lineTag;  ///< before each notification line and SDK text
     const char* invalidIdError;
     bool logsLoadShowAndBlock;  ///< the load, show and blocking Debug lines
+    /// Takes the notifications of every unit id of its kind (the configured classes).
+    bool takesEveryUnitId;
+    bool keepsRevenue;       ///< Revenue follows each successful load
+    const char* textForm;    ///< ToString; null for none of its own
     const char* loaded;
     const char* loadFailed;
     const char* displayed;
@@ -52,16 +57,17 @@ struct UnitFullScreenTexts {
     const char* clicked;
     const char* hidden;
     const char* revenuePaid;
-    const char* rewardReceived;  ///< rewarded units only
+    const char* rewardReceived;  ///< rewarded kinds only
 };
 
-/// The cycle shared by the interstitial and rewarded units.
+/// The cycle shared by the interstitial and rewarded units. A rewarded kind
+/// closes with true exactly when the SDK reported a reward after the last show.
 class UnitFullScreenAd : public IAdFullScreen,
                          public Abstraction::IApplovinAd,
                          public std::enable_shared_from_this<UnitFullScreenAd> {
 public:
     // ---- contract ----
-    [[nodiscard]] bool Enabled() const override { return !adUnitId_.empty(); }
+    [[nodiscard]] bool Enabled() const override { return !UnitId().empty(); }
     [[nodiscard]] bool IsLoaded() const override;
     [[nodiscard]] bool IsLoading() const override { return isLoading_; }
     [[nodiscard]] bool IsShowing() const override { return isShowing_; }
@@ -78,6 +84,7 @@ public:
     void UnblockLoad() override;
 
     // ---- unit ----
+    /// The id given at construction, trimmed (empty for the configured classes).
     [[nodiscard]] const std::string& AdUnitId() const { return adUnitId_; }
     [[nodiscard]] bool Initialized() const { return initialized_; }
     /// Revenue the SDK reported with the last successful load (US dollars).
@@ -89,23 +96,25 @@ public:
     }
     /// ExtraParameters as a compact JSON object, in entry order.
     [[nodiscard]] std::string CustomData() const;
+    /// The class's text form, as the rewarded log lines print it; empty for none.
+    [[nodiscard]] std::string ToString() const { return texts_.textForm ? texts_.textForm : ""; }
 
 protected:
     UnitFullScreenAd(const std::string& adUnitId, const UnitFullScreenTexts& texts);
 
-    /// Where the rewarded unit differs.
-    virtual void BeforeShow() {}
-    [[nodiscard]] virtual bool ClosedWith() { return true; }
-    virtual void OnReward(const platform::MediationReward&) {}
+    /// The id the SDK is asked about; the configured classes read it at each use.
+    [[nodiscard]] virtual std::string UnitId() const { return adUnitId_; }
 
 private:
     using AdInfo = platform::MediationAdInfo;
     using ErrorInfo = platform::MediationErrorInfo;
 
-    /// Posts `handler` to the main thread when `unitId` is this unit's. Any thread.
+    /// Posts `handler` to the main thread when the notification is this
+    /// unit's. Any thread.
     template <class Handler>
     void Intake(const std::string& unitId, Handler handler);
     [[nodiscard]] platform::FullScreenListeners MakeListeners();
+    [[nodiscard]] bool Rewarded() const { return texts_.rewardReceived != nullptr; }
 
     void OnLoaded(const std::string& unitId, const AdInfo& info);
     void OnLoadFailed(const std::string& unitId, const ErrorInfo& error);
@@ -122,6 +131,7 @@ private:
     void Error(const std::string& text) const;
 
     const UnitFullScreenTexts& texts_;
+    bool watched_ = false;  ///< rewarded kinds: a reward came after the last show
     bool blockLoad_ = false;
     bool loadRequested_ = false;
     std::string adUnitId_;
@@ -149,25 +159,39 @@ protected:
     explicit UnitInterstitialAd(const std::string& adUnitId);
 };
 
+/// A single-unit interstitial over the configuration's default id, read at
+/// each use and untrimmed; it takes the notifications of every interstitial
+/// unit and keeps no revenue. The adapter service does not create one.
+class InterstitialAd : public UnitFullScreenAd {
+public:
+    [[nodiscard]] static std::shared_ptr<InterstitialAd> Create();
+
+protected:
+    InterstitialAd();
+    [[nodiscard]] std::string UnitId() const override;
+};
+
 }  // namespace QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials
 
 namespace QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos {
 
-/// The rewarded unit: closes with true exactly when the SDK reported a
-/// reward after the last show.
+/// The rewarded unit the business and multi-unit rewarded ads hold.
 class UnitRewardedVideoAd : public UnitFullScreenAd {
 public:
     [[nodiscard]] static std::shared_ptr<UnitRewardedVideoAd> Create(const std::string& adUnitId);
-    [[nodiscard]] static std::string ToString() { return "UnitRewardedVideoAd"; }
 
 protected:
     explicit UnitRewardedVideoAd(const std::string& adUnitId);
-    void BeforeShow() override { watched_ = false; }
-    [[nodiscard]] bool ClosedWith() override;
-    void OnReward(const platform::MediationReward&) override { watched_ = true; }
+};
 
-private:
-    bool watched_ = false;
+/// As InterstitialAd, for the configuration's default rewarded id.
+class RewardedVideoAd : public UnitFullScreenAd {
+public:
+    [[nodiscard]] static std::shared_ptr<RewardedVideoAd> Create();
+
+protected:
+    RewardedVideoAd();
+    [[nodiscard]] std::string UnitId() const override;
 };
 
 }  // namespace QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos

@@ -90,7 +90,7 @@ TEST_F(ApplovinMediationServiceTest,
     EXPECT_FALSE(sdk.ageRestrictedUser);
     EXPECT_TRUE(sdk.muted);
     EXPECT_FALSE(sdk.creativeDebugger);
-    EXPECT_FALSE(sdk.hasUserConsent);  // the consent answer is not Yes
+    EXPECT_TRUE(sdk.hasUserConsent);  // the player accepted
     EXPECT_EQ(sdk.debuggerOpenings, 0);
     EXPECT_EQ(MediationSdk::CountryCode(), "TR");
 }
