@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "services/ads/core/Adhaven.h"
+#include "services/ads/core/AdhavenTest.h"
 #include "services/ads/core/DummyMediationServiceConfig.h"
 #include "services/ads/network/ApplovinMediationService.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
@@ -40,6 +41,7 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::Rigwright::facebokInit>();
     types.Register<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>();
     types.Register<QuorvaleGames::AdhavenModule::DummyMediationServiceConfig>();
+    types.Register<QuorvaleGames::AdhavenModule::AdhavenTest>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {

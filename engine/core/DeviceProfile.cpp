@@ -174,18 +174,18 @@ void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<Back
 void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
     const auto it = j.find("safeArea");
     if (it == j.end()) return;
-    const auto number = [](const json& v) { return v.is_number() && v.get<double>() >= 0; };
-    const bool valid = it->is_object() && it->size() == 4 &&
-                       std::all_of(it->begin(), it->end(), number) && it->contains("x") &&
-                       it->contains("y") && it->contains("width") && it->contains("height");
-    if (!valid) {
-        in.Refuse("safeArea", "{\"x\", \"y\", \"width\", \"height\"} of pixels >= 0");
+    if (!it->is_object()) {
+        in.Refuse("safeArea", "an object of \"x\", \"y\", \"width\" and \"height\" in pixels");
         return;
     }
-    p.safeAreaX = (*it)["x"].get<float>();
-    p.safeAreaY = (*it)["y"].get<float>();
-    p.safeAreaWidth = (*it)["width"].get<float>();
-    p.safeAreaHeight = (*it)["height"].get<float>();
+    const auto take = [&](const char* key, float& out) {
+        if (const auto v = it->find(key); v != it->end())
+            in.Read(*v, std::string("safeArea.") + key, out);
+    };
+    take("x", p.safeAreaX);
+    take("y", p.safeAreaY);
+    take("width", p.safeAreaWidth);
+    take("height", p.safeAreaHeight);
 }
 
 }  // namespace

@@ -59,13 +59,6 @@ RoutineHandle Timing::RunRepeating(double firstDelay, double interval, std::func
                       std::move(tag));
 }
 
-Task<> Timing::Delay(double seconds, TimingClock clock) {
-    if (seconds <= 0) return CompletedTask();
-    TaskCompletionSource<> completion;
-    RunDelayed(seconds, [completion]() mutable { completion.TrySetResult(); }, clock);
-    return completion.GetTask();
-}
-
 void Timing::Kill(const RoutineHandle& handle) {
     if (auto s = handle.State().lock(); s && Engine::IsRunning()) Engine::Get().Routines().Stop(s);
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "engine/core/Task.h"
 
 namespace engine {
 
@@ -24,10 +23,6 @@ public:
                                       std::function<void()> action,
                                       TimingClock clock = TimingClock::Scaled,
                                       std::string tag = {});
-    /// An awaitable delay (as an awaited task delay): completes after
-    /// `seconds`, its continuations posted to the main thread; 0 or less has
-    /// completed inside the call, so awaiting it goes straight on.
-    [[nodiscard]] static Task<> Delay(double seconds, TimingClock clock = TimingClock::Realtime);
     /// Starts a host-less routine.
     static RoutineHandle RunRoutine(Routine routine, std::string tag = {});
     static void Kill(const RoutineHandle& handle);

@@ -23,7 +23,8 @@
 //
 // Ad views (banners and MRECs, MediationSdkBanners.cpp) load when they are
 // created, with the same per-unit behaviour; a unit's "refreshSeconds" makes
-// a showing view load a new ad that often. A show of a loaded view pays one
+// a showing view load a new ad that often, and its "adFormat" names the
+// format the ad information reports. A show of a loaded view pays one
 // impression (revenue paid), and each refresh loads and pays again. Their six
 // notifications come on the worker too; those of a view destroyed or created
 // again in the meantime are dropped, as the real SDK drops a dead view's.

@@ -78,7 +78,7 @@ const char* FormatOf(AdViewKind kind) {
 
 MediationAdInfo AdInfoOf(AdViewKind kind, const std::string& id,
                          const mediation::UnitBehaviour& unit, const std::string& placement) {
-    return {id,           FormatOf(kind),
+    return {id,           unit.adFormat.empty() ? FormatOf(kind) : unit.adFormat,
             unit.network, unit.network + "-placement",
             placement,    "creative-" + id,
             unit.revenue, static_cast<long long>(unit.latencySeconds * 1000)};

@@ -36,6 +36,7 @@ UnitBehaviour ReadUnit(const std::string& adUnitId) {
     take("network", unit.network);
     take("rewards", unit.rewards);
     take("refreshSeconds", unit.refreshSeconds);
+    take("adFormat", unit.adFormat);
     if (unit.latencySeconds < 0) unit.latencySeconds = 0;
     if (unit.refreshSeconds < 0) unit.refreshSeconds = 0;
     return unit;

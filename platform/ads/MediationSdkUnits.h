@@ -19,6 +19,8 @@ struct UnitBehaviour {
     bool rewards = true;
     /// Ad views: a showing view pays and loads a new ad this often; 0: never.
     double refreshSeconds = 0;
+    /// Ad views: the format the ad information reports; empty: "BANNER" or "MREC".
+    std::string adFormat;
 };
 
 /// A unit not listed in the profile fills with the defaults above; a value

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Routine.h"
 #include "engine/core/Timing.h"
 #include "foundation/framework/QVUtility.h"
 #include "foundation/runtime/InternetConnectionManager.h"
@@ -45,10 +44,17 @@ public:
     void Initialize() override {}
 
 protected:
-    /// Waits the kind's delay (0 completes inside the call), then finishes the load.
+    /// Waits the kind's delay of real time, then finishes the load on the
+    /// main thread; a delay of 0 (or below) finishes inside the call.
     void StartDelayedCompletion() {
         const int seconds = std::max(0, Settings().*texts_.delay);
-        engine::Timing::RunRoutine(DelayedCompletion(this->weak_from_this(), seconds));
+        if (seconds == 0) return FinishLoad();
+        engine::Timing::RunDelayed(
+            seconds,
+            [weak = this->weak_from_this()] {
+                if (const auto self = weak.lock()) self->FinishLoad();
+            },
+            engine::TimingClock::Realtime);
     }
     virtual void OnLoadFailed() {}
 
@@ -58,11 +64,6 @@ protected:
     bool isShowing_ = false;
 
 private:
-    static engine::Routine DelayedCompletion(std::weak_ptr<DummyAd> weak, int seconds) {
-        co_await engine::Timing::Delay(seconds);
-        if (const auto self = weak.lock()) self->FinishLoad();
-    }
-
     void FinishLoad() {
         if (Settings().*texts_.loadSucceeds) {
             Log().Info(texts_.loaded);

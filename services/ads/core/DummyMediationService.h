@@ -10,8 +10,8 @@
 // RegisterToModule before any other service registers (the game's
 // development builds offer a launch switch for that). Its start fails with
 // "Config is not found!" when the asset is missing. Log lines go to
-// "Adhaven-Dummy". Main thread only; a delayed completion is an awaited
-// real-time delay continued on the main thread.
+// "Adhaven-Dummy". Main thread only; a delayed completion is a real-time
+// delayed call on the main thread.
 
 #include <memory>
 #include <string>
