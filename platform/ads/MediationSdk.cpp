@@ -53,6 +53,14 @@ SdkState& State() {
     return state;
 }
 
+/// The SDK's own verbose log of what it was told (never the key).
+void SdkLog(std::string text) {
+    engine::Log(engine::LogType::Log, std::move(text), "MediationSdk");
+}
+const char* OnOff(bool value) {
+    return value ? "true" : "false";
+}
+
 template <class F>
 void WithState(F&& change) {
     auto& state = State();
@@ -211,6 +219,7 @@ void MediationSdk::SetVerboseLogging(bool enabled) {
 }
 void MediationSdk::SetUserId(const std::string& userId) {
     WithState([&](SdkState& s) { s.switches.userId = userId; });
+    SdkLog("User id: " + userId);
 }
 void MediationSdk::SubscribeInitialized(InitializedHandler handler) {
     if (!handler) return;
@@ -229,6 +238,7 @@ void MediationSdk::Initialize() {
         engine::LogError("Mediation SDK: initialise called without an SDK key.");
         return;
     }
+    SdkLog("Initializing with no ad unit ids");
     if (settings.neverAnswers) return;
     MediationSdkConfiguration configuration{settings.initSucceeds, settings.consentDialogState,
                                             settings.countryCode};
@@ -240,18 +250,23 @@ void MediationSdk::Initialize() {
 
 void MediationSdk::SetAgeRestrictedUser(bool value) {
     WithState([&](SdkState& s) { s.switches.ageRestrictedUser = value; });
+    SdkLog(std::string("Age-restricted user: ") + OnOff(value));
 }
 void MediationSdk::SetMuted(bool value) {
     WithState([&](SdkState& s) { s.switches.muted = value; });
+    SdkLog(std::string("Muted: ") + OnOff(value));
 }
 void MediationSdk::SetCreativeDebuggerEnabled(bool value) {
     WithState([&](SdkState& s) { s.switches.creativeDebugger = value; });
+    SdkLog(std::string("Creative debugger: ") + OnOff(value));
 }
 void MediationSdk::SetHasUserConsent(bool value) {
     WithState([&](SdkState& s) { s.switches.hasUserConsent = value; });
+    SdkLog(std::string("Has user consent: ") + OnOff(value));
 }
 void MediationSdk::ShowMediationDebugger() {
     WithState([](SdkState& s) { ++s.switches.debuggerOpenings; });
+    SdkLog("Mediation debugger opened");
 }
 
 bool MediationSdk::IsInitialized() {

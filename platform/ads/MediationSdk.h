@@ -4,7 +4,8 @@
 // initialised notification on a worker thread, at the engine real time its
 // latency gives (see WorkerAnswers), so listeners must hand the work to the
 // main thread themselves. The switches set after the start are recorded for
-// checks. Behaviour comes from the device profile:
+// checks and, as the SDK's verbose log, logged under "MediationSdk" (never
+// the key). Behaviour comes from the device profile:
 //   "sdk": {"mediation": {"initDelaySeconds": 0.3, "initSucceeds": true,
 //   "consentDialogState": "Unknown", "countryCode": "US", "neverAnswers": false,
 //   "answersOnCallingThread": false}}

@@ -51,6 +51,25 @@ const std::vector<std::string> kStartupEvents = {"PlayerDataManager_Initializati
                                                  "Adhaven_Initialization",
                                                  "GameInitialization_Initialization"};
 
+/// The start-up analytics lines of an outbox: the ads, loading once the
+/// game has started, send their own events to the same back-ends.
+std::vector<nlohmann::json> StartupOutbox(const std::string& sdk) {
+    std::vector<nlohmann::json> lines;
+    const std::string suffix = "_Initialization";
+    for (auto& line : Outbox(sdk)) {
+        const auto name = line["event"].get<std::string>();
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+std::vector<std::string> StartupEvents(const std::string& sdk) {
+    std::vector<std::string> names;
+    for (const auto& line : StartupOutbox(sdk)) names.push_back(line["event"].get<std::string>());
+    return names;
+}
+
 using QuorvaleGames::DataUsageConsent::DataUsageConsentConfig;
 using QuorvaleGames::DataUsageConsent::DetailedConsentView;
 
@@ -114,8 +133,8 @@ TEST_F(StartupChainTest, OnlineChainReportsEveryStepOpensTheGameAndSendsElevenEv
     EXPECT_TRUE(logs.Contains("seconds: Initialized"));
 
     for (const char* sdk : {"firebase", "engine"}) {
-        EXPECT_EQ(OutboxEvents(sdk), kStartupEvents) << sdk;
-        const auto lines = Outbox(sdk);
+        EXPECT_EQ(StartupEvents(sdk), kStartupEvents) << sdk;
+        const auto lines = StartupOutbox(sdk);
         ASSERT_EQ(lines.size(), kStartupEvents.size());
         for (const auto& line : lines) {
             EXPECT_EQ(line["params"]["InitializationResult"], "Initialized") << line.dump();
@@ -148,9 +167,9 @@ TEST_F(StartupChainTest, OfflineDeviceStillOpensTheGameAndSendsHeldEventsOnceOnl
     EXPECT_TRUE(OutboxEvents("engine").empty());
 
     StepSeconds(6);  // the network returns at 8 s; the cloud bridge restarts
-    EXPECT_EQ(OutboxEvents("firebase"), kStartupEvents);
-    EXPECT_EQ(OutboxEvents("engine"), kStartupEvents);
-    const auto lines = Outbox("firebase");
+    EXPECT_EQ(StartupEvents("firebase"), kStartupEvents);
+    EXPECT_EQ(StartupEvents("engine"), kStartupEvents);
+    const auto lines = StartupOutbox("firebase");
     ASSERT_EQ(lines.size(), kStartupEvents.size());
     EXPECT_EQ(lines[7]["params"]["InitializationResult"], "FailedToInitialize");  // Pingley
     EXPECT_EQ(lines[7]["params"]["Duration"], 0.0);
@@ -206,7 +225,7 @@ TEST_F(StartupChainTest, DevicesOutsideTheRatioSendNoStartupAnalyticsButStillSta
     StepSeconds(5);
     EXPECT_EQ(ActiveSceneName(), "Game");
     EXPECT_TRUE(logs.Contains("GameInitialization initialized in "));
-    EXPECT_TRUE(OutboxEvents("firebase").empty());
+    EXPECT_TRUE(StartupEvents("firebase").empty());
 }
 
 TEST_F(StartupChainTest, NonEssentialAdsStepCountsWhenRemoteSettingsReport) {

@@ -17,6 +17,8 @@
 #include "services/ServicesTest.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/network/ApplovinMediationService.h"
+#include "services/ads/network/BusinessFullScreenAds.h"
+#include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
@@ -26,6 +28,8 @@ namespace {
 using platform::MediationSdk;
 using QuorvaleGames::AdhavenModule::Adhaven;
 using QuorvaleGames::AdhavenModule::ApplovinMediationService;
+using QuorvaleGames::CountwiseModule::AdjustAnalyticsService;
+using QuorvaleGames::DataUsageConsent::UserResponse;
 using QuorvaleGames::DataUsageConsent::DataUsageConsentManager;
 using QuorvaleGames::PackrillModule::Packrill;
 using QuorvaleGames::SkyvaneModule::Skyvane;
@@ -149,8 +153,9 @@ TEST_F(ApplovinMediationServiceTest, FailedStarts) {
         const auto sdk = MediationSdk::Recorded();
         EXPECT_EQ(sdk.initializeCalls, c.sdkInitializeCalls) << c.name;
         EXPECT_EQ(sdk.sdkKey, c.sdkInitializeCalls ? c.key : "") << c.name;
-        // A failing SDK still gets its switches.
+        // A failing SDK still gets its switches and its ads.
         EXPECT_EQ(sdk.muted, c.sdkInitializeCalls == 1) << c.name;
+        EXPECT_EQ(Adapter().Interstitial() != nullptr, c.sdkInitializeCalls == 1) << c.name;
     }
     // Without the asset the load hook names it too.
     Quit();
@@ -166,11 +171,14 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         bool openDebugger;
         bool creativeDebugger;
         int debuggerOpenings;
+        std::string adIdDelay = "0.1";
     };
     const std::vector<Case> cases = {
         {"tester-1", true, true, 1},
         {"tester-1", false, true, 0},
         {"someone", true, false, 0},
+        // The flag is read once, when the SDK reports ready: a later answer changes nothing.
+        {"tester-1", true, false, 0, "3"},
     };
     bool launched = false;
     for (const auto& c : cases) {
@@ -178,10 +186,9 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         logs.Clear();
         adhavenConfig->TestDeviceIds = {"tester-1"};
         adhavenConfig->OpenMediationDebuggerOnTestDevices = c.openDebugger;
-        // The tester check answers before the SDK does.
         SetDeviceProfile(R"({"advertisingId": ")" + c.advertisingId +
-                         R"(", "sdk": {"attribution": {"adIdDelaySeconds": 0.1},
-                         "mediation": {"initDelaySeconds": 1}}})");
+                         R"(", "sdk": {"attribution": {"adIdDelaySeconds": )" + c.adIdDelay +
+                         R"(}, "mediation": {"initDelaySeconds": 1}}})");
         LaunchServices();
         launched = true;
         engine::Resources::Add("Config/PackrillConfig",
@@ -190,14 +197,87 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
         Start<Skyvane>();
         Start<Packrill>();
         const auto answer = Start<Adhaven>();
-        StepSeconds(2);
+        StepSeconds(4);
         ASSERT_TRUE(answer->has_value()) << c.advertisingId;
         EXPECT_EQ(**answer, InitializationResult::Initialized) << c.advertisingId;
         EXPECT_TRUE(Has("Adhaven", "Initializing Service: ApplovinMediationService"));
         const auto sdk = MediationSdk::Recorded();
         EXPECT_EQ(sdk.creativeDebugger, c.creativeDebugger) << c.advertisingId;
         EXPECT_EQ(sdk.debuggerOpenings, c.debuggerOpenings) << c.advertisingId;
+        EXPECT_EQ(Adhaven::IsTesterDevice(), c.advertisingId == "tester-1") << c.adIdDelay;
     }
+}
+
+TEST_F(ApplovinMediationServiceTest, UserIdIsTheAttributionIdWhenSwitchedOnAndKnown) {
+    struct Case {
+        const char* name;
+        bool setAsUserId;
+        std::string adid;
+        bool attributionStarts;
+        std::string userId;
+    };
+    const std::vector<Case> cases = {
+        // First: the attribution store keeps an id once known.
+        {"empty id", true, "", true, ""},
+        {"on", true, "adid-42", true, "adid-42"},
+        {"switched off", false, "adid-42", true, ""},
+        {"attribution never started", true, "adid-42", false, ""},
+    };
+    bool launched = false;
+    for (const auto& c : cases) {
+        if (launched) Quit();
+        logs.Clear();
+        adapterConfig->SetAdjustIdAsUserId = c.setAsUserId;
+        SetDeviceProfile(R"({"sdk": {"attribution": {"adid": ")" + c.adid + R"("}}})");
+        LaunchServices();
+        launched = true;
+        Start<ApplovinMediationService>();
+        // The user id does not wait for consent: attribution may start first.
+        if (c.attributionStarts) Start<AdjustAnalyticsService>();
+        StepSeconds(0.5);
+        EXPECT_EQ(MediationSdk::Recorded().userId, c.userId) << c.name;
+        StartConsentAndWait();
+        StepSeconds(1);
+        EXPECT_EQ(MediationSdk::Recorded().userId, c.userId) << c.name;
+        EXPECT_EQ(MediationSdk::Recorded().initializeCalls, 1) << c.name;
+        EXPECT_EQ(CountOf(kTag, "adid-42"), c.userId.empty() ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(ApplovinMediationServiceTest, HasUserConsentOnlyForAStoredYes) {
+    for (const auto answer : {UserResponse::Yes, UserResponse::No, UserResponse::Unknown}) {
+        LaunchAdapter(R"({"answersOnCallingThread": true})");
+        StartConsentAndWait();
+        DataUsageConsentManager::SetUserConsent(answer);
+        Start<ApplovinMediationService>();
+        EXPECT_EQ(MediationSdk::Recorded().hasUserConsent, answer == UserResponse::Yes)
+            << engine::EnumToString(answer);
+        Quit();
+    }
+}
+
+TEST_F(ApplovinMediationServiceTest, ReadyHandlerBuildsAndStartsTheBusinessAds) {
+    using QuorvaleGames::AdhavenModule::Services::Applovin::BusinessFullScreenAd;
+    adapterConfig->_androidInterstitialAdUnitID = "inter-default";
+    adapterConfig->_androidFastInterstitialAdUnitId = "inter-fast";
+    adapterConfig->_androidRewardedVideoAdUnitID = "rewarded-default";
+    adapterConfig->_androidFastRewardedVideoAdUnitId = "";
+    LaunchAdapter(R"({"initDelaySeconds": 0.5})");
+    StartConsentAndWait();
+    Start<ApplovinMediationService>();
+    EXPECT_EQ(Adapter().Interstitial(), nullptr);  // until the SDK is ready
+    EXPECT_EQ(Adapter().RewardedVideo(), nullptr);
+    StepSeconds(1);
+    ASSERT_NE(Adapter().Interstitial(), nullptr);
+    ASSERT_NE(Adapter().RewardedVideo(), nullptr);
+    EXPECT_NE(dynamic_cast<BusinessFullScreenAd*>(Adapter().Interstitial().get()), nullptr);
+    EXPECT_NE(dynamic_cast<BusinessFullScreenAd*>(Adapter().RewardedVideo().get()), nullptr);
+    EXPECT_TRUE(Has(kTag, "[INTERBUSINESS] Initialize current"));
+    EXPECT_TRUE(Has(kTag, "[MULTIINTERAD] Load request to inter-fast as first ad!"));
+    EXPECT_TRUE(Has(kTag, "[REWARDEDBUSINESS] Init request for ad UnitRewardedVideoAd"));
+    EXPECT_TRUE(Has(kTag, "[UNITREWARDEDAD] Initializing ad: rewarded-default"));
+    // Made once: the getters keep answering the same objects.
+    EXPECT_EQ(Adapter().Interstitial(), Adapter().Interstitial());
 }
 
 TEST(ApplovinMediationServiceConfigTest, UnitIdListsFromDefaultAndFastIds) {

@@ -12,8 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/MediationSdk.h"
-#include "services/ServicesTest.h"
+#include "services/ads/network/AdapterTest.h"
 #include "services/ads/network/ApplovinMediationService.h"
 #include "services/ads/network/UnitFullScreenAds.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
@@ -25,25 +24,12 @@ using platform::FullScreenKind;
 using platform::MediationSdk;
 using QuorvaleGames::AdhavenModule::AdOpError;
 using QuorvaleGames::AdhavenModule::ApplovinMediationService;
+using QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials::InterstitialAd;
 using QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials::UnitInterstitialAd;
+using QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos::RewardedVideoAd;
 using QuorvaleGames::AdhavenModule::Services::Applovin::RewardedVideos::UnitRewardedVideoAd;
 
-constexpr const char* kTag = "Adhaven-Applovin";
-
-class UnitFullScreenAdsTest : public services_test::ServicesTest {
-protected:
-    /// Launches with the given "units" behaviour and starts the SDK.
-    void LaunchSdk(const std::string& units = "{}", const std::string& device = "") {
-        SetDeviceProfile("{" + device +
-                         R"("sdk": {"mediation": {"initDelaySeconds": 0.1, "units": )" + units +
-                         "}}}");
-        LaunchServices();
-        StartConsentAndWait();
-        Start<ApplovinMediationService>();
-        StepSeconds(0.5);
-        ASSERT_TRUE(MediationSdk::IsInitialized());
-    }
-};
+using UnitFullScreenAdsTest = AdapterTest;
 
 TEST_F(UnitFullScreenAdsTest, LoadGuardsAndABlockedLoadReplayedOnce) {
     LaunchSdk();
@@ -185,6 +171,73 @@ TEST_F(UnitFullScreenAdsTest, ShowSendsTheDeviceTextsAsEscapedJson) {
     EXPECT_EQ(custom["device_model"], "Pixel \"8\"\\Pro");
     EXPECT_EQ(custom["os_version"], "Android OS 13 / API-33");
     EXPECT_EQ(MediationSdk::Shows()[0].customData.rfind("{\"app_version\"", 0), 0U);  // entry order
+}
+
+TEST_F(UnitFullScreenAdsTest, AWorkerNotificationChangesNothingUntilTheMainThreadDrains) {
+    LaunchSdk(R"({"inter-a": {"latencySeconds": 0.5}})");
+    const auto unit = UnitInterstitialAd::Create("inter-a");
+    unit->Initialize();
+    int loaded = 0;
+    unit->Loaded += [&] { ++loaded; };
+    // Listens after the unit: it sees the unit just after the unit's intake,
+    // on the SDK's thread, while the main thread is held.
+    struct Seen {
+        bool onWorker = false;
+        bool loading = false;
+        int loadedEvents = -1;
+    } seen;
+    const auto mainThread = std::this_thread::get_id();
+    platform::FullScreenListeners probe;
+    probe.loaded = [&](const std::string&, const platform::MediationAdInfo&) {
+        seen = {std::this_thread::get_id() != mainThread, unit->IsLoading(), loaded};
+    };
+    MediationSdk::SubscribeFullScreen(FullScreenKind::Interstitial, probe);
+    unit->Load();
+    StepSeconds(1);
+    EXPECT_TRUE(seen.onWorker);
+    EXPECT_TRUE(seen.loading);  // the handler was only posted
+    EXPECT_EQ(seen.loadedEvents, 0);
+    EXPECT_EQ(loaded, 1);  // and ran once the main thread drained its queue
+    EXPECT_FALSE(unit->IsLoading());
+}
+
+TEST_F(UnitFullScreenAdsTest, ConfiguredUnitsReadTheirIdAtEachUseAndTakeEveryNotification) {
+    adapterConfig->_androidInterstitialAdUnitID = " cfg-inter ";
+    adapterConfig->_androidRewardedVideoAdUnitID = "";
+    LaunchSdk(R"({" cfg-inter ": {"revenue": 0.4}, "cfg-rewarded": {"revenue": 0.4}})");
+    const auto interstitial = InterstitialAd::Create();
+    const auto rewarded = RewardedVideoAd::Create();
+    interstitial->Initialize();
+    rewarded->Initialize();
+    EXPECT_TRUE(Has(kTag, "[INTERSTITIALAD] Initializing ad"));
+    EXPECT_TRUE(Has(kTag, "[REWARDEDAD] Attempt to initialize ad"));
+    EXPECT_TRUE(interstitial->Enabled());
+    EXPECT_FALSE(rewarded->Enabled());
+    rewarded->Load();
+    EXPECT_TRUE(Has(kTag, "Rewarded Video ID is invalid"));
+
+    interstitial->Load();  // the configured id, untrimmed
+    EXPECT_EQ(Loads(" cfg-inter "), 1);
+    EXPECT_EQ(interstitial->Data()->Id, " cfg-inter ");
+    // The id is read again at each use.
+    adapterConfig->_androidRewardedVideoAdUnitID = "cfg-rewarded";
+    EXPECT_TRUE(rewarded->Enabled());
+    rewarded->Load();
+    EXPECT_EQ(Loads("cfg-rewarded", FullScreenKind::Rewarded), 1);
+    StepSeconds(1);
+    EXPECT_TRUE(interstitial->IsLoaded());
+    EXPECT_DOUBLE_EQ(interstitial->Revenue(), 0);  // not kept by these classes
+
+    // Another unit's notifications reach them too.
+    int loaded = 0;
+    interstitial->Loaded += [&] { ++loaded; };
+    const auto other = UnitInterstitialAd::Create("other");
+    other->Initialize();
+    other->Load();
+    StepSeconds(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(Has(kTag, "OnInterstitialLoaded: other"));
+    EXPECT_FALSE(Has(kTag, "Load requested for  cfg-inter "));  // no load lines of their own
 }
 
 }  // namespace
