@@ -12,6 +12,7 @@
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
 #include "app/lib/SceneRun.h"
+#include "app/lib/SimulatedAds.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,8 +59,15 @@ int main(int argc, char** argv) {
     options.virtualClock = args.headless;
     options.installSystems = engine::InstallSubsystems;
     if (!args.scene.empty()) return app::RunScene(std::move(options), args.scene, args.seconds);
-    options.registerLayers = [consoleDump = args.consoleDump, levels = args.levels](
-                                 engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+    options.registerLayers = [consoleDump = args.consoleDump, levels = args.levels,
+                              simulatedAds = args.simulatedAds](engine::TypeRegistry& types,
+                                                                engine::LoadHooks& hooks) {
+#ifdef SCOPELINE_DEV_KEYS
+        // Ahead of the layers' hooks: the first service registered is the one kept.
+        if (simulatedAds) app::RegisterSimulatedAds(hooks);
+#else
+        (void)simulatedAds;
+#endif
         app::RegisterLayers(types, hooks);
         if (levels > 0) app::InstallLevelRunner(hooks, levels);
         // A dump needs a running console: open it as a tester device would, from the start,

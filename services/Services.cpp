@@ -1,6 +1,8 @@
 #include "services/Services.h"
 
 #include "services/ads/core/Adhaven.h"
+#include "services/ads/core/AdhavenTest.h"
+#include "services/ads/core/DummyMediationServiceConfig.h"
 #include "services/ads/network/ApplovinMediationService.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/Countwise.h"
@@ -38,6 +40,8 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::Rigwright::AdmostConfig>();
     types.Register<QuorvaleGames::Rigwright::facebokInit>();
     types.Register<QuorvaleGames::AdhavenModule::ApplovinMediationServiceConfig>();
+    types.Register<QuorvaleGames::AdhavenModule::DummyMediationServiceConfig>();
+    types.Register<QuorvaleGames::AdhavenModule::AdhavenTest>();
 }
 
 void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {

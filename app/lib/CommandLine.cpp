@@ -84,6 +84,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             o.device = std::string(args[++i]);
         } else if (a == "--console-dump") {
             o.consoleDump = true;
+#ifdef SCOPELINE_DEV_KEYS
+        } else if (a == "--simulated-ads") {
+            o.simulatedAds = true;
+#endif
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -104,7 +108,12 @@ std::string_view UsageText() {
            "  --assets A     packaged data folder (default: the source tree's assets/)\n"
            "  --device F     device profile (JSON)\n"
            "  --console-dump open the debug console and, after the run, print its pages\n"
-           "  --scene NAME   run one scene of the build list without the start-up chain";
+           "  --scene NAME   run one scene of the build list without the start-up chain"
+#ifdef SCOPELINE_DEV_KEYS
+           "\n  --simulated-ads serve the ads from the simulated mediation service, not the SDK"
+           " (development builds)"
+#endif
+        ;
 }
 
 std::string CheckAssetsFolder(const std::filesystem::path& assets) {

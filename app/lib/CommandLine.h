@@ -13,6 +13,8 @@ namespace app {
 struct RunOptions {
     bool headless = true;
     bool consoleDump = false;
+    /// Development builds: the simulated mediation service serves the ads.
+    bool simulatedAds = false;
     bool help = false;
     double seconds = 10;  // 600 with --levels unless given
     int levels = 0;       // levels to play after the start-up chain; 0: none

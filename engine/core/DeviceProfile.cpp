@@ -171,6 +171,23 @@ void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<Back
                      [](const auto& a, const auto& b) { return a.at < b.at; });
 }
 
+void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
+    const auto it = j.find("safeArea");
+    if (it == j.end()) return;
+    if (!it->is_object()) {
+        in.Refuse("safeArea", "an object of \"x\", \"y\", \"width\" and \"height\" in pixels");
+        return;
+    }
+    const auto take = [&](const char* key, float& out) {
+        if (const auto v = it->find(key); v != it->end())
+            in.Read(*v, std::string("safeArea.") + key, out);
+    };
+    take("x", p.safeAreaX);
+    take("y", p.safeAreaY);
+    take("width", p.safeAreaWidth);
+    take("height", p.safeAreaHeight);
+}
+
 }  // namespace
 
 DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view source) {
@@ -194,6 +211,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     in.Take(j, "screenWidth", p.screenWidth);
     in.Take(j, "screenHeight", p.screenHeight);
     in.Take(j, "dpi", p.dpi);
+    ReadSafeArea(in, j, p);
     in.Take(j, "systemLanguage", p.systemLanguage);
     in.Take(j, "culture", p.culture);
     in.Take(j, "region", p.region);

@@ -12,12 +12,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "platform/ads/MediationSdkUnits.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
 namespace platform {
 
 namespace {
+
+using mediation::Answer;
+using mediation::ReadUnit;
 
 // The SDK's own state: set on the main thread, read by its worker answers.
 struct SdkState {
@@ -75,45 +79,6 @@ void RaiseInitialized(const MediationSdkConfiguration& configuration) {
     for (const auto& handler : handlers) handler(configuration);
 }
 
-// How one unit answers, from the profile's "units" -> "<unit id>".
-struct UnitBehaviour {
-    bool fills = true;
-    int errorCode = 204;
-    double revenue = 0.1;
-    double latencySeconds = 0.5;
-    bool neverAnswers = false;
-    std::string network = "StandInNetwork";
-    bool rewards = true;
-};
-
-UnitBehaviour ReadUnit(const std::string& adUnitId) {
-    UnitBehaviour unit;
-    const SdkSettings profile("mediation");
-    const auto* units = profile.Find("units");
-    if (!units || !units->is_object()) return unit;
-    const auto it = units->find(adUnitId);
-    if (it == units->end() || !it->is_object()) return unit;
-    const auto take = [&](const char* key, auto& out) {
-        const auto value = it->find(key);
-        if (value == it->end()) return;
-        try {
-            out = value->get<std::decay_t<decltype(out)>>();
-        } catch (const std::exception&) {
-            profile.Warn((std::string("units.") + adUnitId + "." + key).c_str(),
-                         "has the wrong type; keeping the default.");
-        }
-    };
-    take("fills", unit.fills);
-    take("errorCode", unit.errorCode);
-    take("revenue", unit.revenue);
-    take("latencySeconds", unit.latencySeconds);
-    take("neverAnswers", unit.neverAnswers);
-    take("network", unit.network);
-    take("rewards", unit.rewards);
-    if (unit.latencySeconds < 0) unit.latencySeconds = 0;
-    return unit;
-}
-
 const char* FormatOf(FullScreenKind kind) {
     switch (kind) {
         case FullScreenKind::Interstitial:
@@ -137,11 +102,6 @@ template <class Member, class... Args>
 void Raise(FullScreenKind kind, Member member, const Args&... args) {
     for (const auto& l : ListenersOf(kind))
         if (l.*member) (l.*member)(args...);
-}
-
-void Answer(double latencySeconds, std::function<void()> answer) {
-    WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + latencySeconds,
-                            std::move(answer));
 }
 
 }  // namespace

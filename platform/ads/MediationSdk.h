@@ -21,10 +21,21 @@
 // raises displayed, revenue paid, reward received (rewarded ads that reward)
 // and hidden; the ad is no longer ready from the show on. A show of an ad
 // that is not ready raises display failed (code -23).
+//
+// Ad views (banners and MRECs, MediationSdkBanners.cpp) load when they are
+// created, with the same per-unit behaviour; a unit's "refreshSeconds" makes
+// a showing view load a new ad that often, and its "adFormat" names the
+// format the ad information reports. A show of a loaded view pays one
+// impression (revenue paid), and each refresh loads and pays again. Their six
+// notifications come on the worker too; those of a view destroyed or created
+// again in the meantime are dropped, as the real SDK drops a dead view's.
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -87,6 +98,49 @@ struct FullScreenShow {
     std::string customData;
 };
 
+enum class AdViewKind { Banner, Mrec };
+
+/// The SDK's nine ad-view anchors, by their integer.
+enum class AdViewPosition {
+    TopLeft = 0,
+    TopCenter = 1,
+    TopRight = 2,
+    Centered = 3,
+    CenterLeft = 4,
+    CenterRight = 5,
+    BottomLeft = 6,
+    BottomCenter = 7,
+    BottomRight = 8
+};
+
+/// Listeners of one ad-view kind; each receives the unit id first. Empty
+/// members are skipped. They run on a worker thread.
+struct AdViewListeners {
+    std::function<void(const std::string&, const MediationAdInfo&)> loaded;
+    std::function<void(const std::string&, const MediationErrorInfo&)> loadFailed;
+    std::function<void(const std::string&, const MediationAdInfo&)> clicked;
+    std::function<void(const std::string&, const MediationAdInfo&)> revenuePaid;
+    std::function<void(const std::string&, const MediationAdInfo&)> expanded;
+    std::function<void(const std::string&, const MediationAdInfo&)> collapsed;
+};
+
+/// One ad view as the SDK holds it, for checks. Positions in
+/// density-independent units; kept after a destroy.
+struct AdViewRecord {
+    std::string adUnitId;
+    bool created = false;  ///< created and not destroyed since
+    std::optional<AdViewPosition> position;  ///< set when created at an anchor
+    float x = 0, y = 0;                      ///< when created at a point
+    std::optional<float> width;
+    std::vector<std::pair<std::string, std::string>> extraParameters;
+    std::optional<std::array<float, 4>> backgroundColor;  ///< r, g, b, a
+    std::string customData;
+    std::string placement;
+    bool loaded = false;
+    bool showing = false;
+    int creations = 0, shows = 0, hides = 0, destroys = 0;
+};
+
 class MediationSdk {
 public:
     using InitializedHandler = std::function<void(const MediationSdkConfiguration&)>;
@@ -145,6 +199,37 @@ public:
     /// Loads and shows asked for so far (any thread).
     [[nodiscard]] static int LoadCount(FullScreenKind kind, const std::string& adUnitId);
     [[nodiscard]] static std::vector<FullScreenShow> Shows();
+
+    // ---- ad views: banners and MRECs (main thread) ----
+    /// Adds listeners of one kind's notifications; returns their id.
+    static int SubscribeAdView(AdViewKind kind, AdViewListeners listeners);
+    static void UnsubscribeAdView(AdViewKind kind, int subscription);
+    /// Creates (again) the unit's view at an anchor and starts its load.
+    static void CreateAdView(AdViewKind kind, const std::string& adUnitId,
+                             AdViewPosition position);
+    /// Creates (again) the unit's view at a point in density-independent units.
+    static void CreateAdView(AdViewKind kind, const std::string& adUnitId, float x, float y);
+    static void SetBannerWidth(const std::string& adUnitId, float width);
+    static void SetBannerBackgroundColor(const std::string& adUnitId,
+                                         const std::array<float, 4>& rgba);
+    static void SetAdViewExtraParameter(AdViewKind kind, const std::string& adUnitId,
+                                        const std::string& key, const std::string& value);
+    static void SetAdViewCustomData(AdViewKind kind, const std::string& adUnitId,
+                                    const std::string& customData);
+    static void SetAdViewPlacement(AdViewKind kind, const std::string& adUnitId,
+                                   const std::string& placement);
+    static void ShowAdView(AdViewKind kind, const std::string& adUnitId);
+    static void HideAdView(AdViewKind kind, const std::string& adUnitId);
+    static void DestroyAdView(AdViewKind kind, const std::string& adUnitId);
+    /// Pixels per density-independent unit (dpi / 160).
+    [[nodiscard]] static float ScreenDensity();
+    /// Height of an adaptive banner of `width` density-independent units.
+    [[nodiscard]] static float AdaptiveBannerHeight(float width);
+    /// The unit's view as the SDK holds it, or none when never touched (any thread).
+    [[nodiscard]] static std::optional<AdViewRecord> AdView(AdViewKind kind,
+                                                            const std::string& adUnitId);
+    /// Lets a test click a view: raises clicked, expanded and collapsed.
+    static void ClickAdView(AdViewKind kind, const std::string& adUnitId);
 
     /// A copy of the switches as set so far (any thread).
     [[nodiscard]] static Switches Recorded();

@@ -141,7 +141,8 @@ TEST_F(StartupChainTest, OnlineChainReportsEveryStepOpensTheGameAndSendsElevenEv
             EXPECT_TRUE(line["params"]["Duration"].is_number_float()) << line.dump();
         }
     }
-    EXPECT_TRUE(OutboxEvents("adjust").empty());
+    // Attribution gets no start-up events (the shown banner's paid impression may reach it).
+    EXPECT_TRUE(StartupEvents("adjust").empty());
 }
 
 TEST_F(StartupChainTest, OfflineDeviceStillOpensTheGameAndSendsHeldEventsOnceOnline) {

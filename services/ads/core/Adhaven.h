@@ -33,11 +33,11 @@
 #include "foundation/runtime/Logger.h"
 #include "foundation/storage/Hoardly.h"
 #include "services/ads/core/AdhavenConfig.h"
+#include "services/ads/core/AdhavenDebugger.h"
 #include "services/ads/core/IMediationService.h"
 
 namespace QuorvaleGames::AdhavenModule {
 
-class AdhavenDebugger;
 class BannerAd;
 class InterstitialAd;
 class RewardedVideoAd;
@@ -135,14 +135,6 @@ private:
     std::atomic<bool> isTesterDevice_{false};
     bool eventsSubscribed_ = false;
     std::unique_ptr<HoardlyModule::Hoardly> store_;
-};
-
-class AdhavenDebugger : public Rigwright::ModuleDebugger<AdhavenDebugger, Adhaven, AdhavenConfig> {
-public:
-    AdhavenDebugger() = default;
-
-protected:
-    void InitializeOptionalParameters() override {}
 };
 
 }  // namespace QuorvaleGames::AdhavenModule

@@ -1,9 +1,12 @@
 #include "services/ads/network/ApplovinMediationService.h"
 
 #include "foundation/framework/QVUtility.h"
-#include "services/ads/network/BusinessFullScreenAds.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
+#include "services/ads/network/AppOpenAd.h"
+#include "services/ads/network/BusinessBannerAd.h"
+#include "services/ads/network/BusinessFullScreenAds.h"
+#include "services/ads/network/MrecAd.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
@@ -17,7 +20,9 @@ const char* TrueFalse(bool value) {
 }  // namespace
 
 ApplovinMediationService::ApplovinMediationService()
-    : logger_(&Utilities::LogManager::GetLogger("Adhaven-Applovin")) {}
+    : logger_(&Utilities::LogManager::GetLogger("Adhaven-Applovin")),
+      appOpen_(Services::Applovin::AppOpenAd::Create()),
+      mrec_(Services::Applovin::MrecAd::Create()) {}
 
 // ---- load hook -----------------------------------------------------------------------
 
@@ -120,10 +125,14 @@ void ApplovinMediationService::OnSdkInitializedEvent(
 
     // Their constructors read this service's configuration, which is there:
     // the start stops before the SDK without it.
+    banner_ = std::make_shared<Services::Applovin::Banners::BusinessBannerAd>();
     interstitial_ = std::make_shared<Services::Applovin::Interstitials::BusinessInterstitialAd>();
     rewardedVideo_ = std::make_shared<Services::Applovin::RewardedVideos::BusinessRewardedVideoAd>();
+    banner_->Initialize();
     interstitial_->Initialize();
     rewardedVideo_->Initialize();
+    appOpen_->Initialize();
+    mrec_->Initialize();
 
     if (initEvent_)
         initEvent_(configuration.isSuccessfullyInitialized ? Result::Initialized

@@ -13,10 +13,10 @@
 // (arriving on the main thread it runs at once), because it drives the
 // main-thread-only ads module.
 //
-// The interstitial and rewarded ads are the business ads, made and
+// The banner, interstitial and rewarded ads are the business ads, made and
 // initialised when the SDK reports ready; until then their getters are null.
-// Not yet served: the banner, app-open and medium-rectangle units, which
-// report themselves disabled to the ads module.
+// The app-open and medium-rectangle units are made with the service and
+// initialised with the others.
 
 #include <memory>
 #include <string>
@@ -34,7 +34,9 @@ namespace QuorvaleGames::AdhavenModule {
 
 class ApplovinMediationService
     : public Rigwright::Service<ApplovinMediationService, Adhaven, AdhavenConfig, AdhavenDebugger>,
-      public IMediationService {
+      public IMediationService,
+      public IAppOpenAdHandler,
+      public IMrecAdHandler {
 public:
     static constexpr const char* ConfigPath = "Config/ApplovinMediationServiceConfig";
 
@@ -54,13 +56,15 @@ public:
     [[nodiscard]] std::shared_ptr<const IMediationServiceConfig> ServiceConfig() const override {
         return Config();
     }
-    [[nodiscard]] std::shared_ptr<IAdPartialScreen> Banner() const override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<IAdPartialScreen> Banner() const override { return banner_; }
     [[nodiscard]] std::shared_ptr<IAdFullScreen> Interstitial() const override {
         return interstitial_;
     }
     [[nodiscard]] std::shared_ptr<IAdFullScreen> RewardedVideo() const override {
         return rewardedVideo_;
     }
+    [[nodiscard]] std::shared_ptr<IAdFullScreen> AppOpen() const override { return appOpen_; }
+    [[nodiscard]] std::shared_ptr<IAdPartialScreen> Mrec() const override { return mrec_; }
     void Initialize() override { Service::Initialize(); }
     void WhenReady(Rigwright::ResultCallback callback) override {
         Service::WhenReady(std::move(callback));
@@ -89,8 +93,11 @@ private:
     /// The start-result setter, kept until the SDK answers.
     Rigwright::ResultSetter initEvent_;
     std::thread::id mainThread_;
+    std::shared_ptr<IAdPartialScreen> banner_;
     std::shared_ptr<IAdFullScreen> interstitial_;
     std::shared_ptr<IAdFullScreen> rewardedVideo_;
+    std::shared_ptr<IAdFullScreen> appOpen_;
+    std::shared_ptr<IAdPartialScreen> mrec_;
 };
 
 }  // namespace QuorvaleGames::AdhavenModule

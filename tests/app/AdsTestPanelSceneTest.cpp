@@ -1,0 +1,28 @@
+// The packaged ads test panel scene loads with its eight buttons assigned.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/lib/SceneRun.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+TEST(AdsTestPanelSceneTest, ThePanelSceneLoadsCleanly) {
+    testing_support::LogCapture logs;
+    engine::LaunchOptions options;
+    options.assetsDir = SCOPELINE_ASSETS_DIR;
+    options.dataDir = std::filesystem::temp_directory_path() /
+                      ("scopeline-ads-panel-" + std::to_string(::getpid()));
+    ASSERT_EQ(app::RunScene(options, "AdhavenTest", 1), 0);
+    EXPECT_TRUE(logs.Contains("Scene loaded: AdhavenTest (4)"));
+    for (const auto& e : logs.Entries())
+        EXPECT_TRUE(e.type == engine::LogType::Log) << e.text;
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
+}
+
+}  // namespace
