@@ -20,6 +20,9 @@
 #include "services/ads/network/ApplovinMediationServiceConfig.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
+#include "services/liveops/bridges/BridgeConfigs.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
+#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/VibratorConfig.h"
@@ -49,7 +52,14 @@ protected:
                 hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs",
                           [this] { AddConfigs(); });
                 foundation::RegisterFoundationHooks(hooks);
-                if (withHooks) services::RegisterServicesEarlyHooks(hooks);
+                if (withHooks) {
+                    services::RegisterServicesEarlyHooks(hooks);
+                    // Remote settings and analytics wait for the cloud and the
+                    // second ad platform's bridges, which start right after the
+                    // first scene, as in the app.
+                    QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+                    QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
+                }
             },
             std::move(assets));
     }
@@ -110,6 +120,12 @@ protected:
             return config;
         }();
 
+    std::shared_ptr<QuorvaleGames::Rigwright::AdmostConfig> admostConfig = [] {
+        auto config = std::make_shared<QuorvaleGames::Rigwright::AdmostConfig>();
+        config->AndroidAppId = "test-admost-app";
+        return config;
+    }();
+
 private:
     void AddConfigs() const {
         engine::Resources::Add("Config/AdjustAnalyticsServiceConfig", adjustConfig);
@@ -121,6 +137,7 @@ private:
         engine::Resources::Add("Config/VibratorConfig", vibratorConfig);
         engine::Resources::Add("Config/AdhavenConfig", adhavenConfig);
         engine::Resources::Add("Config/CountwiseConfig", countwiseConfig);
+        engine::Resources::Add("Config/AdmostConfig", admostConfig);
         if (adapterConfig)
             engine::Resources::Add("Config/ApplovinMediationServiceConfig", adapterConfig);
     }

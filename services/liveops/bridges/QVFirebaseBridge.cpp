@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/runtime/LogManager.h"
+#include "services/liveops/bridges/AttributionUserId.h"
 
 namespace QuorvaleGames::Rigwright {
 
@@ -27,9 +28,8 @@ engine::Task<> QVFirebaseBridge::Start(ResultSetter setResult) {
             firebaseApp_ = &platform::CloudSdk::DefaultInstance();
             logger_->Info("Firebase app initialization completed.");
             setResult(InitializationResult::Initialized);
-            // The crash reporter's user id comes from the attribution back-end,
-            // which is not part of this build yet.
-            logger_->Debug("The attribution id is not handed to the crash reporter yet.");
+            WhenAttributionIdKnown(
+                [](const std::string& id) { platform::CloudSdk::SetCrashReporterUserId(id); });
         } else {
             logger_->Error("Firebase app init result: " + engine::EnumToString(status));
             setResult(InitializationResult::FailedToInitialize);

@@ -1,7 +1,9 @@
 #pragma once
 // The cloud-SDK bridge: starts the cloud SDK (analytics, remote configuration
 // and crash reporting live in it) once per run. Offline it fails at once and
-// starts again when the network returns (the bridge base's rules).
+// starts again when the network returns (the bridge base's rules). Once it
+// has started, the attribution id becomes the crash reporter's user id when
+// the attribution back-end starts with one.
 
 #include <memory>
 
