@@ -14,6 +14,7 @@
 
 #include "engine/core/Asset.h"
 #include "foundation/Foundation.h"
+#include "platform/Platform.h"
 #include "foundation/framework/InitializationResult.h"
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
@@ -47,6 +48,7 @@ protected:
     void LaunchServices(bool withHooks = true, std::filesystem::path assets = {}) {
         Launch(
             [this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                platform::RegisterPlatformTypes(types);
                 foundation::RegisterFoundationTypes(types);
                 services::RegisterServicesTypes(types);
                 hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs",
