@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/runtime/LogManager.h"
+#include "foundation/runtime/RoutineManager.h"
 #include "services/liveops/bridges/AttributionUserId.h"
 
 namespace QuorvaleGames::Rigwright {
@@ -18,12 +19,13 @@ void QVFirebaseBridge::AddLoadHooks(engine::LoadHooks& hooks) {
 }
 
 void QVFirebaseBridge::Initialize(ResultSetter setResult) {
-    Start(std::move(setResult));
+    Routines::Extensions::Start(Start(std::move(setResult)));
 }
 
-engine::Task<> QVFirebaseBridge::Start(ResultSetter setResult) {
+engine::Routine QVFirebaseBridge::Start(ResultSetter setResult) {
     try {
-        const auto status = co_await platform::CloudSdk::CheckAndFixDependenciesAsync();
+        auto check = platform::CloudSdk::CheckAndFixDependenciesAsync();
+        const auto status = co_await check;
         if (status == platform::DependencyStatus::Available) {
             firebaseApp_ = &platform::CloudSdk::DefaultInstance();
             logger_->Info("Firebase app initialization completed.");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/LoadHooks.h"
+#include "engine/core/Routine.h"
 #include "foundation/framework/SDKBridge.h"
 #include "foundation/runtime/Logger.h"
 #include "platform/cloud/CloudSdk.h"
@@ -31,7 +32,8 @@ protected:
     void Initialize(ResultSetter setResult) override;
 
 private:
-    engine::Task<> Start(ResultSetter setResult);
+    /// A routine, so that a check the engine outlives leaves nothing behind.
+    engine::Routine Start(ResultSetter setResult);
 
     Utilities::Logger* logger_;
     platform::CloudApp* firebaseApp_ = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
+#include "foundation/runtime/RoutineManager.h"
 #include "platform/online/OnlineServices.h"
 #include "services/liveops/bridges/AttributionUserId.h"
 
@@ -29,14 +30,16 @@ void QVOnlineServicesBridge::AddLoadHooks(engine::LoadHooks& hooks) {
 void QVOnlineServicesBridge::Initialize(ResultSetter setResult) {
     auto dispatcher = MainThreadDispatcher::Instance();
     if (!dispatcher) {
-        Start(std::move(setResult));
+        Routines::Extensions::Start(Start(std::move(setResult)));
         return;
     }
     // The start itself runs from the queue, at a later frame.
-    (void)dispatcher->EnqueueAsync([this, setResult = std::move(setResult)] { Start(setResult); });
+    (void)dispatcher->EnqueueAsync([this, setResult = std::move(setResult)] {
+        Routines::Extensions::Start(Start(setResult));
+    });
 }
 
-engine::Task<> QVOnlineServicesBridge::Start(ResultSetter setResult) {
+engine::Routine QVOnlineServicesBridge::Start(ResultSetter setResult) {
     try {
         OnlineServices::InitializationOptions options;
         options.SetEnvironmentName(EnvironmentName);

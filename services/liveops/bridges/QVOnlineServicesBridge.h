@@ -7,7 +7,7 @@
 // again when the network returns (the bridge base's rules). Main thread only.
 
 #include "engine/core/LoadHooks.h"
-#include "engine/core/Task.h"
+#include "engine/core/Routine.h"
 #include "foundation/framework/SDKBridge.h"
 #include "foundation/runtime/Logger.h"
 
@@ -30,7 +30,7 @@ protected:
     void Initialize(ResultSetter setResult) override;
 
 private:
-    engine::Task<> Start(ResultSetter setResult);
+    engine::Routine Start(ResultSetter setResult);
 
     Utilities::Logger* logger_;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "foundation/framework/QVUtility.h"
 #include "foundation/runtime/LogManager.h"
+#include "foundation/runtime/RoutineManager.h"
 #include "foundation/runtime/TimeoutManager.h"
 #include "platform/cloud/CloudRemoteConfig.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
@@ -70,32 +71,47 @@ void FirebaseRemoteConfigService::Initialize(Rigwright::ResultSetter setResult) 
 
 void FirebaseRemoteConfigService::OnBridgeReady(Result result) {
     if (result == Result::FailedToInitialize) return Abort("Firebase is failed to initialize");
-    Configure();
+    Rigwright::Routines::Extensions::Start(Configure());
 }
 
-engine::Task<> FirebaseRemoteConfigService::Configure() {
+engine::Routine FirebaseRemoteConfigService::Configure() {
+    using Config = FirebaseRemoteConfigServiceConfig;
     try {
         const auto settings = ServiceConfig();
-        co_await RunStep("Set config settings", "SetConfigSettings",
-                         CloudRemoteConfig::SetConfigSettingsAsync(
-                             FirebaseRemoteConfigServiceConfig::Milliseconds(settings->fetchTimeout),
-                             MinimumFetchIntervalMs));
-        std::vector<std::pair<std::string, engine::Value>> defaults;
-        for (const auto& [key, value] : Skyvane::Instance().DefaultRemoteVariables())
-            defaults.emplace_back(key, value);
-        co_await RunStep("Set defaults", "SetDefaults", CloudRemoteConfig::SetDefaultsAsync(defaults));
+        logger_->Debug("Set config settings");
+        try {
+            auto step = CloudRemoteConfig::SetConfigSettingsAsync(
+                Config::Milliseconds(settings->fetchTimeout), MinimumFetchIntervalMs);
+            co_await step;
+        } catch (const std::exception& e) {
+            StepFailed(e, "SetConfigSettings");
+        }
+        logger_->Debug("Set defaults");
+        try {
+            std::vector<std::pair<std::string, engine::Value>> defaults;
+            for (const auto& [key, value] : Skyvane::Instance().DefaultRemoteVariables())
+                defaults.emplace_back(key, value);
+            auto step = CloudRemoteConfig::SetDefaultsAsync(defaults);
+            co_await step;
+        } catch (const std::exception& e) {
+            StepFailed(e, "SetDefaults");
+        }
         // Ended, well or not: reads may go to the service from now on.
         firebaseDefaultConfigReady_ = true;
-        co_await RunStep("Fetch configurations", "Fetch",
-                         CloudRemoteConfig::FetchAsync(FirebaseRemoteConfigServiceConfig::Milliseconds(
-                             settings->fetchCacheDuration)));
+        logger_->Debug("Fetch configurations");
+        try {
+            auto step = CloudRemoteConfig::FetchAsync(Config::Milliseconds(settings->fetchCacheDuration));
+            co_await step;
+        } catch (const std::exception& e) {
+            StepFailed(e, "Fetch");
+        }
         if (!abortActivation_) {
             logger_->Debug("Activate configurations");
             try {
-                co_await CloudRemoteConfig::ActivateAsync();
+                auto step = CloudRemoteConfig::ActivateAsync();
+                co_await step;
             } catch (const std::exception& e) {
-                engine::LogException(e);
-                Abort("Error occured while ActivateFirebase");
+                StepFailed(e, "ActivateFirebase");
             }
         }
         // An aborted start has already answered FailedToInitialize: it does
@@ -110,15 +126,9 @@ engine::Task<> FirebaseRemoteConfigService::Configure() {
     }
 }
 
-engine::Task<> FirebaseRemoteConfigService::RunStep(const char* debugLine, const char* stepName,
-                                                    engine::Task<> step) {
-    logger_->Debug(debugLine);
-    try {
-        co_await step;
-    } catch (const std::exception& e) {
-        engine::LogException(e);
-        Abort(std::string("Error occured while ") + stepName);
-    }
+void FirebaseRemoteConfigService::StepFailed(const std::exception& e, const char* stepName) {
+    engine::LogException(e);
+    Abort(std::string("Error occured while ") + stepName);
 }
 
 void FirebaseRemoteConfigService::OnTimeout() {

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Task.h"
+#include <exception>
+
+#include "engine/core/Routine.h"
 #include "foundation/framework/Service.h"
 #include "foundation/runtime/Logger.h"
 #include "services/liveops/remoteconfig/FirebaseRemoteConfigServiceConfig.h"
@@ -57,9 +59,10 @@ private:
     void OnTimeout();
     void Abort(const std::string& message);
     void StopListening();
-    engine::Task<> Configure();
-    /// Runs one awaited step; a throw is logged and aborts with its name.
-    engine::Task<> RunStep(const char* debugLine, const char* stepName, engine::Task<> step);
+    /// A routine, so that steps the engine outlives leave nothing behind.
+    engine::Routine Configure();
+    /// Logs and aborts for a step that threw.
+    void StepFailed(const std::exception& e, const char* stepName);
 
     Utilities::Logger* logger_;
     bool abortActivation_ = false;
