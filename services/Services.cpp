@@ -8,6 +8,7 @@
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/bridges/QVFirebaseBridge.h"
+#include "services/liveops/bridges/QVOnlineServicesBridge.h"
 #include "services/liveops/consent/ConsentPromptViews.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/Vibrator.h"
@@ -15,6 +16,7 @@
 #include "services/liveops/notifications/SampleNotifications.h"
 #include "services/liveops/privacy/PrivacyPolicy.h"
 #include "services/liveops/privacy/PrivacyPolicyView.h"
+#include "services/liveops/remoteconfig/FirebaseRemoteConfigServiceConfig.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
 #include "services/liveops/update/UpdateRequiredPopup.h"
@@ -25,6 +27,7 @@ void RegisterServicesTypes(engine::TypeRegistry& types) {
     types.Register<QuorvaleGames::CountwiseModule::CountwiseConfig>();
     types.Register<QuorvaleGames::CountwiseModule::AdjustAnalyticsServiceConfig>();
     types.Register<QuorvaleGames::SkyvaneModule::SkyvaneConfig>();
+    types.Register<QuorvaleGames::SkyvaneModule::FirebaseRemoteConfigServiceConfig>();
     types.Register<QuorvaleGames::DataUsageConsent::DataUsageConsentConfig>();
     types.Register<QuorvaleGames::PrivacyPolicyPopup::PrivacyPolicyConfig>();
     types.Register<QuorvaleGames::GatewardenModule::GatewardenConfig>();
@@ -63,6 +66,7 @@ void RegisterServicesEarlyHooks(engine::LoadHooks& hooks) {
 void RegisterServicesLateHooks(engine::LoadHooks& hooks) {
     QuorvaleGames::DataUsageConsent::DataUsageConsentManager::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+    QuorvaleGames::Rigwright::QVOnlineServicesBridge::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVFacebookBridge::AddLoadHooks(hooks);
     QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
 }

@@ -1,6 +1,9 @@
 #include "platform/adplatform/AdPlatformSdk.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
 #include <mutex>
 #include <utility>
 
@@ -15,7 +18,16 @@ namespace {
 struct Data {
     std::optional<AdPlatformStartConfig> last;
     int starts = 0;
+    std::string attributionUserId;
 };
+
+/// The profile's remote value of `key`; null when it holds none.
+const nlohmann::json* RemoteValue(const SdkSettings& profile, const std::string& key) {
+    const auto* values = profile.Find("remoteConfig");
+    if (!values || !values->is_object()) return nullptr;
+    const auto found = values->find(key);
+    return found == values->end() ? nullptr : &*found;
+}
 
 // Guards the data, which resets between launches (no worker runs then).
 std::mutex& Lock() {
@@ -47,6 +59,49 @@ void AdPlatformSdk::Start(const AdPlatformStartConfig& config,
     if (never || !didInit) return;
     WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + std::max(0.0, delay),
                             [error, done = std::move(didInit)] { done(error.empty(), error); });
+}
+
+std::int64_t AdPlatformSdk::GetRemoteConfigLong(const std::string& key,
+                                                std::int64_t defaultValue) {
+    const SdkSettings profile("adplatform");
+    const auto* v = RemoteValue(profile, key);
+    if (!v || !v->is_number_integer()) return defaultValue;
+    if (v->is_number_unsigned() &&
+        v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        return defaultValue;
+    return v->get<std::int64_t>();
+}
+
+bool AdPlatformSdk::GetRemoteConfigBool(const std::string& key, bool defaultValue) {
+    const SdkSettings profile("adplatform");
+    const auto* v = RemoteValue(profile, key);
+    return v && v->is_boolean() ? v->get<bool>() : defaultValue;
+}
+
+double AdPlatformSdk::GetRemoteConfigDouble(const std::string& key, double defaultValue) {
+    const SdkSettings profile("adplatform");
+    const auto* v = RemoteValue(profile, key);
+    return v && v->is_number() ? v->get<double>() : defaultValue;
+}
+
+std::string AdPlatformSdk::GetRemoteConfigString(const std::string& key,
+                                                 const std::string& defaultValue) {
+    const SdkSettings profile("adplatform");
+    const auto* v = RemoteValue(profile, key);
+    if (!v) return defaultValue;
+    return v->is_string() ? v->get<std::string>() : v->dump();
+}
+
+void AdPlatformSdk::SetAttributionUserId(const std::string& id) {
+    auto& state = TheState();
+    std::lock_guard lock(Lock());
+    state.attributionUserId = id;
+}
+
+std::string AdPlatformSdk::AttributionUserId() {
+    auto& state = TheState();
+    std::lock_guard lock(Lock());
+    return state.attributionUserId;
 }
 
 std::optional<AdPlatformStartConfig> AdPlatformSdk::LastStart() {

@@ -53,4 +53,8 @@ CloudApp& CloudSdk::DefaultInstance() {
     return app;
 }
 
+void CloudSdk::SetCrashReporterUserId(const std::string& id) {
+    DefaultInstance().crashReporterUserId = id;
+}
+
 }  // namespace platform

@@ -45,6 +45,8 @@ public:
     /// Main thread. Completes on a worker thread at the profile's latency.
     [[nodiscard]] static engine::Task<DependencyStatus> CheckAndFixDependenciesAsync();
     [[nodiscard]] static CloudApp& DefaultInstance();
+    /// The crash reporter's user id (kept on the default app).
+    static void SetCrashReporterUserId(const std::string& id);
 };
 
 }  // namespace platform

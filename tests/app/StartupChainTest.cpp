@@ -275,7 +275,7 @@ TEST_F(StartupChainTest, TesterDeviceCheckOpensTheConsoleOnlyForListedIds) {
             config.OpenDebugMenuOnTestDevices = c.checkOn;
             config.TestDeviceIds = {"tester-0", "tester-1"};
         });
-        StepSeconds(3);
+        StepSeconds(4);  // remote settings wait for both providers
         for (const char* line : {"Ad Id is in the testers list. Opening mediation debug panel.",
                                  "Ad Id isn't in the testers list.", "Ad ID is invalid."})
             EXPECT_EQ(logs.Contains(std::string("GameInitializeManager: ") + line),

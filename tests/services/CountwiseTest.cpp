@@ -12,6 +12,9 @@
 #include "engine/core/Asset.h"
 #include "foundation/Foundation.h"
 #include "services/Services.h"
+#include "services/liveops/bridges/BridgeConfigs.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
+#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/Countwise.h"
@@ -42,7 +45,17 @@ protected:
             foundation::RegisterFoundationTypes(types);
             services::RegisterServicesTypes(types);
             foundation::RegisterFoundationHooks(hooks);
-            if (withHooks) services::RegisterServicesEarlyHooks(hooks);
+            if (withHooks) {
+                services::RegisterServicesEarlyHooks(hooks);
+                // The bridges that remote settings and the back-ends wait for.
+                hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestAdmostConfig", [] {
+                    auto admost = std::make_shared<QuorvaleGames::Rigwright::AdmostConfig>();
+                    admost->AndroidAppId = "test-admost-app";
+                    engine::Resources::Add("Config/AdmostConfig", admost);
+                });
+                QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+                QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
+            }
         });
         engine::Resources::Add("Config/CountwiseConfig", std::make_shared<CountwiseConfig>());
         engine::Resources::Add("Config/DataUsageConsentConfig",
@@ -89,7 +102,7 @@ TEST_F(CountwiseTest, StartWithoutBackEndsFails) {
 
 TEST_F(CountwiseTest, CallsBeforeTheStartAreHeldThenWrittenToTheOutbox) {
     LaunchServices(true);
-    ASSERT_EQ(Countwise::Services().size(), 5u);  // with the two never-ready ones
+    ASSERT_EQ(Countwise::Services().size(), 6u);  // with the two never-ready ones
     auto* adjust = Countwise::Service<IAdjustAnalyticsService>();
     ASSERT_NE(adjust, nullptr);
 

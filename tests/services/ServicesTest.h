@@ -14,12 +14,16 @@
 
 #include "engine/core/Asset.h"
 #include "foundation/Foundation.h"
+#include "platform/Platform.h"
 #include "foundation/framework/InitializationResult.h"
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
 #include "services/ads/network/ApplovinMediationServiceConfig.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/CountwiseConfig.h"
+#include "services/liveops/bridges/BridgeConfigs.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
+#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/haptics/VibratorConfig.h"
@@ -44,12 +48,20 @@ protected:
     void LaunchServices(bool withHooks = true, std::filesystem::path assets = {}) {
         Launch(
             [this, withHooks](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                platform::RegisterPlatformTypes(types);
                 foundation::RegisterFoundationTypes(types);
                 services::RegisterServicesTypes(types);
                 hooks.Add(engine::LoadPhase::BeforeFirstScene, "TestConfigs",
                           [this] { AddConfigs(); });
                 foundation::RegisterFoundationHooks(hooks);
-                if (withHooks) services::RegisterServicesEarlyHooks(hooks);
+                if (withHooks) {
+                    services::RegisterServicesEarlyHooks(hooks);
+                    // Remote settings and analytics wait for the cloud and the
+                    // second ad platform's bridges, which start right after the
+                    // first scene, as in the app.
+                    QuorvaleGames::Rigwright::QVFirebaseBridge::AddLoadHooks(hooks);
+                    QuorvaleGames::Rigwright::QVAdmostBridge::AddLoadHooks(hooks);
+                }
             },
             std::move(assets));
     }
@@ -110,6 +122,12 @@ protected:
             return config;
         }();
 
+    std::shared_ptr<QuorvaleGames::Rigwright::AdmostConfig> admostConfig = [] {
+        auto config = std::make_shared<QuorvaleGames::Rigwright::AdmostConfig>();
+        config->AndroidAppId = "test-admost-app";
+        return config;
+    }();
+
 private:
     void AddConfigs() const {
         engine::Resources::Add("Config/AdjustAnalyticsServiceConfig", adjustConfig);
@@ -121,6 +139,7 @@ private:
         engine::Resources::Add("Config/VibratorConfig", vibratorConfig);
         engine::Resources::Add("Config/AdhavenConfig", adhavenConfig);
         engine::Resources::Add("Config/CountwiseConfig", countwiseConfig);
+        engine::Resources::Add("Config/AdmostConfig", admostConfig);
         if (adapterConfig)
             engine::Resources::Add("Config/ApplovinMediationServiceConfig", adapterConfig);
     }

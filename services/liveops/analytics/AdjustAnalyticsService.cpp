@@ -12,7 +12,10 @@
 #include "foundation/runtime/MainThreadDispatcher.h"
 #include "foundation/runtime/PauseStateManager.h"
 #include "foundation/text/Format.h"
+#include "platform/adplatform/AdPlatformSdk.h"
+#include "platform/attribution/AppLinks.h"
 #include "services/liveops/analytics/AnalyticsConsent.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
 namespace QuorvaleGames::CountwiseModule {
@@ -83,6 +86,7 @@ void AdjustAnalyticsService::Initialize(Rigwright::ResultSetter setResult) {
         logger_->Error("App Token is invalid.");
         return setResult(InitializationResult::FailedToInitialize);
     }
+    OpenLinks();
     AttributionSdk::Start(BuildConfig(*settings));
     const auto adid = AttributionSdk::GetAdid();
     if (!adid.empty() && adid != AdjustID()) SetAdjustID(adid);
@@ -140,6 +144,15 @@ AttributionSdk::Config AdjustAnalyticsService::BuildConfig(
         OnMainThread([this, attribution] { OnAttributionChanged(attribution); });
     };
     return c;
+}
+
+void AdjustAnalyticsService::OpenLinks() const {
+    platform::AppLinks::DeepLinkActivated() +=
+        [](const std::string& url) { AttributionSdk::AppWillOpenUrl(url); };
+    const auto launchUrl = platform::AppLinks::LaunchUrl();
+    if (launchUrl.empty()) return;
+    logger_->Debug("Cold start: the launch URL is set, processing its deep link: " + launchUrl);
+    AttributionSdk::AppWillOpenUrl(launchUrl);
 }
 
 void AdjustAnalyticsService::FollowDevice() {
@@ -263,7 +276,12 @@ void AdjustAnalyticsService::OnDeferredDeeplink(const std::string& url) {
 void AdjustAnalyticsService::OnAttributionChanged(const IAttributionInfo& attribution) {
     attribution_ = attribution;
     if (attributionChanged_) attributionChanged_(attribution_);
-    // Handing the id to the second ad platform waits for that platform's bridge.
+    // The platform takes the id only once its bridge has started; by then
+    // the current attribution may be a later one.
+    Rigwright::QVAdmostBridge::Instance().WhenInitialized([this] {
+        platform::AdPlatformSdk::SetAttributionUserId(attribution_.adid);
+        logger_->Debug("Setting adjust ad id to admost. Adjust Ad Id: " + attribution_.adid);
+    });
 }
 
 IAttributionInfo AdjustAnalyticsService::GetAttribution() {
@@ -290,7 +308,7 @@ std::string AdjustAnalyticsServiceConfig::UrlStrategyName() const {
 }
 
 void AdjustAnalyticsServiceConfig::Describe(engine::Describer& d) {
-    const auto remote = [](const char* key) { return engine::FieldAttributes{key, true, false}; };
+    const auto remote = [](const char* key) { return SkyvaneModule::RemoteSetting(key, true); };
     d.Field("androidAppToken", androidAppToken, remote("adjustAndroidToken"));
     d.Field("iosAppToken", iosAppToken, remote("adjustIosToken"));
     d.Field("deeplink", deeplink, remote("adjustDeeplink"));
@@ -305,14 +323,17 @@ void AdjustAnalyticsServiceConfig::Describe(engine::Describer& d) {
     d.Field("defaultTracker", defaultTracker, remote("adjustDefaultTracker"));
     d.Field("urlStrategy", urlStrategy, remote("adjustUrlStrategy"));
     d.Field("startDelay", startDelay, remote("adjustStartDelay"));
-    // The app secret stays out of remote settings and their cache.
-    d.Field("secretId", secretId);
-    d.Field("info1", info1);
-    d.Field("info2", info2);
-    d.Field("info3", info3);
-    d.Field("info4", info4);
+    // The app secret follows its remote keys but is never logged or shown;
+    // its values come from the build, not from the packaged asset.
+    const auto secret = [](const char* key) { return SkyvaneModule::SecretRemoteSetting(key, true); };
+    d.Field("secretId", secretId, secret("adjustSecretId"));
+    d.Field("info1", info1, secret("adjustInfo1"));
+    d.Field("info2", info2, secret("adjustInfo2"));
+    d.Field("info3", info3, secret("adjustInfo3"));
+    d.Field("info4", info4, secret("adjustInfo4"));
     d.Field("preinstallTracking", preinstallTracking, remote("adjustPreinstallTracking"));
-    d.Field("preinstallFilePath", preinstallFilePath, remote("adjustPreinstallFilePath"));
+    // Not remote: a fetched value would choose which file the SDK reads.
+    d.Field("preinstallFilePath", preinstallFilePath);
     d.Field("playStoreKidsApp", playStoreKidsApp, remote("adjustPlayStoreKidsApp"));
     d.Field("iadInfoReading", iadInfoReading, remote("adjustIadInfoReading"));
     d.Field("adServicesInfoReading", adServicesInfoReading, remote("adjustAdServicesInfoReading"));

@@ -1,7 +1,8 @@
 #pragma once
 // The attribution back-end over the attribution SDK. Its start hands the SDK
 // every option of its settings asset and the four callbacks, keeps the SDK in
-// offline mode while the device is offline and follows the pause state. Its
+// offline mode while the device is offline and follows the pause state; the
+// launch URL and links that open the running application go to it. Its
 // sends (custom events, ad revenue, eCPM events, the deep-link event) are
 // held until it has started, and dropped when consent refuses. It keeps the
 // attribution id (AdjustID) across launches and passes it to the second ad
@@ -74,6 +75,8 @@ private:
     void OnDeferredDeeplink(const std::string& url);
     void OnAttributionChanged(const IAttributionInfo& attribution);
     void DebugLogMainThread(const std::string& message) const;
+    /// Links that open the application go to the SDK, the launch URL first.
+    void OpenLinks() const;
     void FollowDevice();
 
     Utilities::Logger* logger_;

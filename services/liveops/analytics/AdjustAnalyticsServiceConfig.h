@@ -1,9 +1,9 @@
 #pragma once
 // Settings of the attribution back-end ("Config/AdjustAnalyticsServiceConfig"),
-// each handed to the attribution SDK at its start. The app token and the app
-// secret are per-title values injected at build time; the packaged asset
-// holds placeholders. The secret parts are not bound to remote keys: a
-// signing key must not be replaceable (or cached) from outside.
+// each handed to the attribution SDK at its start. The app secret's parts
+// start from the build setting (AttributionSecret), never from the packaged
+// asset; they follow their remote keys as secret fields, so their values are
+// never logged or shown. The preinstall file path has no remote key.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Enum.h"
+#include "services/liveops/analytics/AttributionSecret.h"
 
 namespace QuorvaleGames::CountwiseModule {
 
@@ -63,7 +64,11 @@ public:
     std::string defaultTracker;
     AdjustUrlStrategy urlStrategy = AdjustUrlStrategy::Default;
     double startDelay = 0;
-    std::int64_t secretId = 0, info1 = 0, info2 = 0, info3 = 0, info4 = 0;
+    std::int64_t secretId = AttributionSecret::Build().secretId;
+    std::int64_t info1 = AttributionSecret::Build().info1;
+    std::int64_t info2 = AttributionSecret::Build().info2;
+    std::int64_t info3 = AttributionSecret::Build().info3;
+    std::int64_t info4 = AttributionSecret::Build().info4;
     bool preinstallTracking = false;
     std::string preinstallFilePath;
     bool playStoreKidsApp = false;

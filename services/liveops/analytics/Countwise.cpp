@@ -12,6 +12,7 @@
 #include "foundation/runtime/LogManager.h"
 #include "foundation/text/Format.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
+#include "services/liveops/analytics/AdmostAnalyticsService.h"
 #include "services/liveops/analytics/EngineAnalyticsService.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
 #include "services/liveops/analytics/NullAnalyticsServices.h"
@@ -39,6 +40,7 @@ void Countwise::OnLoad() {
     FirebaseAnalyticsService::Instance().RegisterToModule();
     EngineAnalyticsService::Instance().RegisterToModule();
     AdjustAnalyticsService::OnLoad();
+    AdmostAnalyticsService::Instance().RegisterToModule();
     NullGameAnalyticsService::Register();
     NullFacebookAnalyticsService::Register();
     InitializeOnLoad();
@@ -220,17 +222,17 @@ const AnalyticsEvent* CountwiseConfig::FindEvent(const std::string& name) const 
 
 void CountwiseConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
-    d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices, {"analyticsUseDefaultTimeoutForServices"});
-    d.Field("CustomTimeoutForServices", CustomTimeoutForServices, {"analyticsCustomTimeoutForServices"});
+    d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices, SkyvaneModule::RemoteSetting("analyticsUseDefaultTimeoutForServices"));
+    d.Field("CustomTimeoutForServices", CustomTimeoutForServices, SkyvaneModule::RemoteSetting("analyticsCustomTimeoutForServices"));
     d.Field("events", events);
-    d.Field("DefaultECPMEventTag", DefaultECPMEventTag, {"analyticsDefaultECPMEventTag"});
-    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter, {"analyticsDefaultECPMEventFormatter"});
-    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag, {"analyticsDefaultCumulativeRevenueEventTag"});
-    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter, {"analyticsDefaultCumulativeRevenueEventFormatter"});
-    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag, {"analyticsDefaultCumulativeRevenueCountEventTag"});
-    d.Field("DefaultCumulativeRevenueCountEventFormatter", DefaultCumulativeRevenueCountEventFormatter, {"analyticsDefaultCumulativeRevenueCountEventFormatter"});
-    d.Field("DefaultLevelEventTag", DefaultLevelEventTag, {"analyticsDefaultLevelEventTag"});
-    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter, {"analyticsDefaultLevelEventFormatter"});
+    d.Field("DefaultECPMEventTag", DefaultECPMEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventTag"));
+    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventFormatter"));
+    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventTag"));
+    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventFormatter"));
+    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventTag"));
+    d.Field("DefaultCumulativeRevenueCountEventFormatter", DefaultCumulativeRevenueCountEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventFormatter"));
+    d.Field("DefaultLevelEventTag", DefaultLevelEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventTag"));
+    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventFormatter"));
 }
 
 }  // namespace QuorvaleGames::CountwiseModule

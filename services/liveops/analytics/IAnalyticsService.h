@@ -135,4 +135,7 @@ public:
                                const std::string& sdkSource, const std::string& currency) = 0;
 };
 
+/// The second ad platform's analytics back-end: it offers no event of its own.
+class IAdmostAnalyticsService : public virtual IAnalyticsService {};
+
 }  // namespace QuorvaleGames::CountwiseModule

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "foundation/runtime/LogManager.h"
+#include "foundation/runtime/RoutineManager.h"
+#include "services/liveops/bridges/AttributionUserId.h"
 
 namespace QuorvaleGames::Rigwright {
 
@@ -17,19 +19,19 @@ void QVFirebaseBridge::AddLoadHooks(engine::LoadHooks& hooks) {
 }
 
 void QVFirebaseBridge::Initialize(ResultSetter setResult) {
-    Start(std::move(setResult));
+    Routines::Extensions::Start(Start(std::move(setResult)));
 }
 
-engine::Task<> QVFirebaseBridge::Start(ResultSetter setResult) {
+engine::Routine QVFirebaseBridge::Start(ResultSetter setResult) {
     try {
-        const auto status = co_await platform::CloudSdk::CheckAndFixDependenciesAsync();
+        auto check = platform::CloudSdk::CheckAndFixDependenciesAsync();
+        const auto status = co_await check;
         if (status == platform::DependencyStatus::Available) {
             firebaseApp_ = &platform::CloudSdk::DefaultInstance();
             logger_->Info("Firebase app initialization completed.");
             setResult(InitializationResult::Initialized);
-            // The crash reporter's user id comes from the attribution back-end,
-            // which is not part of this build yet.
-            logger_->Debug("The attribution id is not handed to the crash reporter yet.");
+            WhenAttributionIdKnown(
+                [](const std::string& id) { platform::CloudSdk::SetCrashReporterUserId(id); });
         } else {
             logger_->Error("Firebase app init result: " + engine::EnumToString(status));
             setResult(InitializationResult::FailedToInitialize);

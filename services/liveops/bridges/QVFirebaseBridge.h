@@ -1,11 +1,14 @@
 #pragma once
 // The cloud-SDK bridge: starts the cloud SDK (analytics, remote configuration
 // and crash reporting live in it) once per run. Offline it fails at once and
-// starts again when the network returns (the bridge base's rules).
+// starts again when the network returns (the bridge base's rules). Once it
+// has started, the attribution id becomes the crash reporter's user id when
+// the attribution back-end starts with one.
 
 #include <memory>
 
 #include "engine/core/LoadHooks.h"
+#include "engine/core/Routine.h"
 #include "foundation/framework/SDKBridge.h"
 #include "foundation/runtime/Logger.h"
 #include "platform/cloud/CloudSdk.h"
@@ -29,7 +32,8 @@ protected:
     void Initialize(ResultSetter setResult) override;
 
 private:
-    engine::Task<> Start(ResultSetter setResult);
+    /// A routine, so that a check the engine outlives leaves nothing behind.
+    engine::Routine Start(ResultSetter setResult);
 
     Utilities::Logger* logger_;
     platform::CloudApp* firebaseApp_ = nullptr;

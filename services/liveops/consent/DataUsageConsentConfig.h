@@ -25,6 +25,8 @@ public:
     /// The game's own prompt; it carries a ConsentPromptViewBase. Empty: the
     /// built-in prompt layout.
     engine::Ref<engine::GameObject> promptTemplate;
+    /// Without promptTemplate: the prefab (an addressable) the prompt is made from.
+    std::string promptTemplateAddress;
     EEAUrl EEADetection = EEAUrl::Google;
     /// Start the privacy popup module first and open the policy and terms inside the game.
     bool InGamePopUp = false;

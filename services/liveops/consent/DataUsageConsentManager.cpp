@@ -122,6 +122,8 @@ void DataUsageConsentManager::OnLoad() {
 void DataUsageConsentManager::Initialize(Rigwright::ResultSetter setResult) {
     setResult_ = std::move(setResult);
     if (auto localisation = Localization::Linguara::Instance()) localisation->Initialize();
+    // Built while the region is looked up, for the prompt that may follow.
+    if (!Config()->promptTemplate) promptTemplate_.Load(Config()->promptTemplateAddress);
     if (!Config()->InGamePopUp) return Continue();
     auto& privacy = PrivacyPolicy::Instance();
     privacy.Initialize();
@@ -325,12 +327,15 @@ engine::Routine DataUsageConsentManager::ContinueWithUserResponse() {
     logger_->Info("Waiting for user response to ATT Request");
     co_await engine::WaitUntil([this] { return !waitingForTracking_; });
     logger_->Info("ATT response given. Opening in game prompt...");
+    if (promptTemplate_.Loading())
+        co_await engine::WaitUntil([this] { return !promptTemplate_.Loading(); });
     const auto config = Config();
-    engine::Ref<engine::GameObject> prompt =
-        config->promptTemplate
-            ? engine::Instantiate(config->promptTemplate)
-            : DetailedConsentView::BuildPrompt(
-                  engine::Resources::Load<Localization::BaseDataStore>(PromptTextsPath));
+    if (!promptTemplate_.Error().empty())
+        logger_->Error(promptTemplate_.Error() + " The built-in prompt is shown.");
+    engine::Ref<engine::GameObject> prompt = promptTemplate_.Instantiate(config->promptTemplate);
+    if (!prompt)
+        prompt = DetailedConsentView::BuildPrompt(
+            engine::Resources::Load<Localization::BaseDataStore>(PromptTextsPath));
     auto view = prompt ? prompt->GetComponent<ConsentPromptViewBase>()
                        : engine::Ref<ConsentPromptViewBase>();
     if (!view) {
@@ -359,6 +364,7 @@ void DataUsageConsentManager::RequestTrackingAuthorization(const std::function<v
 void DataUsageConsentConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
     d.Field("promptTemplate", promptTemplate);
+    d.Field("promptTemplateAddress", promptTemplateAddress);
     d.Field("EEADetection", EEADetection);
     d.Field("InGamePopUp", InGamePopUp);
     d.Field("UseNativeTexts", UseNativeTexts);

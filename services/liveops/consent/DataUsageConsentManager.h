@@ -36,6 +36,7 @@
 #include "foundation/runtime/Logger.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "services/liveops/consent/DataUsageConsentConfig.h"
+#include "services/liveops/ui/PrefabTemplate.h"
 
 namespace QuorvaleGames::DataUsageConsent {
 
@@ -152,6 +153,7 @@ private:
     std::shared_ptr<engine::WebOperation> lookup_;
     engine::RoutineHandle prompt_;
     engine::Ref<engine::GameObject> promptObject_;
+    Rigwright::PrefabTemplate promptTemplate_;
 };
 
 class DataUsageConsentDebugger

@@ -228,8 +228,8 @@ void PingleyDebugger::InitializeOptionalParameters() {
 
 void PingleyConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
-    d.Field("timeRangeStart", timeRangeStart, {"notificationTimeRangeStart", true, false});
-    d.Field("timeRangeEnd", timeRangeEnd, {"notificationTimeRangeEnd", true, false});
+    d.Field("timeRangeStart", timeRangeStart, SkyvaneModule::RemoteSetting("notificationTimeRangeStart", true));
+    d.Field("timeRangeEnd", timeRangeEnd, SkyvaneModule::RemoteSetting("notificationTimeRangeEnd", true));
 }
 
 }  // namespace QuorvaleGames::PingleyModule

@@ -54,11 +54,11 @@ void RemoteDayOfWeekNotification::Describe(engine::Describer& d) {
 }
 
 void SampleNotifications::Describe(engine::Describer& d) {
-    d.Field("NotificationA", NotificationA, {"notificationA", true, false});
-    d.Field("NotificationB", NotificationB, {"notificationB", true, false});
-    d.Field("NotificationC", NotificationC, {"notificationC", true, false});
-    d.Field("NotificationD", NotificationD, {"notificationD", true, false});
-    d.Field("NotificationE", NotificationE, {"notificationE", true, false});
+    d.Field("NotificationA", NotificationA, SkyvaneModule::RemoteSetting("notificationA", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationB", NotificationB, SkyvaneModule::RemoteSetting("notificationB", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationC", NotificationC, SkyvaneModule::RemoteSetting("notificationC", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationD", NotificationD, SkyvaneModule::RemoteSetting("notificationD", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationE", NotificationE, SkyvaneModule::RemoteSetting("notificationE", true, SkyvaneModule::Parser::JSON));
 }
 
 void SampleNotifications::AddLoadHooks(engine::LoadHooks& hooks) {

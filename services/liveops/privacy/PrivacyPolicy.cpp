@@ -49,6 +49,7 @@ void PrivacyPolicy::OnLoad() {
 
 void PrivacyPolicy::Initialize(Rigwright::ResultSetter setResult) {
     setResult_ = std::move(setResult);
+    LoadTemplates();
     if (auto timeouts = TimeoutManager::Instance())
         timeouts->CreateContext(TimeoutContext, Config()->requestTimeout);
     download_ = Rigwright::Routines::Extensions::Start(DownloadRoutine());
@@ -115,10 +116,14 @@ engine::Ref<engine::GameObject> PrivacyPolicy::Show(const std::string& title,
                                                     const std::string& text) {
     const auto config = Config();
     const auto screen = engine::ui::ScreenSize();
-    engine::Ref<engine::GameObject> chosen;
-    if (config)
-        chosen = screen.x > screen.y ? config->wideScreenTemplate : config->portraitTemplate;
-    auto popup = chosen ? engine::Instantiate(chosen) : PrivacyPolicyView::BuildPopup();
+    const bool wide = screen.x > screen.y;
+    engine::Ref<engine::GameObject> popup;
+    if (config) {
+        auto& self = Instance();
+        popup = wide ? self.wideTemplate_.Instantiate(config->wideScreenTemplate)
+                     : self.portraitTemplate_.Instantiate(config->portraitTemplate);
+    }
+    if (!popup) popup = PrivacyPolicyView::BuildPopup();
     auto view = popup ? popup->GetComponent<PrivacyPolicyView>() : engine::Ref<PrivacyPolicyView>();
     if (!view) {
         Instance().logger_->Error("The privacy popup has no PrivacyPolicyView: nothing is shown.");
@@ -128,6 +133,13 @@ engine::Ref<engine::GameObject> PrivacyPolicy::Show(const std::string& title,
     view->SetTitle(title);
     view->SetText(text);
     return popup;
+}
+
+void PrivacyPolicy::LoadTemplates() {
+    const auto config = Config();
+    if (!config) return;
+    if (!config->portraitTemplate) portraitTemplate_.Load(config->portraitTemplateAddress);
+    if (!config->wideScreenTemplate) wideTemplate_.Load(config->wideScreenTemplateAddress);
 }
 
 void PrivacyPolicy::OnTimeout() {
@@ -148,7 +160,9 @@ void PrivacyPolicyConfig::Describe(engine::Describer& d) {
     d.Field("workOffline", workOffline);
     d.Field("requestTimeout", requestTimeout);
     d.Field("portraitTemplate", portraitTemplate);
+    d.Field("portraitTemplateAddress", portraitTemplateAddress);
     d.Field("wideScreenTemplate", wideScreenTemplate);
+    d.Field("wideScreenTemplateAddress", wideScreenTemplateAddress);
     d.Field("privacyPolicyUrl", privacyPolicyUrl);
     d.Field("termsAndConditionsUrl", termsAndConditionsUrl);
     d.Field("privacyPolicyText", privacyPolicyText);

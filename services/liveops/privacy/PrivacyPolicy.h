@@ -18,6 +18,7 @@
 #include "foundation/framework/ModuleDebugger.h"
 #include "foundation/runtime/Logger.h"
 #include "services/liveops/privacy/PrivacyPolicyConfig.h"
+#include "services/liveops/ui/PrefabTemplate.h"
 
 namespace QuorvaleGames::PrivacyPolicyPopup {
 
@@ -57,12 +58,16 @@ private:
     void Take(const std::shared_ptr<engine::WebOperation>& request, std::string& text,
               const std::string& what) const;
     static engine::Ref<engine::GameObject> Show(const std::string& title, const std::string& text);
+    /// Builds the popups' prefabs that no template object stands for.
+    void LoadTemplates();
     void OnTimeout();
     void StopListening();
 
     Utilities::Logger* logger_;
     Rigwright::ResultSetter setResult_;
     engine::RoutineHandle download_;
+    Rigwright::PrefabTemplate portraitTemplate_;
+    Rigwright::PrefabTemplate wideTemplate_;
 };
 
 class PrivacyPolicyDebugger

@@ -22,6 +22,9 @@ public:
     /// Popups (each carries a PrivacyPolicyView); empty: the built-in layout.
     engine::Ref<engine::GameObject> portraitTemplate;
     engine::Ref<engine::GameObject> wideScreenTemplate;
+    /// Without the templates above: the prefabs (addressables) they are made from.
+    std::string portraitTemplateAddress;
+    std::string wideScreenTemplateAddress;
     std::string privacyPolicyUrl;
     std::string termsAndConditionsUrl;
     /// Packaged texts; downloaded texts replace them in memory.

@@ -11,6 +11,7 @@
 #include "foundation/runtime/LogManager.h"
 #include "foundation/text/Format.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
+#include "services/liveops/remoteconfig/AdmostRemoteConfigService.h"
 #include "services/liveops/remoteconfig/FirebaseRemoteConfigService.h"
 
 namespace QuorvaleGames::SkyvaneModule {
@@ -44,6 +45,8 @@ void Skyvane::RegisterService(const std::string& name, IRemoteSettingsService& s
 void Skyvane::AddLoadHooks(engine::LoadHooks& hooks) {
     hooks.Add(engine::LoadPhase::BeforeFirstScene, "FirebaseRemoteConfigService",
               [] { FirebaseRemoteConfigService::Instance().RegisterToModule(); });
+    hooks.Add(engine::LoadPhase::BeforeFirstScene, "AdmostRemoteConfigService",
+              [] { AdmostRemoteConfigService::Instance().RegisterToModule(); });
     hooks.Add(engine::LoadPhase::AfterFirstScene, "Skyvane", [] { OnLoad(); });
 }
 

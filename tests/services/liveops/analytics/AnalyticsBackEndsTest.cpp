@@ -40,11 +40,10 @@ class AnalyticsBackEndsTest : public ServicesTest {
 protected:
     /// Consent, remote settings, the cloud bridge and the analytics module, all started.
     Answer StartAll() {
-        QVFirebaseBridge::Instance().Initialize();
         StartConsentAndWait();
         Start<Skyvane>();
         auto answer = Start<Countwise>();
-        StepSeconds(0.5);
+        StepSeconds(1.5);  // the providers' steps and the bridges' answers
         return answer;
     }
     static FirebaseAnalyticsService& Cloud() { return FirebaseAnalyticsService::Instance(); }
@@ -235,7 +234,7 @@ TEST_F(AnalyticsBackEndsTest, DeferredDeepLinkSendsOnDeeplinkWhenConfigured) {
 
 TEST_F(AnalyticsBackEndsTest, AttributionChangeFromTheSdkThreadReachesTheCallbackOnTheMainThread) {
     SetDeviceProfile(R"({"sdk": {"attribution": {"adid": "adid-42", "network": "Paid",
-                                                  "attributionDelaySeconds": 1}}})");
+                                                  "attributionDelaySeconds": 2}}})");
     LaunchServices(true);
     EXPECT_EQ(Adjust().GetAttribution().costAmount, 0.0);  // the empty attribution
     std::vector<std::string> networks;
@@ -306,6 +305,7 @@ TEST_F(EngineBackEndTest, CallsAreHeldUntilTheStartAndLevelsGoByIndexFirst) {
     StartConsentAndWait();
     Start<Skyvane>();
     Start<Countwise>();
+    StepSeconds(1.5);
     const auto lines = Outbox("engine");
     ASSERT_EQ(lines.size(), 4u);  // in the order made; the empty custom name is refused
     EXPECT_EQ(lines[0]["event"], "levelComplete");

@@ -12,7 +12,6 @@
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
 #include "services/liveops/analytics/NullAnalyticsServices.h"
-#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 
@@ -21,7 +20,6 @@ namespace {
 
 using namespace QuorvaleGames::CountwiseModule;
 using QuorvaleGames::DataUsageConsent::DataUsageConsentManager;
-using QuorvaleGames::Rigwright::QVFirebaseBridge;
 using QuorvaleGames::SkyvaneModule::Skyvane;
 
 class CountwiseStartTest : public ServicesTest {};
@@ -38,33 +36,34 @@ TEST_F(CountwiseStartTest, BackEndsStartOnlyAfterConsentAndRemoteSettings) {
     EXPECT_FALSE(Has("Countwise", "Initializing FirebaseAnalyticsService"));
 
     // Consent answers; remote settings were not ready when it did, so the
-    // module says so and goes on from their answer, which follows at once.
+    // module says so and goes on from their answer, which follows once the
+    // providers have answered.
     StartConsentAndWait();
-    // The cloud bridge starts only now, so the back-ends met it not ready.
-    QVFirebaseBridge::Instance().Initialize();
-    EXPECT_EQ(*skyvane, InitializationResult::Initialized);
+    EXPECT_FALSE(skyvane->has_value());
+    StepSeconds(0.2);
+    EXPECT_FALSE(answer->has_value());
     EXPECT_TRUE(Has("Countwise",
                     "Skyvane is required for Countwise. Will continue after Skyvane "
                     "initialization"));
-    // The never-ready back-ends answer inside the start loop.
+    StepSeconds(1.5);
+    EXPECT_EQ(*skyvane, InitializationResult::Initialized);
+    // The bridge is ready by now: the cloud back-end answers first, inside the start loop.
     EXPECT_TRUE(Has("Countwise",
-                    "Service 1 / 5: \"EngineAnalyticsService\" initialization result: Initialized"));
+                    "Service 1 / 6: \"FirebaseAnalyticsService\" initialization result: Initialized"));
+    EXPECT_TRUE(Has("Countwise",
+                    "\"EngineAnalyticsService\" initialization result: Initialized"));
     EXPECT_TRUE(Has("Countwise", "\"NullGameAnalyticsService\" initialization result: "
                                  "FailedToInitialize"));
     EXPECT_TRUE(Has("Countwise", "\"NullFacebookAnalyticsService\" initialization result: "
                                  "FailedToInitialize"));
-    EXPECT_FALSE(answer->has_value());  // the cloud back-end waits for its bridge
-
-    StepSeconds(0.5);  // the cloud SDK's dependency check answers from its worker
+    EXPECT_TRUE(Has("Countwise", "\"AdmostAnalyticsService\" initialization result: Initialized"));
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseAnalyticsService::Instance().Ready());
-    EXPECT_TRUE(Has("Countwise",
-                    "Service 5 / 5: \"FirebaseAnalyticsService\" initialization result: "
-                    "Initialized"));
-    EXPECT_TRUE(Has("Countwise-Firebase", "Firebase not ready, waiting..."));
+    EXPECT_TRUE(Has("Countwise-Firebase", "Firebase ready: True"));
 }
 
 TEST_F(CountwiseStartTest, FailedRemoteSettingsStillLetTheBackEndsStart) {
+    SetDeviceProfile(R"({"sdk": {"cloud": {"neverAnswers": true}}})");
     LaunchServices(true);
     consentConfig->enabled = false;
     skyvaneConfig->enabled = false;
@@ -72,7 +71,7 @@ TEST_F(CountwiseStartTest, FailedRemoteSettingsStillLetTheBackEndsStart) {
     EXPECT_EQ(*Start<Skyvane>(), InitializationResult::FailedToInitialize);
 
     // Both have answered, if not successfully: the back-ends start at once;
-    // the cloud bridge never starts, so the shared time-out ends its wait.
+    // the cloud bridge never answers, so the shared time-out ends its wait.
     const auto answer = Start<Countwise>();
     EXPECT_TRUE(Has("Countwise", "Initializing FirebaseAnalyticsService"));
     StepSeconds(11);
@@ -87,7 +86,7 @@ TEST_F(CountwiseStartTest, RegisteringTwiceKeepsOneEntryAndNeverReadyBackEndsOnl
     LaunchServices(true);
     FirebaseAnalyticsService::Instance().RegisterToModule();
     EXPECT_TRUE(Has("Countwise", "FirebaseAnalyticsService is already added to Countwise"));
-    EXPECT_EQ(Countwise::Services().size(), 5u);
+    EXPECT_EQ(Countwise::Services().size(), 6u);
 
     auto* facebook = Countwise::Service<IFacebookAnalyticsService>();
     ASSERT_NE(facebook, nullptr);

@@ -49,7 +49,7 @@ protected:
         StartConsentAndWait();
         Start<Skyvane>();
         auto answer = Start<Pingley>();
-        Step(5);
+        StepSeconds(1.5);  // remote settings wait for the providers' steps
         return answer;
     }
     static Notification At(int id, const DateTime& date) {
@@ -191,7 +191,6 @@ TEST_F(PingleyTest, TappedNotificationReachesEachBackEndOncePerIntent) {
     Pingley::NotificationClicked() += [&](std::int32_t id, const std::string&) {
         clicked.push_back(id);
     };
-    QuorvaleGames::Rigwright::QVFirebaseBridge::Instance().Initialize();
     StartPingley();
     Start<Countwise>();
     StepSeconds(0.5);

@@ -45,13 +45,14 @@ TEST_F(SkyvaneTest, StartWithoutProviderFailsAtOnce) {
 
 TEST_F(SkyvaneTest, StartWaitsForConsentThenStartsItsProviders) {
     LaunchServices(true);
-    ASSERT_EQ(Skyvane::Services().size(), 1u);
+    ASSERT_EQ(Skyvane::Services().size(), 2u);
     EXPECT_EQ(Skyvane::Services()[0].first, "FirebaseRemoteConfigService");
+    EXPECT_EQ(Skyvane::Services()[1].first, "AdmostRemoteConfigService");
 
     // A second provider under a taken name keeps the first.
     Skyvane::RegisterService("FirebaseRemoteConfigService",
                              FirebaseRemoteConfigService::Instance());
-    EXPECT_EQ(Skyvane::Services().size(), 1u);
+    EXPECT_EQ(Skyvane::Services().size(), 2u);
     EXPECT_TRUE(Has("Skyvane", "FirebaseRemoteConfigService is already added to Skyvane"));
 
     const auto answer = Start<Skyvane>();
@@ -62,14 +63,16 @@ TEST_F(SkyvaneTest, StartWaitsForConsentThenStartsItsProviders) {
     EXPECT_FALSE(answer->has_value());
     EXPECT_FALSE(FirebaseRemoteConfigService::Instance().Ready());
 
-    // Consent answers (here Initialized); the provider starts and the module reports.
+    // Consent answers (here Initialized); the providers start and the module
+    // reports once both have answered.
     StartConsentAndWait();
+    EXPECT_FALSE(answer->has_value());
+    StepSeconds(1.5);
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseRemoteConfigService::Instance().Ready());
-    EXPECT_TRUE(Has("Skyvane",
-                    "Initialized service 1/1: FirebaseRemoteConfigService; Status: "
-                    "Initialized"));
-    EXPECT_TRUE(Has("Skyvane-Firebase", "holds no remote values"));
+    EXPECT_TRUE(Has("Skyvane", "FirebaseRemoteConfigService; Status: Initialized"));
+    EXPECT_TRUE(Has("Skyvane", "AdmostRemoteConfigService; Status: Initialized"));
+    EXPECT_EQ(CountOf("Skyvane", "Initialized service 2/2"), 1);
 }
 
 }  // namespace
