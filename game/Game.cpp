@@ -31,10 +31,12 @@
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/hits/DamageManager.h"
+#include "gameplay/player/hits/AsBulletHiter.h"
 #include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
+#include "gameplay/player/weapons/WeaponData.h"
 
 namespace game {
 
@@ -82,6 +84,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::AnimatorGun>();
     types.Register<Controller::FPSController>();
     types.Register<Controller::AsBullet>();
+    types.Register<Controller::BulletSpin>();
+    types.Register<Controller::AsBulletHiter>();
+    types.Register<Models::WeaponSettings>();
+    types.Register<Models::WeaponData>();
     types.Register<Controller::DamageManager>();
     types.Register<Controller::Hit_Head>();
     // The director and the enemies.
