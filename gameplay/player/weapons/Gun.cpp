@@ -97,6 +97,12 @@ void GunHanddle::Shoot() {
     PlayerShootAction.Invoke();
 }
 
+void GunHanddle::OnDestroy() {
+    PlayerShootAction.Clear();
+    Guns.clear();
+    CurrentGun.Reset();
+}
+
 void GunHanddle::Describe(engine::Describer& d) {
     d.Field("FPScamera", FPScamera)
         .Field("Guns", Guns)
@@ -138,6 +144,9 @@ void Gun::SubscribeToTrigger() {
 
 void Gun::OnDestroy() {
     if (trigger_) trigger_->PlayerShootAction -= engine::Delegate<void()>(this, &Gun::OnShoot);
+    // The trigger and the gun hold each other: let both go with the rig.
+    trigger_.Reset();
+    FPSmotor.Reset();
 }
 
 void Gun::Start() {

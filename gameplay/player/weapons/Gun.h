@@ -39,6 +39,7 @@ class Gun;
 class GunHanddle : public engine::Component {
 public:
     void Start() override;
+    void OnDestroy() override;
     /// Fires the current gun when the player is armed and both readiness bits are set.
     void Shoot();
     void SwitchGun(int index);
