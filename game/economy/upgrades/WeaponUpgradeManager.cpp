@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "gameplay/combat/camera/CameraManager.h"
 #include "engine/core/Asset.h"
 
 WeaponUpgradeManager::Weapon WeaponUpgradeManager::TakeEquipedWeaponData(
@@ -21,4 +22,9 @@ void WeaponUpgradeManager::EquipWeapon(const Weapon& weapon) {
     if (!weapon) return;
     std::erase_if(equipped_, [&](const Weapon& w) { return w->Type == weapon->Type; });
     equipped_.push_back(weapon);
+    if (const auto& director = Managers::CameraManager::Instance()) director->SetScopeBg();
+}
+
+void WeaponUpgradeManager::Start() {
+    if (const auto& director = Managers::CameraManager::Instance()) director->SetScopeBg();
 }

@@ -34,8 +34,10 @@ public:
     /// The weapon equipped for `type`, else the class's default; null only
     /// when the defaults are not packaged.
     [[nodiscard]] Weapon TakeEquipedWeaponData(Enumerations::CoverWeapon type);
-    /// Equips `weapon` for its own class.
+    /// Equips `weapon` for its own class; the scope shows its background.
     void EquipWeapon(const Weapon& weapon);
+
+    void Start() override;
 
 private:
     std::vector<Weapon> equipped_;

@@ -4,7 +4,10 @@
 
 #include "engine/camera/Impulse.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiAssets.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "engine/core/Time.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -92,7 +95,8 @@ void CameraManager::Describe(engine::Describer& d) {
         .Field("LookAtIK", LookAtIK)
         .Field("fullbody", fullbody)
         .Field("MainCamera", MainCamera)
-        .Field("CrossHairLookAt", CrossHairLookAt);
+        .Field("CrossHairLookAt", CrossHairLookAt)
+        .Field("ScopeBg", ScopeBg);
     d.Receiver("ActivateFROMEvent", [this] { ActivateFROMEvent(); });
     d.Receiver("Closed", [this] { Closed(); });
     d.Receiver("ActivateToEvent", [this] { ActivateToEvent(); });
@@ -453,6 +457,15 @@ void CameraManager::Closed() {
         if (player) player->shotState = Controller::ShotState::ShotisNotReady;
         if (view) ShowHud(view->settingsButton, true);
     }
+}
+
+void CameraManager::SetScopeBg() {
+    const auto& upgrades = WeaponUpgradeManager::Instance();
+    if (!upgrades || !ScopeBg) return;
+    const auto rifle = upgrades->TakeEquipedWeaponData(CoverWeapon::Sniper);
+    if (!rifle) return;
+    auto sprite = engine::Resources::Load<engine::ui::Sprite>("Scopes/" + rifle->ScopeFolderPath);
+    if (sprite) ScopeBg->SetSprite(sprite);
 }
 
 void CameraManager::NightVision(bool on) {

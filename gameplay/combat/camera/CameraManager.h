@@ -28,6 +28,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/utilities/SingletonBehaviour.h"
 #include "platform/ik/IkComponents.h"
 
@@ -123,6 +124,9 @@ public:
 
     // ---- queries ----
     /// The first row of a state; none when the scene gives it none.
+    /// The scope background of the equipped sniper rifle ("Scopes/" + its
+    /// ScopeFolderPath); without a sprite there the old one stays.
+    void SetScopeBg();
     [[nodiscard]] StateCameraPair* Row(GameState state);
     /// Whether the camera of that state's row is active in the hierarchy.
     [[nodiscard]] bool IsLive(GameState state);
@@ -161,6 +165,7 @@ public:
     engine::Ref<engine::VirtualCamera> FPSCamera;
     engine::Ref<engine::VirtualCamera> FullFollowCamera;
     engine::Ref<engine::VirtualCamera> HalfFollowCamera;
+    engine::Ref<engine::ui::Image> ScopeBg;
 
 private:
     void ProcessNextAction();

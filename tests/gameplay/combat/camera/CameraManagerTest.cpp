@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -309,6 +312,28 @@ TEST_F(CameraManagerTest, TheEscapeMoveAnimatesResumesThePathAndAsksForTheThirdP
     EXPECT_TRUE(switches.empty());  // the hit view is not shown during the wait
     ASSERT_TRUE(StepUntil([&] { return director->currentGameState == GameState::PlayerTPS; }, 1.0));
     EXPECT_EQ(pc->_animationController->triggerState, "Run");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraManagerTest, TheScopeShowsTheEquippedRiflesBackgroundOrKeepsTheOldOne) {
+    auto bg = engine::GameObject::Create("ScopeBg");
+    director->ScopeBg = bg->AddComponent<engine::ui::Image>();
+    director->SetScopeBg();  // the default rifle's scope
+    ASSERT_TRUE(director->ScopeBg->sprite());
+    const auto defaultScope = director->ScopeBg->sprite();
+
+    auto& upgrades = *WeaponUpgradeManager::Instance();
+    auto heavy = engine::Resources::Load<Models::WeaponData>("Weapons/SniperHeavy");
+    upgrades.EquipWeapon(heavy);  // equipping switches the background
+    EXPECT_NE(director->ScopeBg->sprite(), defaultScope);
+
+    const auto shown = director->ScopeBg->sprite();
+    heavy->ScopeFolderPath = "NoSuchScope";
+    director->SetScopeBg();
+    EXPECT_EQ(director->ScopeBg->sprite(), shown);
 }
 
 }  // namespace
