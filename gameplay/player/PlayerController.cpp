@@ -57,6 +57,11 @@ void PlayerController::Start() {
             _audioManager = managers->GetComponent<Managers::AudioManager>();
     }
     Gun::GunShooted() += engine::Delegate<void()>(this, &PlayerController::Gun_GunShooted);
+    // The player arrives as a prefab after the rig's scene: its views follow it from here.
+    if (const auto& director = CameraManager::Instance()) {
+        director->WirePlayerRig(tpsCharacter ? engine::RefTo(&tpsCharacter->transform())
+                                             : engine::RefTo(&transform()));
+    }
 }
 
 void PlayerController::Update() {

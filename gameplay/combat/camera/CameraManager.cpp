@@ -459,6 +459,15 @@ void CameraManager::Closed() {
     }
 }
 
+void CameraManager::WirePlayerRig(const engine::Ref<engine::Transform>& character) {
+    if (!character) return;
+    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS,
+                             GameState::PlayerDie, GameState::PlayerHitCam}) {
+        auto* row = Row(state);
+        if (row && row->camera && !row->camera->Follow()) row->camera->SetFollow(character);
+    }
+}
+
 void CameraManager::SetScopeBg() {
     const auto& upgrades = WeaponUpgradeManager::Instance();
     if (!upgrades || !ScopeBg) return;

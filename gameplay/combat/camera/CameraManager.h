@@ -124,6 +124,9 @@ public:
 
     // ---- queries ----
     /// The first row of a state; none when the scene gives it none.
+    /// Points the player's own views (third person, cover, scope, death, hit)
+    /// at the player's character; a camera the scene already aims keeps its target.
+    void WirePlayerRig(const engine::Ref<engine::Transform>& character);
     /// The scope background of the equipped sniper rifle ("Scopes/" + its
     /// ScopeFolderPath); without a sprite there the old one stays.
     void SetScopeBg();

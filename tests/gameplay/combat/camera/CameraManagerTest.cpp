@@ -337,3 +337,23 @@ TEST_F(CameraManagerTest, TheScopeShowsTheEquippedRiflesBackgroundOrKeepsTheOldO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraManagerTest, ThePlayersOwnViewsFollowItsCharacterOnceItArrives) {
+    Step();
+    const auto* character = &pc->tpsCharacter->transform();
+    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS}) {
+        SCOPED_TRACE(engine::EnumToString(state));
+        const auto* row = director->Row(state);
+        ASSERT_TRUE(row && row->camera);
+        EXPECT_EQ(row->camera->Follow().get(), character);
+    }
+    // A camera the scene aims elsewhere keeps its target.
+    auto other = engine::GameObject::Create("Elsewhere");
+    director->Row(GameState::PlayerTPS)->camera->SetFollow(engine::RefTo(&other->transform()));
+    director->WirePlayerRig(engine::RefTo(&pc->transform()));
+    EXPECT_EQ(director->Row(GameState::PlayerTPS)->camera->Follow().get(), &other->transform());
+}
+
+}  // namespace
