@@ -31,10 +31,15 @@
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/hits/DamageManager.h"
+#include "gameplay/player/hits/AsBulletHiter.h"
 #include "gameplay/player/hits/Hit_Head.h"
+#include "gameplay/player/hits/HitVfxManager.h"
+#include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
+#include "gameplay/player/weapons/WeaponData.h"
 
 namespace game {
 
@@ -81,7 +86,15 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::Gun>();
     types.Register<Controller::AnimatorGun>();
     types.Register<Controller::FPSController>();
+    types.Register<Controller::FPSInputController>();
+    types.Register<Controller::GunHanddle>();
+    types.Register<Controller::AimReticle>();
+    types.Register<Managers::HitVfxManager>();
     types.Register<Controller::AsBullet>();
+    types.Register<Controller::BulletSpin>();
+    types.Register<Controller::AsBulletHiter>();
+    types.Register<Models::WeaponSettings>();
+    types.Register<Models::WeaponData>();
     types.Register<Controller::DamageManager>();
     types.Register<Controller::Hit_Head>();
     // The director and the enemies.

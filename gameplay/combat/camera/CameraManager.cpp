@@ -4,7 +4,10 @@
 
 #include "engine/camera/Impulse.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiAssets.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "engine/core/Time.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -13,7 +16,10 @@
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/FPSController.h"
+#include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/Gun.h"
 
 namespace Managers {
@@ -89,7 +95,8 @@ void CameraManager::Describe(engine::Describer& d) {
         .Field("LookAtIK", LookAtIK)
         .Field("fullbody", fullbody)
         .Field("MainCamera", MainCamera)
-        .Field("CrossHairLookAt", CrossHairLookAt);
+        .Field("CrossHairLookAt", CrossHairLookAt)
+        .Field("ScopeBg", ScopeBg);
     d.Receiver("ActivateFROMEvent", [this] { ActivateFROMEvent(); });
     d.Receiver("Closed", [this] { Closed(); });
     d.Receiver("ActivateToEvent", [this] { ActivateToEvent(); });
@@ -216,12 +223,13 @@ engine::Routine CameraManager::ActivateCameraWithDelay(GameState target, Action 
                          "; every state camera is off.");
     CloseAllCams(target);
     lastCamChangedTime = engine::Time::realtimeSinceStartup();
+    if (target == GameState::PlayerTPS) NightVision(false);
 
     Guarded(false, [&] {
         const auto& row = rowOrThrow();
         if (row.changeBulletSpeed && activeBullet)
-            activeBullet->BulletVelocity =
-                CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed : 1200.0f;
+            activeBullet->BulletVelocity(
+                CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed : 1200.0f);
     });
     Guarded(false, [&] { OnGameStateChangeAfter.Invoke(target); });
     Guarded(false, [&] {
@@ -408,6 +416,13 @@ void CameraManager::Closed() {
         player->isGunControl = true;
         player->shotState = player->shotState | Controller::ShotState::FpsisReady;
         player->fpsOpenTime = engine::Time::time();
+        NightVision(true);
+        // A release that came before the view was ready is not lost.
+        if (player->shotState == Controller::ShotState::ShotisReady && !player->touchHold &&
+            player->characterControl) {
+            auto input = player->characterControl->GetComponent<Controller::FPSInputController>();
+            if (input && input->gunHanddle) input->gunHanddle->Shoot();
+        }
         if (view) {
             ShowHud(view->fpsOpenButton, false);
             ShowHud(view->changeWeapon, false);
@@ -444,7 +459,53 @@ void CameraManager::Closed() {
     }
 }
 
+void CameraManager::WirePlayerRig(const engine::Ref<engine::Transform>& character) {
+    if (!character) return;
+    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS,
+                             GameState::PlayerDie, GameState::PlayerHitCam}) {
+        auto* row = Row(state);
+        if (row && row->camera && !row->camera->Follow()) row->camera->SetFollow(character);
+    }
+}
+
+void CameraManager::SetScopeBg() {
+    const auto& upgrades = WeaponUpgradeManager::Instance();
+    if (!upgrades || !ScopeBg) return;
+    const auto rifle = upgrades->TakeEquipedWeaponData(CoverWeapon::Sniper);
+    if (!rifle) return;
+    auto sprite = engine::Resources::Load<engine::ui::Sprite>("Scopes/" + rifle->ScopeFolderPath);
+    if (sprite) ScopeBg->SetSprite(sprite);
+}
+
+void CameraManager::NightVision(bool on) {
+    const auto& levels = LevelManager::Instance();
+    const auto& look = Controller::FPSController::fpsController();
+    if (!look || !look->NightVisionSpotCamera) return;
+    if (on) {
+        const bool nightLevel = levels && levels->CurrentLevel &&
+                                levels->CurrentLevel->LevelTimeType ==
+                                    LevelBehaviour::LevelTypes::NightVision;
+        if (!nightLevel) return;
+        if (const auto& audio = AudioManager::Instance()) audio->VisionSound();
+    }
+    look->NightVisionSpotCamera->SetEnabled(on);
+    if (look->NightVisionSpot) look->NightVisionSpot->SetEnabled(on);
+    if (levels && levels->VisionInfo) levels->VisionInfo->SetActive(on);
+}
+
+void CameraManager::DriveReticle() {
+    const auto& reticle = Controller::AimReticle::_AimReticle();
+    const auto& gun = Controller::Gun::gun();
+    if (!reticle || !gun) return;
+    const auto& player = PlayerController::Instance();
+    const bool pistol = player && player->CurrentWeapon == CoverWeapon::Pistol;
+    for (const auto* corner : {&reticle->TLeft, &reticle->TRight, &reticle->BRight, &reticle->BLeft})
+        if (*corner) (*corner)->gameObject()->SetActive(pistol);
+    reticle->CrossHairControl(gun->CrosshairTarget());
+}
+
 void CameraManager::Update() {
+    if (IsLive(GameState::PlayerFPS)) DriveReticle();
     if (engine::Time::realtimeSinceStartup() - lastCamChangedTime < kFallbackSeconds) return;
     const bool followView = IsLive(GameState::BulletFollow2) || IsLive(GameState::BulletFollow1) ||
                             IsLive(GameState::EnemyDie) || IsLive(GameState::BazookaHitCam) ||

@@ -28,6 +28,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/utilities/SingletonBehaviour.h"
 #include "platform/ik/IkComponents.h"
 
@@ -123,6 +124,12 @@ public:
 
     // ---- queries ----
     /// The first row of a state; none when the scene gives it none.
+    /// Points the player's own views (third person, cover, scope, death, hit)
+    /// at the player's character; a camera the scene already aims keeps its target.
+    void WirePlayerRig(const engine::Ref<engine::Transform>& character);
+    /// The scope background of the equipped sniper rifle ("Scopes/" + its
+    /// ScopeFolderPath); without a sprite there the old one stays.
+    void SetScopeBg();
     [[nodiscard]] StateCameraPair* Row(GameState state);
     /// Whether the camera of that state's row is active in the hierarchy.
     [[nodiscard]] bool IsLive(GameState state);
@@ -161,9 +168,15 @@ public:
     engine::Ref<engine::VirtualCamera> FPSCamera;
     engine::Ref<engine::VirtualCamera> FullFollowCamera;
     engine::Ref<engine::VirtualCamera> HalfFollowCamera;
+    engine::Ref<engine::ui::Image> ScopeBg;
 
 private:
     void ProcessNextAction();
+    /// The night-vision lights and hint: on for the scope of a night-vision
+    /// level, off when the view goes back to third person.
+    void NightVision(bool on);
+    /// Each frame of the live scope: pistol corners, reticle colour by target.
+    void DriveReticle();
     void ProcessNextGameState(Action BeforeDelay, Action AfterDelay, float delay);
     engine::Routine ActivateCameraWithDelay(GameState target, Action BeforeDelay, Action AfterDelay,
                                             float delay);

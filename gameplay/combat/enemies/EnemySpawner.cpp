@@ -30,6 +30,7 @@ void EnemySpawner::Describe(engine::Describer& d) {
         .Field("EnemyTemplate", EnemyTemplate)
         .Field("spawnerOwner", spawnerOwner)
         .Field("isFollow", isFollow)
+        .Field("_cameraFollowType", _cameraFollowType)
         .Field("isEnemyInHeli", isEnemyInHeli);
 }
 

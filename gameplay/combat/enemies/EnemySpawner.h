@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::GameObject> EnemyTemplate;
     EnemySpawnerEnums spawnerOwner = EnemySpawnerEnums::BeforeSelection;
     bool isFollow = false;
+    /// The kill-follow path of this wave: 0 random, else the path number + 1.
+    int _cameraFollowType = 0;
     bool isEnemyInHeli = false;
 
 private:

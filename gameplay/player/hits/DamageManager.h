@@ -14,6 +14,9 @@ public:
     [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
         return Managers::StaticResourceEvent<DamageManager>();
     }
+
+    /// Current health; the hit reactions read it after their damage.
+    int hp = 100;
 };
 
 }  // namespace Controller

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -158,10 +161,16 @@ TEST_F(CameraManagerTest, BlendNoticesDriveTheHudAndTheScopeReadyBit) {
     EXPECT_FALSE(Shown(view->changeWeapon));
     EXPECT_FALSE(Shown(view->useMedKitButton));
     EXPECT_FALSE(Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady));
-    ASSERT_TRUE(StepUntil(
-        [&] { return Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady); }, 2));
-    EXPECT_EQ(pc->shotState, Controller::ShotState::ShotisReady);
-    EXPECT_TRUE(pc->isGunControl);
+    // The scope-ready bit completes the readiness; with the finger already off
+    // the screen the shot released early fires at once through the trigger,
+    // which spends the armed state.
+    int triggered = 0;
+    auto trigger = pc->characterControl->GetComponent<Controller::GunHanddle>();
+    ASSERT_TRUE(trigger);
+    trigger->PlayerShootAction += [&] { ++triggered; };
+    ASSERT_TRUE(StepUntil([&] { return triggered == 1; }, 2));
+    EXPECT_EQ(pc->shotState, Controller::ShotState::ShotisNotReady);
+    EXPECT_FALSE(pc->isGunControl);
 
     // Back to the cover from the scope: the aim button returns at the blend start.
     pc->Reloading = false;
@@ -303,6 +312,48 @@ TEST_F(CameraManagerTest, TheEscapeMoveAnimatesResumesThePathAndAsksForTheThirdP
     EXPECT_TRUE(switches.empty());  // the hit view is not shown during the wait
     ASSERT_TRUE(StepUntil([&] { return director->currentGameState == GameState::PlayerTPS; }, 1.0));
     EXPECT_EQ(pc->_animationController->triggerState, "Run");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraManagerTest, TheScopeShowsTheEquippedRiflesBackgroundOrKeepsTheOldOne) {
+    auto bg = engine::GameObject::Create("ScopeBg");
+    director->ScopeBg = bg->AddComponent<engine::ui::Image>();
+    director->SetScopeBg();  // the default rifle's scope
+    ASSERT_TRUE(director->ScopeBg->sprite());
+    const auto defaultScope = director->ScopeBg->sprite();
+
+    auto& upgrades = *WeaponUpgradeManager::Instance();
+    auto heavy = engine::Resources::Load<Models::WeaponData>("Weapons/SniperHeavy");
+    upgrades.EquipWeapon(heavy);  // equipping switches the background
+    EXPECT_NE(director->ScopeBg->sprite(), defaultScope);
+
+    const auto shown = director->ScopeBg->sprite();
+    heavy->ScopeFolderPath = "NoSuchScope";
+    director->SetScopeBg();
+    EXPECT_EQ(director->ScopeBg->sprite(), shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraManagerTest, ThePlayersOwnViewsFollowItsCharacterOnceItArrives) {
+    Step();
+    const auto* character = &pc->tpsCharacter->transform();
+    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS}) {
+        SCOPED_TRACE(engine::EnumToString(state));
+        const auto* row = director->Row(state);
+        ASSERT_TRUE(row && row->camera);
+        EXPECT_EQ(row->camera->Follow().get(), character);
+    }
+    // A camera the scene aims elsewhere keeps its target.
+    auto other = engine::GameObject::Create("Elsewhere");
+    director->Row(GameState::PlayerTPS)->camera->SetFollow(engine::RefTo(&other->transform()));
+    director->WirePlayerRig(engine::RefTo(&pc->transform()));
+    EXPECT_EQ(director->Row(GameState::PlayerTPS)->camera->Follow().get(), &other->transform());
 }
 
 }  // namespace
