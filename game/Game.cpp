@@ -11,7 +11,11 @@
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/economy/rewards/GamblingController.h"
+#include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
+#include "platform/localisation/StringTable.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/camera/CameraRigHelpers.h"
@@ -65,6 +69,16 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<GameManager>();
     types.Register<LevelManager>();
     types.Register<LevelBehaviour>();
+    types.Register<Controller::Level>();
+    types.Register<Controller::BonusLevel>();
+    types.Register<HostageLevel>();
+    // Level-flow screens and texts.
+    types.Register<VictoryView>();
+    types.Register<VictoryViewModel>();
+    types.Register<GamblingController>();
+    types.Register<LocalizationManager>();
+    types.Register<TipManager>();
+    types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
     // The player on rails.
