@@ -5,6 +5,7 @@
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
+#include "foundation/storage/Packrill.h"
 #include "services/liveops/analytics/Countwise.h"
 
 namespace flow_testing {
@@ -41,6 +42,8 @@ void FlowTest::StartFlow() {
 
 void FlowTest::LoadScene() {
     StartGame(false);
+    // The inventory starts in the start-up chain, which these tests skip.
+    QuorvaleGames::PackrillModule::Packrill::Instance().Initialize();
     Countwise::RegisterService(analytics);
     Countwise::RegisterService(attribution);
     LevelManager::LevelLoaded() += [this] { ++levelsLoaded_; };
