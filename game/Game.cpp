@@ -8,11 +8,13 @@
 #include "game/economy/items/ItemData.h"
 #include "game/economy/items/ItemManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/CountDownManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "platform/localisation/StringTable.h"
@@ -57,6 +59,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Models::CoinItem>();
     types.Register<Equipment::EquipmentData>();
     types.Register<Managers::ResourcesManager>();
+    types.Register<Managers::ResourcesView>();
+    types.Register<Managers::ResourcesViewModel>();
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
@@ -78,6 +82,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<GamblingController>();
     types.Register<LocalizationManager>();
     types.Register<TipManager>();
+    types.Register<CountDownManager>();
     types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
