@@ -17,6 +17,7 @@
 #include "game/flow/ui/CountDownManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/Widgets.h"
 #include "platform/localisation/StringTable.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -83,6 +84,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<LocalizationManager>();
     types.Register<TipManager>();
     types.Register<CountDownManager>();
+    types.Register<ButtonAudio>();
+    types.Register<ButtonAdvanced>();
+    types.Register<TopTextView>();
+    types.Register<Controls::SlideLoadingControl>();
     types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();

@@ -1,6 +1,9 @@
 // The resources popup on the packaged game scene, and the daily-reward
 // countdown's text and its saved date.
 
+#include <algorithm>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
@@ -10,6 +13,8 @@
 #include "game/economy/items/ResourcesPopup.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ui/CountDownManager.h"
+#include "game/flow/ui/LocalizationManager.h"
+#include "game/flow/ui/Widgets.h"
 
 namespace {
 
@@ -76,6 +81,36 @@ TEST_F(FlowTest, ADateThatIsNoNumberIsReadOnceAndLeavesTheCountdownAlone) {
     Step(30);
     EXPECT_EQ(countdown->countDownText->text(), "--");
     EXPECT_EQ(logs.Count("is not a valid date"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowTest, TheSpecialOfferHeaderShowsItsFirstTwoWords) {
+    StartGame(false);
+    auto& table = *LocalizationManager::Instance()->mtable;
+    const auto special = std::find_if(table.shared.begin(), table.shared.end(),
+                                      [](const auto& e) { return e.key == "Special Offer"; });
+    ASSERT_NE(special, table.shared.end());
+    auto& english = table.languages[0];
+    const auto text = std::find_if(english.entries.begin(), english.entries.end(),
+                                   [&](const auto& e) { return e.id == special->id; });
+    ASSERT_NE(text, english.entries.end());
+    for (const auto& [translation, first, second] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Special Offer", "Special", "Offer"},
+             {"Sale", "Sale", ""},
+             {"Big Special Offer", "Big", "Special"}}) {
+        text->text = translation;
+        auto header = engine::GameObject::Create("Header")->AddComponent<TopTextView>();
+        header->specialText = header->gameObject()->AddComponent<engine::ui::Text>();
+        header->offerText =
+            engine::GameObject::Create("Offer")->AddComponent<engine::ui::Text>();
+        Step();
+        EXPECT_EQ(header->specialText->text(), first) << translation;
+        EXPECT_EQ(header->offerText->text(), second) << translation;
+    }
 }
 
 }  // namespace
