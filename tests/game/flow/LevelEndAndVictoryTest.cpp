@@ -185,6 +185,24 @@ TEST_F(FlowTest, VictoryOpensAfterItsDelayPausesAndPaysTheCoinsOnce) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(FlowTest, AnInterstitialHidesContinueUntilOneAndThreeQuarterSecondsAfterItCloses) {
+    StartFlow();
+    LevelManager::Instance()->CurrentLevel->LevelSuccess();
+    ASSERT_TRUE(StepRealUntil(
+        [] { return VictoryViewModel::Registered()->View()->IsOpened(); }, 10.0));
+    auto& victory = *VictoryViewModel::Registered();
+    const auto& button = victory.View()->continueButton;
+    StepRealSeconds(1.0);
+    victory.BeforeIntersButton();  // the interstitial starts showing
+    StepRealSeconds(1.5);
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    victory.AfterIntersButton(false);  // and closes
+    StepRealSeconds(1.6);
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    StepRealSeconds(0.3);
+    EXPECT_TRUE(button->gameObject()->activeSelf());
+}
+
 TEST_F(FlowTest, OnEvenLevelsTheBarSweepsInRealTimeAndItsZonesPay) {
     PlayerData::SetLastPlayedLevel(1);
     StartFlow();
