@@ -8,10 +8,17 @@
 #include "game/economy/items/ItemData.h"
 #include "game/economy/items/ItemManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/economy/rewards/GamblingController.h"
+#include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/CountDownManager.h"
+#include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/Widgets.h"
+#include "platform/localisation/StringTable.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/camera/CameraRigHelpers.h"
@@ -58,6 +65,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Models::CoinItem>();
     types.Register<Equipment::EquipmentData>();
     types.Register<Managers::ResourcesManager>();
+    types.Register<Managers::ResourcesView>();
+    types.Register<Managers::ResourcesViewModel>();
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
@@ -70,6 +79,21 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<GameManager>();
     types.Register<LevelManager>();
     types.Register<LevelBehaviour>();
+    types.Register<Controller::Level>();
+    types.Register<Controller::BonusLevel>();
+    types.Register<HostageLevel>();
+    // Level-flow screens and texts.
+    types.Register<VictoryView>();
+    types.Register<VictoryViewModel>();
+    types.Register<GamblingController>();
+    types.Register<LocalizationManager>();
+    types.Register<TipManager>();
+    types.Register<CountDownManager>();
+    types.Register<ButtonAudio>();
+    types.Register<ButtonAdvanced>();
+    types.Register<TopTextView>();
+    types.Register<Controls::SlideLoadingControl>();
+    types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
     // The player on rails.
