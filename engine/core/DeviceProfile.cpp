@@ -171,6 +171,31 @@ void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<Back
                      [](const auto& a, const auto& b) { return a.at < b.at; });
 }
 
+/// "safeArea": {"x", "y", "width", "height"} in pixels; a rectangle that does
+/// not fit on the screen is refused as a whole and the whole screen stays safe.
+void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
+    const auto area = j.find("safeArea");
+    if (area == j.end()) return;
+    if (!area->is_object()) {
+        in.Refuse("safeArea", "an object with x, y, width and height");
+        return;
+    }
+    int x = 0, y = 0, width = p.screenWidth, height = p.screenHeight;
+    in.Take(*area, "x", x);
+    in.Take(*area, "y", y);
+    in.Take(*area, "width", width);
+    in.Take(*area, "height", height);
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > p.screenWidth ||
+        y + height > p.screenHeight) {
+        in.Refuse("safeArea", "a rectangle inside the screen");
+        return;
+    }
+    p.safeAreaX = x;
+    p.safeAreaY = y;
+    p.safeAreaWidth = width;
+    p.safeAreaHeight = height;
+}
+
 }  // namespace
 
 DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view source) {
@@ -194,6 +219,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     in.Take(j, "screenWidth", p.screenWidth);
     in.Take(j, "screenHeight", p.screenHeight);
     in.Take(j, "dpi", p.dpi);
+    ReadSafeArea(in, j, p);
     in.Take(j, "systemLanguage", p.systemLanguage);
     in.Take(j, "culture", p.culture);
     in.Take(j, "region", p.region);
