@@ -11,6 +11,7 @@
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -67,6 +68,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<LevelBehaviour>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
+    types.Register<StringTable>();
+    types.Register<LocalizationManager>();
     // The player on rails.
     types.Register<Controller::PlayerController>();
     types.Register<Controller::AnimationController>();
