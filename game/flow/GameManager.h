@@ -4,6 +4,8 @@
 // effects and exploded objects cleaned up at the next cover stop. Rewarded
 // videos, pausing and the level loop come with the level flow. Main thread only.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -22,6 +24,24 @@ public:
     [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
         return Managers::StaticResourceEvent<GameManager>();
     }
+
+    // ---- what the level-flow screens call ----
+    /// Shows a rewarded video for `placement` when one is loaded (the banner
+    /// hides first): `onSuccess` runs when it was watched, `onFailure` when it
+    /// was aborted or failed, or at once when none is loaded.
+    void ShowRewardedVideo(std::function<void()> onSuccess, std::function<void()> onFailure,
+                           const std::string& placement);
+    /// Whether a rewarded video is loaded now.
+    [[nodiscard]] static bool RewardedVideoLoaded();
+    /// Restarts the level in play: disposes it and loads it again.
+    void RetryGame();
+    /// Leaves the level in play for the map; the map's continue loads the next one.
+    void SkipGame();
+    /// Loads the level the completed-level count names.
+    void TransitionToNextLevel();
+
+    /// "A" or "B" once a path was chosen in this level, else "".
+    std::string Selected_Path;
 
     bool firstSession = false;
     bool _restart = false;

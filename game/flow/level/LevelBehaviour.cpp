@@ -58,7 +58,19 @@ void LevelBehaviour::Describe(engine::Describer& d) {
         .Field("hostageSaved", hostageSaved)
         .Field("PPathA", PPathA)
         .Field("PPathB", PPathB)
-        .Field("helpSource", helpSource);
+        .Field("helpSource", helpSource)
+        .Field("selectionLeftHeader", selectionLeftHeader)
+        .Field("selectionRightHeader", selectionRightHeader)
+        .Field("selectionLeftContent", selectionLeftContent)
+        .Field("selectionRightContent", selectionRightContent)
+        .Field("SelectionACustomHeader", SelectionACustomHeader)
+        .Field("SelectionBCustomHeader", SelectionBCustomHeader)
+        .Field("SelectionACustomContent", SelectionACustomContent)
+        .Field("SelectionBCustomContent", SelectionBCustomContent)
+        .Field("SelectionAImage", SelectionAImage)
+        .Field("SelectionBImage", SelectionBImage)
+        .Field("SelectionAHostage", SelectionAHostage)
+        .Field("SelectionBHostage", SelectionBHostage);
     d.Receiver("LevelSuccess", [this] { LevelSuccess(); });
     d.Receiver("LevelFail", [this](const engine::Value& v) { LevelFail(v.ToString()); });
 }

@@ -16,6 +16,7 @@
 #include "engine/core/OrderedMap.h"
 #include "engine/core/Value.h"
 #include "foundation/utilities/SingletonBehaviour.h"
+#include "game/flow/ui/ResourceEnums.h"
 
 namespace Controller {
 class SelectionWPController;
@@ -57,6 +58,20 @@ public:
     engine::Ref<Controller::SelectionWPController> PPathA;
     engine::Ref<Controller::SelectionWPController> PPathB;
     engine::Ref<engine::AudioSource> helpSource;
+
+    // ---- the path choice's two sides (what the popup shows and the hostage rule) ----
+    SelectionEnums::SelectionHeader selectionLeftHeader = SelectionEnums::SelectionHeader::None;
+    SelectionEnums::SelectionHeader selectionRightHeader = SelectionEnums::SelectionHeader::None;
+    SelectionEnums::SelectionContent selectionLeftContent = SelectionEnums::SelectionContent::None;
+    SelectionEnums::SelectionContent selectionRightContent = SelectionEnums::SelectionContent::None;
+    std::string SelectionACustomHeader;
+    std::string SelectionBCustomHeader;
+    std::string SelectionACustomContent;
+    std::string SelectionBCustomContent;
+    ResourceEnums::SelectionImage SelectionAImage = ResourceEnums::SelectionImage::Arrow;
+    ResourceEnums::SelectionImage SelectionBImage = ResourceEnums::SelectionImage::Arrow;
+    bool SelectionAHostage = false;
+    bool SelectionBHostage = false;
 };
 
 constexpr auto EnumNames(LevelBehaviour::LevelTypes) {

@@ -9,6 +9,7 @@
 // Path variants, lighting, the top bar and the reveal come with the level
 // flow. Main thread only.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,23 @@
 #include "foundation/utilities/SingletonBehaviour.h"
 #include "game/flow/level/LevelBehaviour.h"
 
+/// The boss a level ends with (the map marks it).
+enum class LevelBossType { NoBoss = 0, MiniBoss = 1, Boss = 2 };
+
+constexpr auto EnumNames(LevelBossType) {
+    using T = LevelBossType;
+    return std::array{engine::EnumEntry<T>{T::NoBoss, "NoBoss"},
+                      engine::EnumEntry<T>{T::MiniBoss, "MiniBoss"},
+                      engine::EnumEntry<T>{T::Boss, "Boss"}};
+}
+
 /// One entry of the level list (editor data).
 struct LevelList {
     int order = 1;
     std::string name;
+    /// The chapter's map background number, and the level's boss (the map reads both).
+    int mapBackgroundIndex = 0;
+    LevelBossType bossType = LevelBossType::NoBoss;
     /// Address of the level object under Addressables/.
     std::string asset;
     float SniperScopeFov = 20.0f;
@@ -29,7 +43,9 @@ struct LevelList {
         d.Field("order", order)
             .Field("name", name)
             .Field("asset", asset)
-            .Field("SniperScopeFov", SniperScopeFov);
+            .Field("SniperScopeFov", SniperScopeFov)
+            .Field("mapBackgroundIndex", mapBackgroundIndex)
+            .Field("bossType", bossType);
     }
 };
 
