@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -20,10 +21,12 @@
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
+#include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/DistanceGUIManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TargetItemElement.h"
 #include "game/flow/ui/TopBar.h"
+#include "platform/localisation/StringTable.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/camera/CameraRigHelpers.h"
@@ -77,9 +80,18 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<GameManager>();
     types.Register<LevelManager>();
     types.Register<LevelBehaviour>();
+    types.Register<Controller::Level>();
+    types.Register<Controller::BonusLevel>();
+    types.Register<HostageLevel>();
+    // Level-flow screens and texts.
+    types.Register<VictoryView>();
+    types.Register<VictoryViewModel>();
+    types.Register<GamblingController>();
+    types.Register<LocalizationManager>();
+    types.Register<TipManager>();
+    types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
-    types.Register<StringTable>();
     types.Register<TargetItemElement>();
     types.Register<DistanceGUIManager>();
     types.Register<ReviveView>();
@@ -100,7 +112,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<AchievementManager>();
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
-    types.Register<LocalizationManager>();
     // The player on rails.
     types.Register<Controller::PlayerController>();
     types.Register<Controller::AnimationController>();

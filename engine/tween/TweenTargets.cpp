@@ -1,5 +1,8 @@
 #include "engine/tween/TweenTargets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -106,6 +109,25 @@ std::shared_ptr<Tweener<float>> TweenValue(ui::Slider& target, float end, float 
     return Make(
         target, end, duration, [](ui::Slider& s) { return s.value(); },
         [](ui::Slider& s, const float& v) { s.SetValue(v); });
+}
+
+std::shared_ptr<Tweener<float>> TweenPunchScale(Transform& target, Vector3 punch, float duration,
+                                                int vibrato, float elasticity) {
+    // The progress runs 0..1; the scale is the start plus a decaying swing.
+    auto start = std::make_shared<Vector3>(target.localScale());
+    auto progress = std::make_shared<float>(0.0f);
+    const float swings = static_cast<float>(std::max(1, vibrato));
+    const float damping = std::clamp(elasticity, 0.0f, 1.0f);
+    auto tween = Make(
+        target, 1.0f, duration, [progress](Transform&) { return *progress; },
+        [start, progress, punch, swings, damping](Transform& t, const float& p) {
+            *progress = p;
+            const float pi = 3.14159265358979f;
+            const float swing = std::sin(p * swings * pi) * (1.0f - p * damping);
+            t.SetLocalScale(*start + punch * (p >= 1.0f ? 0.0f : swing));
+        });
+    tween->SetEase(Ease::Linear);
+    return tween;
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class Slider;
 std::shared_ptr<Tweener<Vector3>> TweenLocalScale(Transform& target, Vector3 end, float duration);
 /// Uniform scale.
 std::shared_ptr<Tweener<Vector3>> TweenLocalScale(Transform& target, float end, float duration);
+/// Punches the local scale by `punch` and back: `vibrato` swings over the
+/// duration, each smaller by `elasticity` (0..1); ends on the start scale.
+std::shared_ptr<Tweener<float>> TweenPunchScale(Transform& target, Vector3 punch, float duration,
+                                                int vibrato = 10, float elasticity = 1.0f);
 std::shared_ptr<Tweener<Vector3>> TweenLocalPosition(Transform& target, Vector3 end,
                                                      float duration);
 std::shared_ptr<Tweener<Vector3>> TweenPosition(Transform& target, Vector3 end, float duration);

@@ -1,17 +1,48 @@
 #include "game/flow/level/LevelManager.h"
 
 #include <algorithm>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
 #include "gameplay/combat/world/splineMove.h"
+#include "gameplay/player/CoverPathController.h"
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/PlayerController.h"
+#include "services/ads/core/Adhaven.h"
+#include "services/ads/core/PartialScreenAds.h"
+
+namespace {
+
+using QuorvaleGames::AdhavenModule::Adhaven;
+
+SelectedType PathType(int saved) {
+    if (saved == 0) return SelectedType::None;
+    if (saved == 1) return SelectedType::A;
+    return SelectedType::B;
+}
+
+}  // namespace
+
+void LevelList::Describe(engine::Describer& d) {
+    d.Field("order", order)
+        .Field("selectedType", selectedType)
+        .Field("name", name)
+        .Field("asset", asset)
+        .Field("bossType", bossType)
+        .Field("mapBackgroundIndex", mapBackgroundIndex)
+        .Field("SniperScopeFov", SniperScopeFov);
+}
 
 engine::Event<void()>& LevelManager::LevelLoaded() {
     static engine::Event<void()> event;
@@ -25,37 +56,89 @@ engine::Event<void(const LevelFinishedArgs&)>& LevelManager::LevelCompleted() {
     return event;
 }
 
-void LevelManager::LoadLevel() {
-    if (CurrentLevel) DisposeLevel();
+void LevelManager::Awake() { ValidateLevelList(); }
+
+// ---- choice -----------------------------------------------------------------------------
+
+bool LevelManager::ValidateLevelList() const {
     if (levelList.empty()) {
-        engine::LogError("LevelManager: the level list is empty; no level loaded.");
-        return;
+        engine::LogError("LevelManager: the level list is empty.");
+        return false;
     }
+    std::set<int> orders;
+    for (const auto& entry : levelList) orders.insert(entry.order);
+    bool sound = *orders.begin() >= 1;
+    for (int order = 1; order <= *orders.rbegin(); ++order)
+        if (!orders.count(order)) {
+            engine::LogError("LevelManager: the level list has no entry of order " +
+                             std::to_string(order) + ".");
+            sound = false;
+        }
+    return sound;
+}
+
+const LevelList* LevelManager::ChooseEntry() const {
+    if (levelList.empty()) return nullptr;
     const int last = std::max_element(levelList.begin(), levelList.end(), [](auto& a, auto& b) {
                          return a.order < b.order;
                      })->order;
     const int index = (std::max(0, PlayerData::LastPlayedLevel()) % std::max(1, last)) + 1;
-    const auto entry = std::find_if(levelList.begin(), levelList.end(),
-                                    [index](const LevelList& l) { return l.order == index; });
-    if (entry == levelList.end()) {
-        engine::LogError("LevelManager: no level of order " + std::to_string(index) + ".");
+    const auto& game = GameManager::Instance();
+    const bool replay = game && (game->_restart || game->_firstLoadLevel);
+    const SelectedType type =
+        PathType(replay ? PlayerData::LastLoadedSelectedPath() : PlayerData::LastSelectedPath());
+    const LevelList* ofOrder = nullptr;
+    for (const auto& entry : levelList) {
+        if (entry.order != index) continue;
+        if (entry.selectedType == type) return &entry;
+        if (!ofOrder) ofOrder = &entry;
+    }
+    if (ofOrder) return ofOrder;
+    // A gap in the orders: the lowest order there is stands in.
+    const auto lowest = std::min_element(levelList.begin(), levelList.end(),
+                                         [](auto& a, auto& b) { return a.order < b.order; });
+    engine::LogError("LevelManager: no level of order " + std::to_string(index) +
+                     "; loading order " + std::to_string(lowest->order) + " instead.");
+    return &*lowest;
+}
+
+// ---- loading ----------------------------------------------------------------------------
+
+void LevelManager::LoadLevel() {
+    if (CurrentLevel) DisposeLevel();
+    const auto& player = Controller::PlayerController::Instance();
+    if (const auto& markers = Controller::CoverPathController::Instance()) markers->ClearPaths();
+    if (const auto view = TopBarViewModel::FindView()) {
+        ShowHud(view->fpsOpenButton, false);
+        ShowHud(view->useMedKitButton, false);
+        ShowHud(view->changeWeapon, false);
+    }
+    const LevelList* entry = ChooseEntry();
+    if (!entry) {
+        engine::LogError("LevelManager: the level list is empty; no level loaded.");
         return;
     }
+    PlayerData::SetLastLoadedSelectedPath(static_cast<int>(entry->selectedType));
     currentSniperScopeFov = entry->SniperScopeFov;
     engine::LogInfo("Level loading: " + entry->name + " (" + entry->asset + ")");
     levelHandle_ = engine::Addressables::InstantiateAsync(entry->asset);
     levelHandle_->Completed +=
         engine::Bind<void(engine::AddressableOperation&)>(this, &LevelManager::OnLevelInstantiated);
+    if (const auto& ui = UIManager::Instance()) ui->SetLoadingScreenImages();
+    (void)player;
 }
 
 void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
     if (op.Status() != engine::AsyncOperationStatus::Succeeded) return;  // logged by the loader
+    const auto& game = GameManager::Instance();
+    if (game) game->_firstLoadLevel = false;
     CurrentLevel = op.Result()->GetComponent<LevelBehaviour>();
     if (!CurrentLevel) {
         engine::LogError("LevelManager: '" + op.Address() + "' has no LevelBehaviour at its root.");
         return;
     }
     if (!op.Result()->activeSelf()) op.Result()->SetActive(true);
+    CurrentLevel->LevelInitiate();
     if (const auto& director = Managers::CameraManager::Instance()) {
         director->ResetCameraManager();
         director->SetGameState(Managers::CameraManager::GameState::PlayerTPS);
@@ -70,12 +153,28 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
         engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
     LevelLoaded().Invoke();
     PreparePlayer();
-    // Revealed (the fade comes with the loading screen): aim IK on, the right weapon shown.
-    if (const auto& player = Controller::PlayerController::Instance()) {
-        player->fullbodyIKNonAnim(true);
-        player->SwapWeapon();
-    }
-    if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = false;
+    Reveal();
+}
+
+void LevelManager::Reveal() {
+    const auto& ui = UIManager::Instance();
+    auto revealed = [] {
+        if (const auto& game = GameManager::Instance()) game->inGamePlay = true;
+        auto& banner = Adhaven::Banner();
+        if (banner.IsLoaded() && !banner.IsShowing())
+            banner.Show(std::nullopt);
+        else if (!banner.IsLoaded() && !banner.IsShowing())
+            banner.Load();
+        if (const auto& player = Controller::PlayerController::Instance()) {
+            player->fullbodyIKNonAnim(true);
+            player->SwapWeapon();
+        }
+        if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = false;
+    };
+    if (ui)
+        ui->FadeOut({}, revealed, 1.0f, 1.0f);
+    else
+        revealed();
 }
 
 void LevelManager::FramePathChoice() {
@@ -102,6 +201,12 @@ void LevelManager::PreparePlayer() {
     if (player->playerPath)
         player->playerPath->PauseAndNextAnimstring(0.2f, player->stopAnimString);
 }
+
+void LevelManager::SetNightVision(bool on) {
+    if (NightVisionSpot) NightVisionSpot->SetActive(on);
+}
+
+// ---- end and teardown -------------------------------------------------------------------
 
 void LevelManager::ForwardCompleted(const LevelFinishedArgs& args) {
     StopForwarding();
@@ -132,20 +237,60 @@ void LevelManager::DisposeLevel() {
     }
     if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = true;
     if (!CurrentLevel) return;
-    if (player) {
-        player->RecycleFxs();
-        player->DestroyWaypointLanes(-1);
-    }
+    if (player) player->RecycleFxs();
+    KilledBySniper = 0;
+    KilledByPistol = 0;
     StopForwarding();
     engine::Addressables::Release(levelHandle_);
     levelHandle_.reset();
     CurrentLevel.Reset();
+    if (player) player->DestroyWaypointLanes(-1);
+}
+
+// ---- remote name lists ------------------------------------------------------------------
+
+bool LevelManager::ReplaceNameList(const std::string& text, const std::string& arrayKey,
+                                   std::vector<std::string>& names) {
+    if (text.empty()) {
+        engine::LogWarning("LevelManager: no remote \"" + arrayKey + "\"; the level names stay.");
+        return false;
+    }
+    struct Named {
+        std::string name;
+        int order;
+    };
+    std::vector<Named> enabled;
+    try {
+        const auto json = nlohmann::json::parse(text);
+        for (const auto& level : json.at(arrayKey)) {
+            if (!level.at("Enabled").get<bool>()) continue;
+            enabled.push_back({level.at("Name").get<std::string>(), level.at("Order").get<int>()});
+        }
+    } catch (const std::exception& e) {
+        engine::LogWarning("LevelManager: the remote \"" + arrayKey +
+                           "\" is unreadable; the level names stay (" + e.what() + ").");
+        return false;
+    }
+    std::stable_sort(enabled.begin(), enabled.end(),
+                     [](const Named& a, const Named& b) { return a.order < b.order; });
+    names.clear();
+    for (auto& level : enabled) names.push_back(std::move(level.name));
+    return true;
 }
 
 void LevelManager::Describe(engine::Describer& d) {
-    d.Field("levelList", levelList)
+    d.Field("levelNameList", levelNameList)
+        .Field("loopedLevelNameList", loopedLevelNameList)
+        .Field("levelList", levelList)
         .Field("CurrentLevel", CurrentLevel)
+        .Field("environmentLight", environmentLight)
+        .Field("DaySkyBox", DaySkyBox)
+        .Field("NightSkyBox", NightSkyBox)
+        .Field("NightVisionSkyBox", NightVisionSkyBox)
+        .Field("alertSound", alertSound)
         .Field("VisionInfo", VisionInfo)
+        .Field("NightVisionSpot", NightVisionSpot)
         .Field("currentSniperScopeFov", currentSniperScopeFov)
-        .Field("alertSound", alertSound);
+        .Field("KilledBySniper", KilledBySniper)
+        .Field("KilledByPistol", KilledByPistol);
 }

@@ -1,81 +1,112 @@
 #pragma once
 // The level manager: loads one level at a time by address from its level
-// list (the entry whose order follows the completed-level count, looping
-// after the last), prepares the player and the camera director for it when
-// the instance has loaded, raises LevelLoaded, and forwards the level's end
-// once as LevelCompleted. It also holds what the fighting Parts read: the
-// loaded level's root (none between levels; loose and dead objects go under
-// its object), the night-vision hint and the sniper scope's field of view.
-// Path variants, lighting, the top bar and the reveal come with the level
-// flow. Main thread only.
+// list, choosing the entry from the completed-level count (looping after the
+// highest order) and the saved path variant; tears the previous level down;
+// when the instance has loaded it lights the level, prepares the player, the
+// cameras and the top bar, raises LevelLoaded, reveals the screen, and
+// forwards the level root's end once as LevelCompleted. It also keeps the
+// kill counts by weapon for the level analytics and two name lists filled
+// from remote settings (nothing loads by them).
+//
+// The list is checked when the manager starts: an empty list or a missing
+// order is logged, and a load whose order has no entry falls back to the
+// lowest order there is. Main thread only.
 
-#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Addressables.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "foundation/utilities/SingletonBehaviour.h"
 #include "game/flow/level/LevelBehaviour.h"
 
-/// The boss a level ends with (the map marks it).
+enum class SelectedType { None = 0, A = 1, B = 2 };
 enum class LevelBossType { NoBoss = 0, MiniBoss = 1, Boss = 2 };
 
-constexpr auto EnumNames(LevelBossType) {
-    using T = LevelBossType;
-    return std::array{engine::EnumEntry<T>{T::NoBoss, "NoBoss"},
-                      engine::EnumEntry<T>{T::MiniBoss, "MiniBoss"},
-                      engine::EnumEntry<T>{T::Boss, "Boss"}};
-}
-
-/// One entry of the level list (editor data).
+/// One entry of the level list (editor data). Path variants share an order.
 struct LevelList {
     int order = 1;
+    SelectedType selectedType = SelectedType::None;
     std::string name;
-    /// The chapter's map background number, and the level's boss (the map reads both).
-    int mapBackgroundIndex = 0;
-    LevelBossType bossType = LevelBossType::NoBoss;
     /// Address of the level object under Addressables/.
     std::string asset;
-    float SniperScopeFov = 20.0f;
-    void Describe(engine::Describer& d) {
-        d.Field("order", order)
-            .Field("name", name)
-            .Field("asset", asset)
-            .Field("SniperScopeFov", SniperScopeFov)
-            .Field("mapBackgroundIndex", mapBackgroundIndex)
-            .Field("bossType", bossType);
-    }
+    LevelBossType bossType = LevelBossType::NoBoss;
+    int mapBackgroundIndex = 0;
+    float SniperScopeFov = 30.0f;
+    void Describe(engine::Describer& d);
 };
 
 class LevelManager : public Utilities::SingletonBehaviour<LevelManager> {
 public:
-    /// Raised when a level object has loaded and been prepared.
+    // ---- events ----
+    /// Raised when a level object has loaded and been prepared (before the reveal).
     [[nodiscard]] static engine::Event<void()>& LevelLoaded();
     /// Raised once when the current level ends.
     [[nodiscard]] static engine::Event<void(const LevelFinishedArgs&)>& LevelCompleted();
 
-    /// Chooses the entry for the completed-level count and loads it by address.
+    // ---- loading ----
+    /// Chooses the entry for the current progress and loads it by address.
     void LoadLevel();
     /// Tears the current level down (nothing but the resets without one).
     void DisposeLevel();
+    /// The entry LoadLevel would choose now; null for an empty list.
+    [[nodiscard]] const LevelList* ChooseEntry() const;
+    /// Logs an empty list or a missing order; true when the list is sound.
+    bool ValidateLevelList() const;
 
+    // ---- remote name lists ----
+    /// Parses `{"<arrayKey>": [{"Name", "Enabled", "Order"}]}` into the enabled
+    /// names by order; false (and `names` untouched) for a missing or bad text.
+    static bool ReplaceNameList(const std::string& text, const std::string& arrayKey,
+                                std::vector<std::string>& names);
+
+    /// Shows or hides the night-vision spot of the aim camera.
+    void SetNightVision(bool on);
+
+    void Awake() override;
     void OnDestroy() override;
     void Describe(engine::Describer& d) override;
 
+    // ---- data ----
+    std::vector<std::string> levelNameList;
+    std::vector<std::string> loopedLevelNameList;
     std::vector<LevelList> levelList;
     engine::Ref<LevelBehaviour> CurrentLevel;
-    engine::Ref<engine::GameObject> VisionInfo;
-    float currentSniperScopeFov = 20.0f;
+    engine::Ref<engine::Light> environmentLight;
+    std::vector<std::shared_ptr<engine::Material>> DaySkyBox;
+    std::vector<std::shared_ptr<engine::Material>> NightSkyBox;
+    std::shared_ptr<engine::Material> NightVisionSkyBox;
     bool alertSound = false;
+    engine::Ref<engine::GameObject> VisionInfo;
+    /// The night-vision spot shown in NightVision levels (scene data).
+    engine::Ref<engine::GameObject> NightVisionSpot;
+    float currentSniperScopeFov = 30.0f;
+    int KilledBySniper = 0;
+    int KilledByPistol = 0;
 
 private:
     void OnLevelInstantiated(engine::AddressableOperation& op);
     void FramePathChoice();
     void PreparePlayer();
+    void PrepareTopBar();
+    void Reveal();
     void ForwardCompleted(const LevelFinishedArgs& args);
     void StopForwarding();
 
     engine::AddressableHandle levelHandle_;
 };
+
+constexpr auto EnumNames(SelectedType) {
+    using E = engine::EnumEntry<SelectedType>;
+    return std::array{E{SelectedType::None, "None"}, E{SelectedType::A, "A"},
+                      E{SelectedType::B, "B"}};
+}
+constexpr auto EnumNames(LevelBossType) {
+    using E = engine::EnumEntry<LevelBossType>;
+    return std::array{E{LevelBossType::NoBoss, "NoBoss"}, E{LevelBossType::MiniBoss, "MiniBoss"},
+                      E{LevelBossType::Boss, "Boss"}};
+}

@@ -44,7 +44,7 @@ DefeatModel::DefeatModel() {
 
 DefeatModel::~DefeatModel() { CanWatchAd.SetValue(false); }
 
-void DefeatModel::InitializeAdState() { CanWatchAd.SetValue(GameManager::RewardedVideoLoaded()); }
+void DefeatModel::InitializeAdState() { CanWatchAd.SetValue(Screens::RewardedVideoLoaded()); }
 
 void DefeatModel::DoDelayed(float delay, Action action) {
     const auto& registry = Bindmere::Core::UIModule::Instance();
@@ -73,7 +73,12 @@ void DefeatModel::Retry() {
         RunCloseActionOnce();
     });
     CanWatchAd.SetValue(false);
+    Restart();
+}
+
+void DefeatModel::Restart() {
     if (const auto& game = GameManager::Instance()) game->RetryGame();
+    if (viewModel) viewModel->CloseImmediate();
 }
 
 void DefeatModel::Continue() {
@@ -90,7 +95,7 @@ void DefeatModel::Continue() {
                     AdSuccess = true;
                     SetShowMoney(false);
                     RunCloseActionOnce();
-                    if (const auto& g = GameManager::Instance()) g->RetryGame();
+                    Restart();
                 });
             },
             {}, "DefeatRewardVideo");
@@ -115,7 +120,7 @@ void DefeatModel::SkipButton() {
     const auto& ui = UIManager::Instance();
     if (!ui) return;
     auto vm = viewModel;
-    ui->FadeIn(1.0f, 0.0f, {}, [vm] {
+    ui->FadeIn({}, [vm] {
         if (const auto& player = Controller::PlayerController::Instance()) {
             player->isGunControl = false;
             if (player->playerPath) player->playerPath->ChangeSpeed(0.0f);
@@ -123,7 +128,7 @@ void DefeatModel::SkipButton() {
         if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
         if (vm) vm->CloseImmediate();
         if (const auto& game = GameManager::Instance()) game->SkipGame();
-    });
+    }, 1.0f, 0.0f);
 }
 
 void DefeatModel::OpenShop() {

@@ -80,6 +80,8 @@ private:
     /// Starts leaving the popup; false when a way out has already begun.
     bool BeginLeaving();
     void RunCloseActionOnce();
+    /// The game manager restarts the level; the popup closes with it.
+    void Restart();
 
     engine::Ref<DefeatViewModel> viewModel;
     bool leaving_ = false;

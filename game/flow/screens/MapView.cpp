@@ -114,7 +114,7 @@ void MapView::OnEnable() {
                                           own->rect().width);
     }
     if (continueButton) continueButton->SetInteractable(true);
-    CanWatchAd = GameManager::RewardedVideoLoaded();
+    CanWatchAd = Screens::RewardedVideoLoaded();
     if (bulletRewardButton) bulletRewardButton->gameObject()->SetActive(CanWatchAd);
     Buttons(true);
     mapState = true;
@@ -150,9 +150,9 @@ void MapView::Buttons(bool add) {
 void MapView::ContinueButtonClick() {
     if (continueCallback) continueCallback();
     if (continueButton) continueButton->SetInteractable(false);
-    if (const auto& ui = UIManager::Instance(); ui && ui->inGamePanel &&
-                                                !ui->inGamePanel->activeInHierarchy())
-        ui->inGamePanel->SetActive(true);
+    if (const auto& ui = UIManager::Instance(); ui && ui->InGamePanel &&
+                                                !ui->InGamePanel->activeInHierarchy())
+        ui->InGamePanel->SetActive(true);
 }
 
 void MapView::ShopClicked() {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Routine.h"
 #include "game/flow/level/PlayerData.h"
+#include "services/ads/core/Adhaven.h"
+#include "services/ads/core/FullScreenAds.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/analytics/IAnalyticsService.h"
 
@@ -20,6 +22,10 @@ void SendCloudEvent(const std::string& name, const EventParameters& parameters) 
     using namespace QuorvaleGames::CountwiseModule;
     if (auto* cloud = Countwise::Service<IFirebaseAnalyticsService>())
         cloud->SendCustom(name, parameters);
+}
+
+bool RewardedVideoLoaded() {
+    return QuorvaleGames::AdhavenModule::Adhaven::RewardedVideo().IsLoaded();
 }
 
 engine::Value LevelNameNumber() {

@@ -18,6 +18,8 @@ using EventParameters = engine::OrderedMap<std::string, engine::Value>;
 
 /// Sends a custom event through the cloud-analytics back-end.
 void SendCloudEvent(const std::string& name, const EventParameters& parameters);
+/// Whether a rewarded video is loaded now (what a screen's ad offer follows).
+[[nodiscard]] bool RewardedVideoLoaded();
 /// The "Level_Name" parameter: the completed-level count + 1, as an integer.
 [[nodiscard]] engine::Value LevelNameNumber();
 /// Runs `action` (when set) after `seconds` of real time, on `host`'s object.

@@ -2,36 +2,49 @@
 
 #include "engine/core/Culture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "foundation/localisation/Linguara.h"
 
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string> LocalizationManager::GetLocalizationString(const std::string& key) const {
+}  // namespace
+
+std::optional<std::string> LocalizationManager::GetLocalizationString(
+    const std::string& key) const {
     const auto& culture = engine::Culture::Current();
     const std::string wanted = culture.ToLower(key);
-    const StringTable::SharedEntry* entry = nullptr;
-    if (mtable)
-        for (const auto& shared : mtable->shared)
-            if (culture.ToLower(Trimmed(shared.key)) == wanted) {
-                entry = &shared;
-                break;
-            }
-    if (!entry) {
-        engine::Log(engine::LogType::Log, "No localised entry for the key '" + key + "'");
-        return std::string();
+    const auto fail = [&key](const std::string& why) {
+        engine::LogInfo("LocalizationManager: \"" + key + "\": " + why);
+        return std::optional<std::string>(std::string());
+    };
+    if (!mtable) return fail("no string table");
+    const auto* language =
+        mtable->Language(QuorvaleGames::Localization::Linguara::ActiveLanguageCode());
+    if (!language) return fail("no table for the current language");
+    for (const auto& entry : mtable->shared) {
+        if (culture.ToLower(Trim(entry.key)) != wanted) continue;
+        const auto text = language->Text(entry.id);
+        if (!text) return std::nullopt;
+        return Trim(*text);
     }
-    const std::string* text = mtable->texts.Find(entry->id);
-    if (!text) return std::nullopt;
-    return Trimmed(*text);
+    return fail("no such key");
 }
 
 std::string LocalizationManager::Text(const std::string& key) {
     const auto& manager = Instance();
     if (!manager) return {};
     return manager->GetLocalizationString(key).value_or(std::string());
+}
+
+void TipManager::GetRandomTip() {
+    if (TipLocalizationKeys.empty() || !tipText) return;
+    const int index = engine::Random::Range(0, static_cast<int>(TipLocalizationKeys.size()));
+    tipText->SetText(LocalizationManager::Text(TipLocalizationKeys[static_cast<std::size_t>(index)]));
 }

@@ -1,18 +1,18 @@
 #pragma once
-// The names the loading cover and the path-choice popup show by: the member
-// names of ResourceEnums' enums are sprite names (under "LoadingScreen/" and
-// "SelectionPopup/"), those of SelectionEnums' enums localisation keys, except
-// None (no text) and Custom (a text set on the level).
+// Name holders: the pictures and texts that the loading cover and the
+// path-choice popup take by enum member name. BackgroundImage names sprites
+// under "LoadingScreen/", SelectionImage sprites under "SelectionPopup/"; the
+// SelectionEnums members other than None and Custom are localisation keys
+// (None shows no text, Custom a text set on the level).
 
 #include <array>
 
 #include "engine/core/Enum.h"
 
-class ResourceEnums {
-public:
+struct ResourceEnums {
     enum class BackgroundImage {
         Loading_bg = 0,
-        Loading_default = 1,
+        Loading_default = 1
     };
     enum class SelectionImage {
         Arrow = 0,
@@ -21,12 +21,11 @@ public:
         Enemy = 3,
         Quiet = 4,
         Risk = 5,
-        Time = 6,
+        Time = 6
     };
 };
 
-class SelectionEnums {
-public:
+struct SelectionEnums {
     enum class SelectionHeader {
         None = 0,
         Custom = 1,
@@ -62,7 +61,7 @@ public:
         HILL = 31,
         SEA = 32,
         TOWER = 33,
-        FOREST = 34,
+        FOREST = 34
     };
     enum class SelectionContent {
         None = 0,
@@ -103,7 +102,7 @@ public:
         Clear_The_Bridge = 35,
         Fight_With_Shipmen = 36,
         Fight_From_High = 37,
-        Fight_Between_Trees = 38,
+        Fight_Between_Trees = 38
     };
 };
 
@@ -114,7 +113,6 @@ constexpr auto EnumNames(ResourceEnums::BackgroundImage) {
         E{T::Loading_bg, "Loading_bg"},
         E{T::Loading_default, "Loading_default"}};
 }
-
 constexpr auto EnumNames(ResourceEnums::SelectionImage) {
     using T = ResourceEnums::SelectionImage;
     using E = engine::EnumEntry<T>;
@@ -127,7 +125,6 @@ constexpr auto EnumNames(ResourceEnums::SelectionImage) {
         E{T::Risk, "Risk"},
         E{T::Time, "Time"}};
 }
-
 constexpr auto EnumNames(SelectionEnums::SelectionHeader) {
     using T = SelectionEnums::SelectionHeader;
     using E = engine::EnumEntry<T>;
@@ -168,7 +165,6 @@ constexpr auto EnumNames(SelectionEnums::SelectionHeader) {
         E{T::TOWER, "TOWER"},
         E{T::FOREST, "FOREST"}};
 }
-
 constexpr auto EnumNames(SelectionEnums::SelectionContent) {
     using T = SelectionEnums::SelectionContent;
     using E = engine::EnumEntry<T>;

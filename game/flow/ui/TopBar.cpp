@@ -26,6 +26,14 @@ std::string CountText(std::string_view format, int value) {
     return foundation::Format(engine::Culture::Current(), format, value);
 }
 
+std::string Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
 void SetAlpha(const engine::Ref<engine::ui::Image>& image, float alpha) {
     if (!image) return;
     auto color = image->color();

@@ -2,6 +2,353 @@
 
 #include <algorithm>
 
+#include "engine/core/Asset.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiAssets.h"
+#include "foundation/screens/UIModule.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/MapView.h"
+#include "game/flow/screens/RateUsViewModel.h"
+#include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/screens/StartMenuViewModel.h"
+#include "game/flow/screens/VictoryModel.h"
+#include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/DistanceGUIManager.h"
+#include "game/flow/ui/LocalizationManager.h"
+#include "game/flow/ui/TopBar.h"
+#include "gameplay/combat/camera/CameraManager.h"
+#include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/player/weapons/Gun.h"
+#include "services/ads/core/Adhaven.h"
+#include "services/ads/core/FullScreenAds.h"
+#include "services/ads/core/PartialScreenAds.h"
+#include "services/liveops/haptics/Vibrator.h"
+
+namespace {
+
+using QuorvaleGames::AdhavenModule::Adhaven;
+using ActivationHandler = engine::Delegate<void(Bindmere::Core::ViewModelBase&)>;
+
+constexpr const char* kEquippedCharacterKey = "EQU\xC4\xB0PPED_CHARACTER_DATA";
+constexpr const char* kLoadingScreen = "LoadingScreen/";
+
+engine::Ref<engine::ui::Sprite> LoadingSprite(const std::string& name) {
+    return engine::Resources::Load<engine::ui::Sprite>(kLoadingScreen + name);
+}
+
+/// The popups that pause the game, by class name. Screens of other folders
+/// join by name so the UI manager needs none of their headers.
+bool IsPausingName(const std::string& name) {
+    for (const char* pausing : {"ShopViewModel", "DefeatViewModel", "VictoryViewModel",
+                                "LootBoxViewModel", "SettingsViewModel", "RateUsViewModel",
+                                "DailyRewardViewModel", "CrossPromoViewModel", "MissionViewModel",
+                                "ReviveViewModel"})
+        if (name == pausing) return true;
+    return false;
+}
+
+template <class TViewModel>
+engine::Ref<TViewModel> Registered() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    return registry ? registry->Get<TViewModel>() : engine::Ref<TViewModel>();
+}
+
+}  // namespace
+
+// ---- lifecycle --------------------------------------------------------------------------
+
+void UIManager::Awake() {
+    Bindmere::Core::ViewModelBase::Activated() +=
+        ActivationHandler(this, &UIManager::OnViewModelActivated);
+    Bindmere::Core::ViewModelBase::Deactivated() +=
+        ActivationHandler(this, &UIManager::OnViewModelDeactivated);
+}
+
+void UIManager::OnDestroy() {
+    Bindmere::Core::ViewModelBase::Activated() -=
+        ActivationHandler(this, &UIManager::OnViewModelActivated);
+    Bindmere::Core::ViewModelBase::Deactivated() -=
+        ActivationHandler(this, &UIManager::OnViewModelDeactivated);
+    SingletonBehaviour<UIManager>::OnDestroy();
+}
+
+void UIManager::InitializeUi() {
+    showIntersVictoryScreen = true;
+    if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
+    if (const auto& registry = Bindmere::Core::UIModule::Instance())
+        if (const auto topBar = registry->Get<TopBarViewModel>()) topBar->Open({});
+    SetLoadingScreenImages();
+}
+
+// ---- cover pictures ---------------------------------------------------------------------
+
+void UIManager::LoadActiveCharacter() {
+    const std::string key = engine::Preferences::GetString(
+        kEquippedCharacterKey, defaultCharacter ? defaultCharacter->SaveKey : std::string());
+    activeCharacter = nullptr;
+    for (const auto& character : allCharacters)
+        if (character && character->SaveKey == key) {
+            activeCharacter = character;
+            return;
+        }
+}
+
+void UIManager::SetLoadingScreenImages() {
+    try {
+        LoadActiveCharacter();
+        if (!activeCharacter)
+            throw engine::InvalidOperationException("No character is equipped.");
+        if (activeCharacter->ItemIcon == Models::ItemIcon::CharacterDefault) {
+            ShowDefaultCover();
+            return;
+        }
+        if (!characterImage || !backgroundImage)
+            throw engine::NullReferenceException("The cover has no pictures.");
+        characterImage->SetSprite(LoadingSprite(engine::EnumToString(activeCharacter->ItemIcon)));
+        characterImage->SetColor(engine::Color::white());
+        backgroundImage->SetSprite(LoadingSprite(engine::EnumToString(ResourceEnums::BackgroundImage::Loading_bg)));
+    } catch (const engine::Exception& e) {
+        engine::LogInfo(e.ToString());
+        ShowDefaultCover();
+    }
+}
+
+void UIManager::ShowDefaultCover() {
+    if (backgroundImage)
+        backgroundImage->SetSprite(
+            LoadingSprite(engine::EnumToString(ResourceEnums::BackgroundImage::Loading_default)));
+    if (characterImage) {
+        characterImage->SetSprite(nullptr);
+        characterImage->SetColor(engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    }
+}
+
+// ---- cover ------------------------------------------------------------------------------
+
+void UIManager::FadeIn(Action onStart, Action onComplete, float /*duration*/, float delay) {
+    if (fading_) {
+        engine::LogWarning("UIManager: the cover is already moving; FadeIn ignored.");
+        return;
+    }
+    if (!_fade || _fade->alpha() >= 1.0f) {
+        // Already covered: go on at once, so no chained step stalls.
+        if (onStart) onStart();
+        if (onComplete) onComplete();
+        return;
+    }
+    if (const auto& tips = TipManager::Instance()) tips->GetRandomTip();
+    _fade->gameObject()->SetActive(true);
+    Fade(1.0f, 1e-6f, delay, std::move(onStart), std::move(onComplete), false);
+}
+
+void UIManager::FadeOut(Action onStart, Action onComplete, float duration, float delay) {
+    if (fading_) {
+        engine::LogWarning("UIManager: the cover is already moving; FadeOut ignored.");
+        return;
+    }
+    if (!_fade || _fade->alpha() <= 0.0f) {
+        if (onStart) onStart();
+        if (onComplete) onComplete();
+        return;
+    }
+    Fade(0.0f, duration, delay, std::move(onStart), std::move(onComplete), true);
+}
+
+void UIManager::Fade(float to, float duration, float delay, Action onStart, Action onComplete,
+                     bool deactivateAtEnd) {
+    fading_ = true;
+    auto cover = _fade;
+    auto self = engine::RefTo(this);
+    auto tween = engine::Tweens::To([cover] { return cover ? cover->alpha() : 0.0f; },
+                                    [cover](const float& a) {
+                                        if (cover) cover->SetAlpha(a);
+                                    },
+                                    to, duration);
+    tween->SetDelay(delay).SetIgnoreTimeScale(true).SetTarget(cover.get());
+    tween->OnStart([onStart] {
+        if (onStart) onStart();
+    });
+    tween->OnComplete([self, cover, onComplete, deactivateAtEnd] {
+        if (self) self->fading_ = false;
+        if (deactivateAtEnd && cover) cover->gameObject()->SetActive(false);
+        if (onComplete) onComplete();
+    });
+    tween->OnKill([self] {
+        if (self) self->fading_ = false;
+    });
+}
+
+// ---- popups -----------------------------------------------------------------------------
+
+void UIManager::ShowVictoryPopup(int earnedMoney, Action onPopupClosed, bool immediate) {
+    auto& model = VictoryModel::Current();
+    if (isExplosionHappened) {
+        model.ExMoney.SetValue(model.ExMoney.Value() + 200);
+        isExplosionHappened = false;
+    }
+    const auto& gun = Controller::Gun::gun();
+    const int clip = gun ? gun->Clip : 0;
+    // The multi-kill bonus never takes coins away, whatever the clip holds.
+    model.OneShotMoney.SetValue(std::max(0, 100 * std::min(clip - 1, 3)));
+    model.EarnedMoney.SetValue(model.EarnedMoney.Value() + earnedMoney + model.HeadMoney.Value() +
+                               model.ExMoney.Value() + model.OneShotMoney.Value());
+    model.LevelComplete.SetValue(1000);
+    const auto victory = VictoryViewModel::Registered();
+    if (victory && victory->View()) {
+        if (const auto& text = victory->View()->totalKillCount)
+            text->SetText(std::to_string(victory->TotalDeadCount));
+        if (const auto& text = victory->View()->headShotCount)
+            text->SetText(std::to_string(victory->HeadShotCount));
+    }
+    model.Money.SetValue(isChestHit ? 400 : 150);
+    isChestHit = false;
+    model.Gold.SetValue(10);
+    model.CompletedInteraction = false;
+    model.closeAction = std::move(onPopupClosed);
+    model.InitializeAdStateTracking();
+    DelayedInvoke(immediate ? 4.0f : 3.5f, [] {
+        if (const auto& ui = UIManager::Instance()) ui->OpenVictory();
+    });
+}
+
+void UIManager::OpenVictory() {
+    if (showIntersVictoryScreen)
+        if (const auto& game = GameManager::Instance())
+            game->ShowInterstitial("VictoryScreenIntersShow");
+    if (const auto victory = VictoryViewModel::Registered()) {
+        victory->Open({});
+        if (victory->View())
+            if (const auto& content = victory->View()->contentRoot())
+                if (const auto source = content->GetComponent<engine::AudioSource>())
+                    if (const auto& audio = Managers::AudioManager::Instance())
+                        source->SetMute(audio->Muted());
+    } else {
+        engine::LogWarning("UIManager: no victory popup is registered.");
+    }
+    if (ResourceGet().Count() > 0) {
+        ResourceGet().Invoke(Managers::Resources_Enum::Money, 150);
+        ResourceGet().Invoke(Managers::Resources_Enum::Gold, 10);
+    }
+}
+
+void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
+    if (PlayerData::VibrationEnabled())
+        QuorvaleGames::VibrationModule::Vibrator::VibratePreset(
+            QuorvaleGames::VibrationModule::VibrationPreset::Error);
+    defeatClosed_ = onPopupClosed;
+    const auto defeat = Registered<DefeatViewModel>();
+    if (!defeat || !defeat->Initialized()) {
+        engine::LogWarning("UIManager: no defeat popup is registered.");
+        return;
+    }
+    defeat->Model().closeAction = std::move(onPopupClosed);
+    defeat->Model().InitializeAdState();
+    DelayedInvoke(1.0f, [defeat] {
+        if (!defeat) return;
+        defeat->Open({});
+        if (const auto& panels = DistanceGUIManager::distanceGUI(); panels && panels->DistancePanel)
+            panels->DistancePanel->SetActive(false);
+    });
+}
+
+void UIManager::ShowShopPopup(Action onClosed) {
+    shopClosed_ = std::move(onClosed);
+    engine::LogWarning("UIManager: no shop popup is registered.");
+}
+
+void UIManager::ShowShopOnTop() {
+    openOnTop = true;
+    ShowShopPopup([] {});
+    openOnTop = false;
+}
+
+void UIManager::ShowMap(Action onContinueClicked) {
+    mapContinue_ = std::move(onContinueClicked);
+    if (_mapView) {
+        _mapView->SetActive(true);
+        if (const auto map = _mapView->GetComponent<MapView>())
+            map->Initialize(PlayerData::LastPlayedLevel(), mapContinue_);
+    }
+    if (Adhaven::Banner().IsShowing()) Adhaven::Banner().Hide();
+    if (const auto& game = GameManager::Instance()) game->inGamePlay = false;
+}
+
+void UIManager::HideMap() {
+    if (_mapView) _mapView->SetActive(false);
+    if (const auto& director = Managers::CameraManager::Instance())
+        director->SetGameState(Managers::CameraManager::GameState::PlayerTPS);
+    if (const auto& registry = Bindmere::Core::UIModule::Instance())
+        if (const auto topBar = registry->Get<TopBarViewModel>()) topBar->Open({});
+}
+
+void UIManager::ShowRateUsPopup(Action onPopupClosed) {
+    ++rateUsShown_;
+    const auto rateUs = Registered<RateUsViewModel>();
+    if (!rateUs || !rateUs->Initialized()) {
+        // Without the rate-us screen the flow goes on as if it closed.
+        engine::LogInfo("UIManager: rate-us popup asked for.");
+        if (onPopupClosed) onPopupClosed();
+        return;
+    }
+    rateUs->Model().CloseAction = std::move(onPopupClosed);
+    rateUs->Open({});
+}
+
+void UIManager::ShowStartMenuPopup(Action onPopupClosed) {
+    if (const auto menu = Registered<StartMenuViewModel>()) menu->Open(std::move(onPopupClosed));
+}
+
+void UIManager::ShowSelectioPopup(Action onPopupClosed) {
+    if (const auto choice = Registered<SelectionViewModel>()) choice->Open(std::move(onPopupClosed));
+}
+void UIManager::MissionPopupOpen(Action onPopupClosed) { missionClosed_ = std::move(onPopupClosed); }
+void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
+    mapSettingsClosed_ = std::move(onPopupClosed);
+}
+
+void UIManager::DelayedInvoke(float delay, Action callback) {
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(Delay(delay, std::move(callback)));
+}
+
+engine::Routine UIManager::Delay(float seconds, Action callback) {
+    co_await engine::WaitRealtime(seconds);
+    if (callback) callback();
+}
+
+// ---- pause tracking ---------------------------------------------------------------------
+
+bool UIManager::IsPausingPopup(const ViewModelBase& viewModel) {
+    const ViewModelBase& model = viewModel;
+    return IsPausingName(engine::DynamicTypeName(typeid(model)));
+}
+
+void UIManager::OnViewModelActivated(ViewModelBase& viewModel) {
+    if (IsPausingPopup(viewModel)) {
+        const ViewModelBase& model = viewModel;
+        AddActivePopup(std::type_index(typeid(model)));
+        if (!openOnTop) {
+            if (currentViewModel && currentViewModel.get() != &viewModel)
+                currentViewModel->Close({});
+            currentViewModel = engine::RefTo(&viewModel);
+        }
+    }
+    if (!activePopups.empty())
+        if (const auto& game = GameManager::Instance()) game->Paused.SetValue(true);
+}
+
+void UIManager::OnViewModelDeactivated(ViewModelBase& viewModel) {
+    const ViewModelBase& model = viewModel;
+    RemoveActivePopup(std::type_index(typeid(model)));
+    if (activePopups.empty())
+        if (const auto& game = GameManager::Instance()) game->Paused.SetValue(false);
+}
+
 void UIManager::AddActivePopup(std::type_index popupType) {
     if (std::find(activePopups.begin(), activePopups.end(), popupType) != activePopups.end())
         return;
@@ -11,4 +358,18 @@ void UIManager::AddActivePopup(std::type_index popupType) {
 void UIManager::RemoveActivePopup(std::type_index popupType) {
     auto found = std::find(activePopups.begin(), activePopups.end(), popupType);
     if (found != activePopups.end()) activePopups.erase(found);
+}
+
+void UIManager::Describe(engine::Describer& d) {
+    d.Field("_fade", _fade)
+        .Field("_mapView", _mapView)
+        .Field("backgroundImage", backgroundImage)
+        .Field("characterImage", characterImage)
+        .Field("allCharacters", allCharacters)
+        .Field("defaultCharacter", defaultCharacter)
+        .Field("InGamePanel", InGamePanel)
+        .Field("TapToPlay", TapToPlay)
+        .Field("showIntersVictoryScreen", showIntersVictoryScreen)
+        .Field("isExplosionHappened", isExplosionHappened)
+        .Field("isChestHit", isChestHit);
 }

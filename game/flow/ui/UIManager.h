@@ -1,56 +1,133 @@
 #pragma once
-// The game scene's link between the game flow and the screens. For now it
-// keeps the list of open pausing popups (by run-time type, no duplicates),
-// from which AnyPopupActive follows; the screen framework's open and close
-// notifications feed it through AddActivePopup and RemoveActivePopup.
-// Main thread only.
+// The game scene's link between the game flow and the screens. It owns the
+// full-screen cover that hides the scene while a level is torn down and
+// loaded (with a random tip and the equipped character's picture), opens the
+// level-flow popups with what they need, shows and hides the map, and keeps
+// the list of open pausing popups (by run-time type, no duplicates) from
+// which the game manager's Paused follows: opening a pausing popup closes
+// the one that was current.
+//
+// One cover transition runs at a time: a FadeIn or FadeOut asked while one
+// is pending is dropped with a warning, so a second Retry or Continue press
+// cannot tear down and load a level twice. A FadeIn on an opaque cover (and
+// a FadeOut on a transparent one) runs its calls at once. Delays run in real
+// time on the manager's object. Main thread only.
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/screens/ViewModel.h"
 #include "foundation/utilities/SingletonBehaviour.h"
+#include "game/economy/CharacterData.h"
 #include "game/economy/items/Resources_Enum.h"
 
 class UIManager : public Utilities::SingletonBehaviour<UIManager> {
 public:
+    using Action = std::function<void()>;
+    using ViewModelBase = Bindmere::Core::ViewModelBase;
+
+    // ---- start ----
+    /// Once, from the game manager's start: screens, top bar, cover pictures.
+    void InitializeUi();
+    /// The cover's pictures for the equipped character.
+    void SetLoadingScreenImages();
+    /// The equipped character (saved "EQUİPPED_CHARACTER_DATA"), or none.
+    void LoadActiveCharacter();
+
+    // ---- cover ----
+    /// Covers the scene (after `delay` real seconds); `onComplete` when opaque.
+    void FadeIn(Action onStart, Action onComplete, float duration, float delay);
+    /// Reveals the scene over `duration` real seconds after `delay`.
+    void FadeOut(Action onStart, Action onComplete, float duration, float delay);
+    /// A cover transition has been asked for and has not finished.
+    [[nodiscard]] bool IsFading() const { return fading_; }
+
+    // ---- popups ----
+    /// Fills the victory tally and opens the popup 3.5 s (4 s when `immediate`) later.
+    void ShowVictoryPopup(int earnedMoney, Action onPopupClosed, bool immediate);
+    /// Opens the defeat popup 1 s later; `immediate` has no effect.
+    void ShowDefeatPopup(Action onPopupClosed, bool immediate);
+    void ShowShopPopup(Action onClosed);
+    void ShowShopOnTop();
+    /// Shows the level map; `onContinueClicked` is what the map's continue runs.
+    void ShowMap(Action onContinueClicked);
+    void HideMap();
+    void ShowRateUsPopup(Action onPopupClosed);
+    void ShowStartMenuPopup(Action onPopupClosed);
+    void ShowSelectioPopup(Action onPopupClosed);
+    void MissionPopupOpen(Action onPopupClosed);
+    void MapSettingsPopupOpen(Action onPopupClosed);
+    /// The map's continue as ShowMap received it (none before the first map).
+    [[nodiscard]] const Action& MapContinue() const { return mapContinue_; }
+    /// The defeat popup's close action as ShowDefeatPopup received it.
+    [[nodiscard]] const Action& DefeatClosed() const { return defeatClosed_; }
+    /// How often the rate-us popup has been asked for in this run.
+    [[nodiscard]] int RateUsShown() const { return rateUsShown_; }
+
+    /// Calls `callback` after `delay` seconds of real time.
+    void DelayedInvoke(float delay, Action callback);
+
+    // ---- pause tracking ----
     /// True while a pausing popup is open.
     [[nodiscard]] bool AnyPopupActive() const { return !activePopups.empty(); }
+    /// Whether `viewModel` pauses the game while open.
+    [[nodiscard]] static bool IsPausingPopup(const ViewModelBase& viewModel);
+    void OnViewModelActivated(ViewModelBase& viewModel);
+    void OnViewModelDeactivated(ViewModelBase& viewModel);
+    /// A pausing popup of this type started to open; a type already listed stays once.
+    void AddActivePopup(std::type_index popupType);
+    /// A popup of this type finished closing; nothing when it is not listed.
+    void RemoveActivePopup(std::type_index popupType);
 
     /// The victory popup's grant, applied by the resources manager.
     [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
         return Managers::StaticResourceEvent<UIManager>();
     }
 
-    /// A pausing popup of this type started to open; a type already listed stays once.
-    void AddActivePopup(std::type_index popupType);
-    /// A popup of this type finished closing; nothing when it is not listed.
-    void RemoveActivePopup(std::type_index popupType);
-
-    // ---- openers of the level-flow screens ----
-    /// Prepares the defeat popup and opens it 1 s (real time) later.
-    void ShowDefeat(std::function<void()> closeAction);
-    /// Opens the rate-us popup; `closeAction` runs once it has closed.
-    void ShowRateUs(std::function<void()> closeAction);
-    /// Opens the start menu (the first cover of a first session).
-    void ShowStartMenu();
-    /// Opens the path-choice popup.
-    void ShowSelectioPopup();
-    /// Shows the map; `onContinue` starts the next level.
-    void ShowMap(std::function<void()> onContinue);
-    void HideMap();
-    /// Covers the screen and runs `onComplete` once covered. Without a
-    /// cover in the scene both callbacks run at once.
-    void FadeIn(float duration, float delay, std::function<void()> onStart,
-                std::function<void()> onComplete);
-
+    void Awake() override;
+    void OnDestroy() override;
     void Describe(engine::Describer& d) override;
 
-    /// The map's object (with its MapView) and the in-level panel.
-    engine::Ref<engine::GameObject> map;
-    engine::Ref<engine::GameObject> inGamePanel;
+    // ---- data ----
+    /// The cover: opacity 0 (transparent) to 1 (opaque).
+    engine::Ref<engine::ui::CanvasGroup> _fade;
+    /// The level map's object (the map screen lives on it).
+    engine::Ref<engine::GameObject> _mapView;
+    engine::Ref<engine::ui::Image> backgroundImage;
+    engine::Ref<engine::ui::Image> characterImage;
+    std::vector<std::shared_ptr<Models::CharacterData>> allCharacters;
+    std::shared_ptr<Models::CharacterData> defaultCharacter;
+    std::shared_ptr<Models::CharacterData> activeCharacter;
+    engine::Ref<engine::GameObject> InGamePanel;
+    /// The pausing popup opened last (not on top); never cleared.
+    engine::Ref<ViewModelBase> currentViewModel;
+    std::vector<std::type_index> activePopups;
+    bool openOnTop = false;
+    bool showIntersVictoryScreen = false;
+    bool isExplosionHappened = false;
+    engine::Ref<engine::GameObject> TapToPlay;
+    bool isChestHit = false;
 
 private:
-    std::vector<std::type_index> activePopups;
+    static engine::Routine Delay(float seconds, Action callback);
+    void Fade(float to, float duration, float delay, Action onStart, Action onComplete,
+              bool deactivateAtEnd);
+    void OpenVictory();
+    void ShowDefaultCover();
+
+    Action mapContinue_;
+    // Close actions kept for the screens that open with them.
+    Action defeatClosed_;
+    Action shopClosed_;
+    Action missionClosed_;
+    Action mapSettingsClosed_;
+    int rateUsShown_ = 0;
+    bool fading_ = false;
 };

@@ -81,8 +81,10 @@ protected:
 
     /// A level list of one entry the retry and skip tests can count loads of.
     void OneLevelList() {
-        LevelManager::Instance()->levelList = {LevelList{1, "Test Level", 0,
-                                                         LevelBossType::NoBoss, "Levels/Missing"}};
+        LevelList entry;
+        entry.name = "Test Level";
+        entry.asset = "Levels/Missing";
+        LevelManager::Instance()->levelList = {entry};
     }
     [[nodiscard]] int LevelLoads() const { return logs.Count("Level loading: Test Level"); }
 
