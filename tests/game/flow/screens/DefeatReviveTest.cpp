@@ -34,13 +34,13 @@ protected:
         OneLevelList();
         map = Node("Map")->AddComponent<MapView>();
         map->gameObject()->SetActive(false);
-        UIManager::Instance()->map = map->gameObject();
+        UIManager::Instance()->_mapView = map->gameObject();
         (void)GameManager::Instance();
     }
 
     /// The game manager's defeat: the popup opens 1 s of real time later.
     void Lose() {
-        UIManager::Instance()->ShowDefeat({});
+        UIManager::Instance()->ShowDefeatPopup({}, false);
         StepSeconds(1.05);
         ASSERT_TRUE(defeat->View()->IsOpened());
     }
