@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/screens/ViewModel.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 #include "foundation/utilities/Countdown.h"
 
@@ -83,12 +84,13 @@ private:
     /// The game manager restarts the level; the popup closes with it.
     void Restart();
 
-    engine::Ref<DefeatViewModel> viewModel;
+    Screens::ViewModelLink<DefeatViewModel> viewModel;
     bool leaving_ = false;
 };
 
 class DefeatViewModel : public Bindmere::Core::ViewModel<DefeatView, DefeatModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Awake() override;
     void Bind() override;
     void Unbind() override;

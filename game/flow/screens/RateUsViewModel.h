@@ -17,6 +17,7 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "foundation/screens/ViewModel.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 #include "platform/review/StoreReview.h"
 
@@ -44,11 +45,12 @@ public:
     std::function<void()> CloseAction;
 
 private:
-    engine::Ref<RateUsViewModel> viewModel;
+    Screens::ViewModelLink<RateUsViewModel> viewModel;
 };
 
 class RateUsViewModel : public Bindmere::Core::ViewModel<RateUsView, RateUsModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Bind() override;
     void Unbind() override;
     /// Lights stars 1..value; at the threshold the review flow starts, at 5 the popup closes.
@@ -103,11 +105,12 @@ public:
     engine::Ref<engine::ui::RectTransform> bottomMenu;
 
 private:
-    engine::Ref<HardLevelViewModel> viewModel;
+    Screens::ViewModelLink<HardLevelViewModel> viewModel;
 };
 
 class HardLevelViewModel : public Bindmere::Core::ViewModel<HardLevelView, HardLevelModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Bind() override { Buttons(true); }
     void Unbind() override { Buttons(false); }
 

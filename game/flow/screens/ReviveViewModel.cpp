@@ -95,18 +95,18 @@ void ReviveModel::Revive(bool spendResource) {
     }
     const unsigned opening = opening_;
     auto* self = this;
-    auto vm = viewModel;
+    auto vm = viewModel;  // a weak link: a late answer after the popup is gone is dropped
     // The model lives as long as its view model; an answer for an earlier
     // opening (or after the popup was replaced) is dropped.
     game->ShowRewardedVideo(
         [vm, self, opening] {
-            if (!Waiting(vm, self, opening)) return;
+            if (!Waiting(vm.Get(), self, opening)) return;
             self->outcome_ = Outcome::Decided;
             self->SendRevive("Rewarded", true);
             self->Succeed();
         },
         [vm, self, opening] {
-            if (!Waiting(vm, self, opening)) return;
+            if (!Waiting(vm.Get(), self, opening)) return;
             self->VideoFailed();
         },
         "Review");

@@ -19,6 +19,7 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "foundation/screens/ViewModel.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 #include "game/economy/items/Resources_Enum.h"
 
@@ -72,13 +73,14 @@ private:
     [[nodiscard]] static bool Waiting(const engine::Ref<ReviveViewModel>& vm,
                                       const ReviveModel* model, unsigned opening);
 
-    engine::Ref<ReviveViewModel> viewModel;
+    Screens::ViewModelLink<ReviveViewModel> viewModel;
     Outcome outcome_ = Outcome::Open;
     unsigned opening_ = 0;  // numbers openings so a late video answer is dropped
 };
 
 class ReviveViewModel : public Bindmere::Core::ViewModel<ReviveView, ReviveModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Bind() override;
     void Unbind() override;
     void Update() override;

@@ -15,6 +15,7 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "foundation/screens/ViewModel.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 
 class LevelBehaviour;
@@ -53,12 +54,13 @@ private:
     /// Path 1 is side A (lane 0), path 2 side B (lane 1).
     void Choose(int path);
 
-    engine::Ref<SelectionViewModel> viewModel;
+    Screens::ViewModelLink<SelectionViewModel> viewModel;
     bool chosen_ = false;
 };
 
 class SelectionViewModel : public Bindmere::Core::ViewModel<SelectionView, SelectionModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Bind() override;
     void Unbind() override;
 

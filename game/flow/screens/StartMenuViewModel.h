@@ -6,6 +6,7 @@
 
 #include "engine/ui/Selectables.h"
 #include "foundation/screens/ViewModel.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 
 class StartMenuView : public Bindmere::Views::AnimatedView {
@@ -31,11 +32,12 @@ public:
     void StartGame();
 
 private:
-    engine::Ref<StartMenuViewModel> viewModel;
+    Screens::ViewModelLink<StartMenuViewModel> viewModel;
 };
 
 class StartMenuViewModel : public Bindmere::Core::ViewModel<StartMenuView, StartMenuModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Bind() override { Buttons(true); }
     void Unbind() override { Buttons(false); }
 

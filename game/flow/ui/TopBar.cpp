@@ -186,7 +186,9 @@ void TopBarViewModel::Awake() {
     // asks for it when a change arrives rather than at creation.
     if (!subscribedToResources_) {
         Managers::ResourcesManager::ResourceUpgraded() +=
-            [self = engine::RefTo(this)](Resources_Enum kind, int value) {
+            [link = Screens::ViewModelLink<TopBarViewModel>(engine::RefTo(this))](
+                Resources_Enum kind, int value) {
+                const auto self = link.Get();
                 if (self && self->Initialized()) self->Model().ResourceUpgradeValues(kind, value);
             };
         subscribedToResources_ = true;

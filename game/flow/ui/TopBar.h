@@ -29,6 +29,7 @@
 #include "foundation/screens/Views.h"
 #include "foundation/utilities/NumberAnimator.h"
 #include "game/economy/items/Resources_Enum.h"
+#include "game/flow/screens/ScreenEvents.h"
 
 class TopBarView : public Bindmere::Views::SimpleView {
 public:
@@ -124,13 +125,14 @@ public:
 private:
     void SetCounters(bool reportUnknown);
 
-    engine::Ref<TopBarViewModel> _viewModel;
+    Screens::ViewModelLink<TopBarViewModel> _viewModel;
     float lowHealthRatio = 0.0f;
     float sinValue = 0.0f;
 };
 
 class TopBarViewModel : public Bindmere::Core::ViewModel<TopBarView, TopBarModel> {
 public:
+    void OnDestroy() override { Screens::UnbindIfOpen(*this); }
     void Awake() override;
     void Update() override;
     void Bind() override;
