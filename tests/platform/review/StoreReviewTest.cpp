@@ -79,9 +79,10 @@ TEST_F(StoreReviewTest, InformationTheServiceNeverHandedOutIsAnInvalidRequest) {
 TEST_F(StoreReviewTest, AServiceThatNeverAnswersLeavesTheFlowWaiting) {
     SetDeviceProfile(R"({"sdk": {"storeReview": {"neverAnswer": true}}})");
     Launch();
-    engine::Timing::RunRoutine(Flow(&codes));
+    const auto waiting = engine::Timing::RunRoutine(Flow(&codes));
     StepSeconds(30);
     EXPECT_TRUE(codes.empty());
+    engine::Timing::Kill(waiting);  // a caller gives up on an answer that never comes
 }
 
 }  // namespace

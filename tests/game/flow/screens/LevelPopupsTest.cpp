@@ -143,9 +143,8 @@ TEST_F(RateUsTest, FiveStarsCloseAtOnceAndACompletedReviewIsRemembered) {
 
 class RateUsReviewErrorTest : public RateUsTest {
 protected:
-    void SetUp() override {
-        SetDeviceProfile(R"({"sdk": {"storeReview": {"launchError": "ErrorLaunchingFlow"}}})");
-        RateUsTest::SetUp();
+    [[nodiscard]] const char* Profile() const override {
+        return R"({"sdk": {"storeReview": {"launchError": "ErrorLaunchingFlow"}}})";
     }
 };
 

@@ -19,25 +19,25 @@ namespace {
 
 constexpr int kSlots = 10;
 
-std::vector<MapLevelEntry> TestList() {
-    std::ifstream in(testing_support::EngineTest::TestData("flow/map_levels.json"));
-    const auto j = nlohmann::json::parse(in);
-    std::vector<MapLevelEntry> entries;
-    for (const auto& e : j["levels"]) {
-        MapLevelEntry entry;
-        entry.order = e["order"].get<int>();
-        entry.mapBackgroundIndex = e["mapBackgroundIndex"].get<int>();
-        const std::string boss = e["bossType"].get<std::string>();
-        entry.bossType = boss == "Boss"       ? LevelBossType::Boss
-                         : boss == "MiniBoss" ? LevelBossType::MiniBoss
-                                              : LevelBossType::NoBoss;
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
 class MapViewTest : public ScreensTest {
 protected:
+    static std::vector<MapLevelEntry> TestList() {
+        std::ifstream in(testing_support::EngineTest::TestData("flow/map_levels.json"));
+        const auto j = nlohmann::json::parse(in);
+        std::vector<MapLevelEntry> entries;
+        for (const auto& e : j["levels"]) {
+            MapLevelEntry entry;
+            entry.order = e["order"].get<int>();
+            entry.mapBackgroundIndex = e["mapBackgroundIndex"].get<int>();
+            const std::string boss = e["bossType"].get<std::string>();
+            entry.bossType = boss == "Boss"       ? LevelBossType::Boss
+                             : boss == "MiniBoss" ? LevelBossType::MiniBoss
+                                                  : LevelBossType::NoBoss;
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+
     void SetUp() override {
         ScreensTest::SetUp();
         defeat = AddScreen<DefeatViewModel, DefeatView>("Defeat");

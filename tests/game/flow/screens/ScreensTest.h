@@ -26,11 +26,15 @@ class ScreensTest : public ads_test::AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
+        if (const char* profile = Profile()) SetDeviceProfile(profile);
         LaunchAds();
         ASSERT_EQ(*StartAds(), ads_test::InitializationResult::Initialized);
         root = engine::GameObject::Create("Screens");
         root->AddComponent<engine::ui::Canvas>();
     }
+
+    /// A device profile for the launch, or none.
+    [[nodiscard]] virtual const char* Profile() const { return nullptr; }
 
     // ---- widgets ----
     engine::Ref<engine::GameObject> Node(const std::string& name,
