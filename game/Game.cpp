@@ -8,6 +8,7 @@
 #include "game/economy/items/ItemData.h"
 #include "game/economy/items/ItemManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
@@ -22,10 +23,12 @@
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/CountDownManager.h"
 #include "game/flow/ui/DistanceGUIManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TargetItemElement.h"
 #include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/Widgets.h"
 #include "platform/localisation/StringTable.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -68,6 +71,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Models::CoinItem>();
     types.Register<Equipment::EquipmentData>();
     types.Register<Managers::ResourcesManager>();
+    types.Register<Managers::ResourcesView>();
+    types.Register<Managers::ResourcesViewModel>();
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
@@ -89,6 +94,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<GamblingController>();
     types.Register<LocalizationManager>();
     types.Register<TipManager>();
+    types.Register<CountDownManager>();
+    types.Register<ButtonAudio>();
+    types.Register<ButtonAdvanced>();
+    types.Register<TopTextView>();
+    types.Register<Controls::SlideLoadingControl>();
     types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();

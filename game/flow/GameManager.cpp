@@ -402,7 +402,6 @@ void GameManager::ResetDirector() {
 
 void GameManager::RetryGame() {
     const auto& ui = UIManager::Instance();
-    if (ui && ui->IsFading()) return;  // a second press while the first is covering
     ResetDirector();
     if (const auto& player = Controller::PlayerController::Instance()) player->isGunControl = false;
     VictoryModel::Current().PointUpdate();
@@ -440,7 +439,7 @@ void GameManager::TransitionToNextLevel(bool /*mapButton*/) {
     if (!ui) return;
     const auto onContinue = [] {
         const auto& manager = UIManager::Instance();
-        if (!manager || manager->IsFading()) return;  // a second press while covering
+        if (!manager) return;
         manager->FadeIn({},
                         [] {
                             if (const auto& covered = UIManager::Instance()) covered->HideMap();

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -106,7 +107,7 @@ const LevelList* LevelManager::ChooseEntry() const {
 
 void LevelManager::LoadLevel() {
     if (CurrentLevel) DisposeLevel();
-    const auto& player = Controller::PlayerController::Instance();
+    ClearLevelTally();
     if (const auto& markers = Controller::CoverPathController::Instance()) markers->ClearPaths();
     if (const auto view = TopBarViewModel::FindView()) {
         ShowHud(view->fpsOpenButton, false);
@@ -125,7 +126,15 @@ void LevelManager::LoadLevel() {
     levelHandle_->Completed +=
         engine::Bind<void(engine::AddressableOperation&)>(this, &LevelManager::OnLevelInstantiated);
     if (const auto& ui = UIManager::Instance()) ui->SetLoadingScreenImages();
-    (void)player;
+}
+
+void LevelManager::ClearLevelTally() {
+    // A lost or skipped attempt's drops and bonuses never count at a later victory.
+    VictoryModel::Current().PointUpdate();
+    if (const auto& ui = UIManager::Instance()) {
+        ui->isChestHit = false;
+        ui->isExplosionHappened = false;
+    }
 }
 
 void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {

@@ -90,9 +90,10 @@ public:
 
 private:
     void OnLevelInstantiated(engine::AddressableOperation& op);
+    /// Clears the victory tally and the bonus flags before a level loads.
+    void ClearLevelTally();
     void FramePathChoice();
     void PreparePlayer();
-    void PrepareTopBar();
     void Reveal();
     void ForwardCompleted(const LevelFinishedArgs& args);
     void StopForwarding();

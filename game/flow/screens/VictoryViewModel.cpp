@@ -50,7 +50,12 @@ void VictoryViewModel::StartDelay(float delay, std::function<void()> action) {
 
 // ---- bind -------------------------------------------------------------------------------
 
+void VictoryViewModel::OnDestroy() {
+    if (bound_) Unbind();
+}
+
 void VictoryViewModel::Bind() {
+    bound_ = true;
     auto& model = Model();
     auto& view = *View();
     GamblingController::SpinRewardChanged() +=
@@ -233,6 +238,7 @@ void VictoryViewModel::OnCanWatchAdInitializedOrChanged(bool, bool value) {
 // ---- unbind -----------------------------------------------------------------------------
 
 void VictoryViewModel::Unbind() {
+    bound_ = false;
     auto& model = Model();
     auto& view = *View();
     if (view.continueButton)

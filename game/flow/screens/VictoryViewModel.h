@@ -64,6 +64,8 @@ public:
 
     void Bind() override;
     void Unbind() override;
+    /// A popup still open when the scene goes lets go of the shared tally.
+    void OnDestroy() override;
 
     /// The seconds before Continue shows.
     [[nodiscard]] float continueButtonDelay() const { return 1.75f; }
@@ -98,4 +100,5 @@ private:
     engine::Routine RevealContinueAfter(float seconds, bool unsubscribeAfter);
 
     std::vector<Counter> counters_;
+    bool bound_ = false;
 };

@@ -25,8 +25,10 @@ std::optional<std::string> LocalizationManager::GetLocalizationString(
         return std::optional<std::string>(std::string());
     };
     if (!mtable) return fail("no string table");
-    const auto* language =
-        mtable->Language(QuorvaleGames::Localization::Linguara::ActiveLanguageCode());
+    // Before the localisation module has chosen a language, the table's first one stands.
+    const std::string& code = QuorvaleGames::Localization::Linguara::ActiveLanguageCode();
+    const auto* language = code.empty() ? (mtable->languages.empty() ? nullptr : &mtable->languages[0])
+                                        : mtable->Language(code);
     if (!language) return fail("no table for the current language");
     for (const auto& entry : mtable->shared) {
         if (culture.ToLower(Trim(entry.key)) != wanted) continue;

@@ -1,6 +1,7 @@
 #include "game/flow/ui/UIManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Exceptions.h"
@@ -131,10 +132,7 @@ void UIManager::ShowDefaultCover() {
 // ---- cover ------------------------------------------------------------------------------
 
 void UIManager::FadeIn(Action onStart, Action onComplete, float /*duration*/, float delay) {
-    if (fading_) {
-        engine::LogWarning("UIManager: the cover is already moving; FadeIn ignored.");
-        return;
-    }
+    if (!SettleRunningFade(true)) return;
     if (!_fade || _fade->alpha() >= 1.0f) {
         // Already covered: go on at once, so no chained step stalls.
         if (onStart) onStart();
@@ -147,10 +145,7 @@ void UIManager::FadeIn(Action onStart, Action onComplete, float /*duration*/, fl
 }
 
 void UIManager::FadeOut(Action onStart, Action onComplete, float duration, float delay) {
-    if (fading_) {
-        engine::LogWarning("UIManager: the cover is already moving; FadeOut ignored.");
-        return;
-    }
+    if (!SettleRunningFade(false)) return;
     if (!_fade || _fade->alpha() <= 0.0f) {
         if (onStart) onStart();
         if (onComplete) onComplete();
@@ -159,9 +154,25 @@ void UIManager::FadeOut(Action onStart, Action onComplete, float duration, float
     Fade(0.0f, duration, delay, std::move(onStart), std::move(onComplete), true);
 }
 
+bool UIManager::SettleRunningFade(bool covering) {
+    if (!fading_) return true;
+    if (fadingIn_ == covering) {
+        // The same transition again (a second Retry or Continue press): once is enough.
+        engine::LogWarning(std::string("UIManager: the cover is already ") +
+                           (covering ? "covering; FadeIn" : "revealing; FadeOut") + " ignored.");
+        return false;
+    }
+    // The other way (a retry during the reveal): the running fade ends at once, calls and all.
+    if (const auto running = fadeTween_.lock()) running->Complete();
+    fading_ = false;
+    return true;
+}
+
 void UIManager::Fade(float to, float duration, float delay, Action onStart, Action onComplete,
                      bool deactivateAtEnd) {
     fading_ = true;
+    fadingIn_ = to >= 1.0f;
+    const unsigned fade = ++fadeNumber_;
     auto cover = _fade;
     auto self = engine::RefTo(this);
     auto tween = engine::Tweens::To([cover] { return cover ? cover->alpha() : 0.0f; },
@@ -170,17 +181,25 @@ void UIManager::Fade(float to, float duration, float delay, Action onStart, Acti
                                     },
                                     to, duration);
     tween->SetDelay(delay).SetIgnoreTimeScale(true).SetTarget(cover.get());
-    tween->OnStart([onStart] {
-        if (onStart) onStart();
-    });
-    tween->OnComplete([self, cover, onComplete, deactivateAtEnd] {
-        if (self) self->fading_ = false;
+    // The start call runs once, also when the fade is completed before its delay is out.
+    auto start = std::make_shared<Action>(std::move(onStart));
+    const auto runStart = [start] {
+        if (*start) std::exchange(*start, Action{})();
+    };
+    tween->OnStart(runStart);
+    // A fade ends once: completed, or killed (its cover gone) before that. The
+    // kill that follows a completion must not end the fade the completion started.
+    const auto ended = [self, fade] {
+        if (self && self->fadeNumber_ == fade) self->fading_ = false;
+    };
+    tween->OnComplete([ended, runStart, cover, onComplete, deactivateAtEnd] {
+        runStart();
+        ended();
         if (deactivateAtEnd && cover) cover->gameObject()->SetActive(false);
         if (onComplete) onComplete();
     });
-    tween->OnKill([self] {
-        if (self) self->fading_ = false;
-    });
+    tween->OnKill(ended);
+    fadeTween_ = tween;
 }
 
 // ---- popups -----------------------------------------------------------------------------

@@ -7,10 +7,11 @@
 // which the game manager's Paused follows: opening a pausing popup closes
 // the one that was current.
 //
-// One cover transition runs at a time: a FadeIn or FadeOut asked while one
-// is pending is dropped with a warning, so a second Retry or Continue press
-// cannot tear down and load a level twice. A FadeIn on an opaque cover (and
-// a FadeOut on a transparent one) runs its calls at once. Delays run in real
+// One cover transition runs at a time: a FadeIn asked while one is pending
+// (or a FadeOut while one is pending) is dropped with a warning, so a second
+// Retry or Continue press cannot tear down and load a level twice; one asked
+// the other way completes the running one first. A FadeIn on an opaque cover
+// (and a FadeOut on a transparent one) runs its calls at once. Delays run in real
 // time on the manager's object. Main thread only.
 
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/screens/ViewModel.h"
@@ -117,6 +119,9 @@ public:
 
 private:
     static engine::Routine Delay(float seconds, Action callback);
+    /// Lets a new fade start: false when the same transition already runs; a
+    /// fade the other way is completed first.
+    bool SettleRunningFade(bool covering);
     void Fade(float to, float duration, float delay, Action onStart, Action onComplete,
               bool deactivateAtEnd);
     void OpenVictory();
@@ -130,4 +135,7 @@ private:
     Action mapSettingsClosed_;
     int rateUsShown_ = 0;
     bool fading_ = false;
+    bool fadingIn_ = false;
+    std::weak_ptr<engine::Tween> fadeTween_;
+    unsigned fadeNumber_ = 0;  // numbers fades so a finished one cannot end the next
 };

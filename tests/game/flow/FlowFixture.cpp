@@ -1,0 +1,116 @@
+#include "FlowFixture.h"
+
+#include "engine/core/Time.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/UIManager.h"
+#include "foundation/storage/Packrill.h"
+#include "services/liveops/analytics/Countwise.h"
+
+namespace flow_testing {
+
+using QuorvaleGames::CountwiseModule::Countwise;
+
+void RecordingAnalytics::SendCustom(const std::string& name, const Optional& p) {
+    cloud.push_back({"custom", name, p});
+}
+void RecordingAnalytics::SendLevelStart(const std::string& name, const Optional& p) {
+    cloud.push_back({"start", name, p});
+}
+void RecordingAnalytics::SendLevelEnd(const std::string& name, bool success, const Optional& p) {
+    cloud.push_back({"end", name, p, success});
+}
+void RecordingAnalytics::WhenServiceReady(QuorvaleGames::Rigwright::ResultCallback callback) {
+    if (callback) callback(QuorvaleGames::Rigwright::InitializationResult::Initialized);
+}
+
+std::vector<std::string> RecordingAnalytics::CloudNames() const {
+    std::vector<std::string> names;
+    for (const auto& sent : cloud) {
+        std::string name = sent.kind + ":" + sent.name;
+        if (sent.kind == "end") name += sent.success ? ":true" : ":false";
+        names.push_back(name);
+    }
+    return names;
+}
+
+void FlowTest::StartFlow() {
+    LoadScene();
+    InitializeGame();
+}
+
+void FlowTest::LoadScene() {
+    StartGame(false);
+    // The inventory starts in the start-up chain, which these tests skip.
+    QuorvaleGames::PackrillModule::Packrill::Instance().Initialize();
+    Countwise::RegisterService(analytics);
+    Countwise::RegisterService(attribution);
+    LevelManager::LevelLoaded() += [this] { ++levelsLoaded_; };
+}
+
+void FlowTest::InitializeGame() {
+    const int before = levelsLoaded_;
+    GameManager::Instance()->InitializeGame();
+    ASSERT_TRUE(StepRealUntil([this, before] { return levelsLoaded_ == before + 1; }, 5.0));
+}
+
+void FlowTest::StepRealSeconds(double seconds) {
+    const double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+    while (engine::Time::realtimeSinceStartupAsDouble() < end - 1e-6) Step();
+}
+
+bool FlowTest::StepRealUntil(const std::function<bool()>& done, double seconds) {
+    const double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+    while (engine::Time::realtimeSinceStartupAsDouble() < end) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+bool FlowTest::VictoryOpen() const {
+    const auto victory = VictoryViewModel::Registered();
+    if (!victory || !victory->View() || !victory->View()->IsOpened()) return false;
+    const auto& button = victory->View()->continueButton;
+    return button && button->gameObject()->activeSelf();
+}
+
+void FlowTest::WinAndWaitForVictory() {
+    const auto& levels = LevelManager::Instance();
+    ASSERT_TRUE(levels->CurrentLevel);
+    levels->CurrentLevel->LevelSuccess();
+    ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0));
+}
+
+void FlowTest::ContinueToMap() {
+    VictoryModel::Current().Continue();
+    ASSERT_TRUE(StepRealUntil(
+        [] {
+            const auto& ui = UIManager::Instance();
+            return ui->MapContinue() && ui->_mapView->activeSelf() && !ui->IsFading();
+        },
+        5.0));
+}
+
+void FlowTest::MapContinueToNextLevel() {
+    const int before = levelsLoaded_;
+    UIManager::Instance()->MapContinue()();
+    ASSERT_TRUE(StepRealUntil([this, before] { return levelsLoaded_ == before + 1; }, 5.0));
+}
+
+void FlowTest::PlayWonLevel() {
+    WinAndWaitForVictory();
+    ContinueToMap();
+    MapContinueToNextLevel();
+}
+
+void FlowTest::LoseAndRetry() {
+    const int before = levelsLoaded_;
+    LevelManager::Instance()->CurrentLevel->LevelFail("Player_Died");
+    StepRealSeconds(1.2);  // the defeat opener's wait
+    GameManager::Instance()->RetryGame();
+    ASSERT_TRUE(StepRealUntil([this, before] { return levelsLoaded_ == before + 1; }, 5.0));
+}
+
+}  // namespace flow_testing
