@@ -12,10 +12,21 @@
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/GamblingController.h"
+#include "game/economy/rewards/LootBoxManager.h"
+#include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/MapView.h"
+#include "game/flow/screens/RateUsViewModel.h"
+#include "game/flow/screens/ReviveViewModel.h"
+#include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/CountDownManager.h"
+#include "game/flow/ui/DistanceGUIManager.h"
 #include "game/flow/ui/LocalizationManager.h"
+#include "game/flow/ui/TargetItemElement.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/Widgets.h"
 #include "platform/localisation/StringTable.h"
@@ -96,6 +107,26 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<platform::localisation::StringTable>();
     types.Register<TopBarView>();
     types.Register<TopBarViewModel>();
+    types.Register<TargetItemElement>();
+    types.Register<DistanceGUIManager>();
+    types.Register<ReviveView>();
+    types.Register<ReviveViewModel>();
+    types.Register<DefeatView>();
+    types.Register<DefeatViewModel>();
+    types.Register<StartMenuView>();
+    types.Register<StartMenuViewModel>();
+    types.Register<SelectionView>();
+    types.Register<SelectionViewModel>();
+    types.Register<RateUsView>();
+    types.Register<RateUsViewModel>();
+    types.Register<RateUsReviewController>();
+    types.Register<HardLevelView>();
+    types.Register<HardLevelViewModel>();
+    types.Register<LevelPinView>();
+    types.Register<MapView>();
+    types.Register<AchievementManager>();
+    types.Register<SnipersLuckManager>();
+    types.Register<LootBoxManager>();
     // The player on rails.
     types.Register<Controller::PlayerController>();
     types.Register<Controller::AnimationController>();

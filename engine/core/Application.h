@@ -7,7 +7,6 @@
 
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Event.h"
-#include "engine/math/Rect.h"
 
 namespace engine {
 
@@ -29,11 +28,6 @@ public:
     [[nodiscard]] static int vSyncCount();
     static void SetVSyncCount(int count);
     [[nodiscard]] static int displayRefreshRate();
-    /// The screen's dots per inch.
-    [[nodiscard]] static float screenDpi();
-    /// The part of the screen clear of notches and bars, in pixels (y from
-    /// the bottom edge); the whole screen unless the profile narrows it.
-    [[nodiscard]] static Rect safeArea();
     [[nodiscard]] static NetworkReachability internetReachability();
     [[nodiscard]] static std::string systemLanguage();
     /// Asks the engine to quit after the current frame.

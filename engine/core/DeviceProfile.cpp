@@ -171,21 +171,29 @@ void ReadBackgroundList(const ProfileReader& in, const json& j, std::vector<Back
                      [](const auto& a, const auto& b) { return a.at < b.at; });
 }
 
+/// "safeArea": {"x", "y", "width", "height"} in pixels; a rectangle that does
+/// not fit on the screen is refused as a whole and the whole screen stays safe.
 void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
-    const auto it = j.find("safeArea");
-    if (it == j.end()) return;
-    if (!it->is_object()) {
-        in.Refuse("safeArea", "an object of \"x\", \"y\", \"width\" and \"height\" in pixels");
+    const auto area = j.find("safeArea");
+    if (area == j.end()) return;
+    if (!area->is_object()) {
+        in.Refuse("safeArea", "an object with x, y, width and height");
         return;
     }
-    const auto take = [&](const char* key, float& out) {
-        if (const auto v = it->find(key); v != it->end())
-            in.Read(*v, std::string("safeArea.") + key, out);
-    };
-    take("x", p.safeAreaX);
-    take("y", p.safeAreaY);
-    take("width", p.safeAreaWidth);
-    take("height", p.safeAreaHeight);
+    int x = 0, y = 0, width = p.screenWidth, height = p.screenHeight;
+    in.Take(*area, "x", x);
+    in.Take(*area, "y", y);
+    in.Take(*area, "width", width);
+    in.Take(*area, "height", height);
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > p.screenWidth ||
+        y + height > p.screenHeight) {
+        in.Refuse("safeArea", "a rectangle inside the screen");
+        return;
+    }
+    p.safeAreaX = x;
+    p.safeAreaY = y;
+    p.safeAreaWidth = width;
+    p.safeAreaHeight = height;
 }
 
 }  // namespace

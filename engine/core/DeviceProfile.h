@@ -58,9 +58,9 @@ struct DeviceProfile {
     int displayRefreshRate = 60;
     int screenWidth = 1080, screenHeight = 2340;
     float dpi = 420;
-    /// The screen's safe area in pixels ("safeArea": {"x", "y", "width",
-    /// "height"}); width or height 0: the whole screen.
-    float safeAreaX = 0, safeAreaY = 0, safeAreaWidth = 0, safeAreaHeight = 0;
+    /// The screen's safe area in pixels from the bottom-left corner (x, y,
+    /// width, height); a width or height below 0 means the whole screen.
+    int safeAreaX = 0, safeAreaY = 0, safeAreaWidth = -1, safeAreaHeight = -1;
     std::string systemLanguage = "English";
     std::string culture = "en-US";
     std::string region = "US";

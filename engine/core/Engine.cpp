@@ -582,15 +582,6 @@ void Application::SetVSyncCount(int count) {
 int Application::displayRefreshRate() {
     return Engine::Get().Device().displayRefreshRate;
 }
-float Application::screenDpi() {
-    return Engine::Get().Device().dpi;
-}
-Rect Application::safeArea() {
-    const auto& d = Engine::Get().Device();
-    if (d.safeAreaWidth <= 0 || d.safeAreaHeight <= 0)
-        return {0, 0, static_cast<float>(d.screenWidth), static_cast<float>(d.screenHeight)};
-    return {d.safeAreaX, d.safeAreaY, d.safeAreaWidth, d.safeAreaHeight};
-}
 NetworkReachability Application::internetReachability() {
     return Engine::Get().Device().ReachabilityAt(Clock().realtime);
 }

@@ -18,6 +18,10 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Register<ui::Slider>();
     types.Register<ui::Sprite>();
     types.Register<ui::Font>();
+    types.Register<ui::ScrollRect>();
+    types.Register<ui::HorizontalLayoutGroup>();
+    types.Register<ui::VerticalLayoutGroup>();
+    types.Register<ui::GridLayoutGroup>();
 }
 
 void InstallUi(Engine& engine) {

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] const engine::Ref<TView>& View() const { return view_; }
     /// Editor data: the screen's view.
     void SetView(engine::Ref<TView> view) { view_ = std::move(view); }
+    /// Whether Initialize() has made a model yet.
+    [[nodiscard]] bool Initialized() const { return model_ != nullptr; }
     /// The model made by the last Initialize(); throws before the first.
     [[nodiscard]] TModel& Model() const {
         if (!model_)

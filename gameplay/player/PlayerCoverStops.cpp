@@ -8,6 +8,7 @@
 #include "foundation/utilities/ObjectPool.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ui/UIManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -62,6 +63,7 @@ void PlayerController::CoverStopAnim(float /*pauseTime*/, const std::string& sto
         transform().SetRotation(engine::Quaternion::identity());
         PlayTrigger("Stop");
         if (playerPath) playerPath->Stop();
+        if (const auto& ui = UIManager::Instance()) ui->ShowStartMenuPopup({});
         return;
     }
     startAnimString = starAnim;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Timing.h"
@@ -256,7 +257,7 @@ void MediationSdk::DestroyAdView(AdViewKind kind, const std::string& adUnitId) {
 }
 
 float MediationSdk::ScreenDensity() {
-    return engine::Application::screenDpi() / 160.0f;
+    return engine::Screen::dpi() / 160.0f;
 }
 
 float MediationSdk::AdaptiveBannerHeight(float width) {

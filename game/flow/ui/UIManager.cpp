@@ -12,8 +12,14 @@
 #include "foundation/screens/UIModule.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/MapView.h"
+#include "game/flow/screens/RateUsViewModel.h"
+#include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/DistanceGUIManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -45,6 +51,12 @@ bool IsPausingName(const std::string& name) {
                                 "ReviveViewModel"})
         if (name == pausing) return true;
     return false;
+}
+
+template <class TViewModel>
+engine::Ref<TViewModel> Registered() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    return registry ? registry->Get<TViewModel>() : engine::Ref<TViewModel>();
 }
 
 }  // namespace
@@ -247,9 +259,20 @@ void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
     if (PlayerData::VibrationEnabled())
         QuorvaleGames::VibrationModule::Vibrator::VibratePreset(
             QuorvaleGames::VibrationModule::VibrationPreset::Error);
-    // The defeat screen takes its close action and opens itself when it is registered.
-    defeatClosed_ = std::move(onPopupClosed);
-    DelayedInvoke(1.0f, [] { engine::LogInfo("UIManager: defeat popup due."); });
+    defeatClosed_ = onPopupClosed;
+    const auto defeat = Registered<DefeatViewModel>();
+    if (!defeat || !defeat->Initialized()) {
+        engine::LogWarning("UIManager: no defeat popup is registered.");
+        return;
+    }
+    defeat->Model().closeAction = std::move(onPopupClosed);
+    defeat->Model().InitializeAdState();
+    DelayedInvoke(1.0f, [defeat] {
+        if (!defeat) return;
+        defeat->Open({});
+        if (const auto& panels = DistanceGUIManager::distanceGUI(); panels && panels->DistancePanel)
+            panels->DistancePanel->SetActive(false);
+    });
 }
 
 void UIManager::ShowShopPopup(Action onClosed) {
@@ -265,7 +288,11 @@ void UIManager::ShowShopOnTop() {
 
 void UIManager::ShowMap(Action onContinueClicked) {
     mapContinue_ = std::move(onContinueClicked);
-    if (_mapView) _mapView->SetActive(true);
+    if (_mapView) {
+        _mapView->SetActive(true);
+        if (const auto map = _mapView->GetComponent<MapView>())
+            map->Initialize(PlayerData::LastPlayedLevel(), mapContinue_);
+    }
     if (Adhaven::Banner().IsShowing()) Adhaven::Banner().Hide();
     if (const auto& game = GameManager::Instance()) game->inGamePlay = false;
 }
@@ -280,13 +307,24 @@ void UIManager::HideMap() {
 
 void UIManager::ShowRateUsPopup(Action onPopupClosed) {
     ++rateUsShown_;
-    // Until the rate-us screen is registered the flow goes on as if it closed.
-    engine::LogInfo("UIManager: rate-us popup asked for.");
-    if (onPopupClosed) onPopupClosed();
+    const auto rateUs = Registered<RateUsViewModel>();
+    if (!rateUs || !rateUs->Initialized()) {
+        // Without the rate-us screen the flow goes on as if it closed.
+        engine::LogInfo("UIManager: rate-us popup asked for.");
+        if (onPopupClosed) onPopupClosed();
+        return;
+    }
+    rateUs->Model().CloseAction = std::move(onPopupClosed);
+    rateUs->Open({});
 }
 
-void UIManager::ShowStartMenuPopup(Action) {}
-void UIManager::ShowSelectioPopup(Action) {}
+void UIManager::ShowStartMenuPopup(Action onPopupClosed) {
+    if (const auto menu = Registered<StartMenuViewModel>()) menu->Open(std::move(onPopupClosed));
+}
+
+void UIManager::ShowSelectioPopup(Action onPopupClosed) {
+    if (const auto choice = Registered<SelectionViewModel>()) choice->Open(std::move(onPopupClosed));
+}
 void UIManager::MissionPopupOpen(Action onPopupClosed) { missionClosed_ = std::move(onPopupClosed); }
 void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
     mapSettingsClosed_ = std::move(onPopupClosed);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
@@ -43,7 +44,7 @@ void CreateAndPlaceBanner(const std::string& id, const ApplovinMediationServiceC
     } else {
         // x is always 0 and y counts from the top: the safe area's origin is not used.
         const float density = MediationSdk::ScreenDensity();
-        const auto safeArea = engine::Application::safeArea();
+        const auto safeArea = engine::Screen::safeArea();
         const float width = safeArea.width / density;
         float y = 0;
         if (TopRow(position))
