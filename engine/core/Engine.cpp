@@ -99,6 +99,17 @@ struct Engine::Impl {
         std::shared_ptr<Object> target;
     };
     std::vector<Delayed> delayedDestroys;
+    // Objects destroyed since the frame began: the call that destroyed them
+    // may still be running on them, so they are let go when the next one begins.
+    std::vector<std::shared_ptr<Object>> destroyed;
+
+    void FreeDestroyed() {
+        while (!destroyed.empty()) {  // a destructor may destroy more
+            auto batch = std::move(destroyed);
+            destroyed.clear();
+            batch.clear();
+        }
+    }
     struct Invocation {
         std::weak_ptr<Component> target;
         std::string method;
@@ -197,6 +208,7 @@ void Engine::Shutdown() {
     running->Quit();
     // Keep the instance reachable while its objects are torn down.
     running->scenes_->UnloadAll();
+    running->impl_->FreeDestroyed();
     Preferences::Close();
     Resources::Clear();
     running.reset();
@@ -227,6 +239,7 @@ void Engine::Step(double realDelta) {
     while (impl_->nextBackgroundSpell < spells.size() &&
            spells[impl_->nextBackgroundSpell].at <= Clock().realtime)
         RunBackgroundSpell(spells[impl_->nextBackgroundSpell++].seconds);
+    impl_->FreeDestroyed();
     auto& clock = Clock();
     clock.BeginFrame(options_.virtualClock ? 1.0 / 60.0 : realDelta);
     DrainPostQueue();
@@ -388,6 +401,16 @@ void Engine::RunDeferredDestroys() {
     }
 }
 
+namespace {
+/// What a destroyed component lets go of, so that destroyed objects that
+/// referred to each other (or to themselves) are freed: every described
+/// reference to a scene object or component (assets stay). Its plain members
+/// keep their values. Whether or not it ever woke.
+void ReleaseReferences(Component& c) {
+    Guarded([&] { ClearReferences(DescribeOf(c)); });
+}
+}  // namespace
+
 void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     if (!target || target->IsDestroyed()) return;
     if (auto go = std::dynamic_pointer_cast<GameObject>(target)) {
@@ -412,6 +435,22 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
             for (auto& c : g->components()) c->MarkDestroyed();
             g->MarkDestroyed();
             if (Scene* scene = g->scene()) scene->Release(g.get());
+        }
+        // A destroyed object lets go of its components (a Ref to one keeps
+        // that one), and they of their references; only the Transform stays,
+        // which holds the hierarchy's links.
+        for (auto& g : keep) {
+            auto components = std::move(g->components_);
+            g->components_.clear();
+            for (auto& c : components) {
+                if (c.get() == g->transform_) {
+                    g->components_.push_back(c);
+                    continue;
+                }
+                ReleaseReferences(*c);
+                impl_->destroyed.push_back(std::move(c));
+            }
+            impl_->destroyed.push_back(std::move(g));
         }
         std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) {
             auto c = i.target.lock();
@@ -439,6 +478,8 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     c->StopAllRoutines();
     if (st.awoken) Guarded([&] { c->OnDestroy(); }, c);
     c->MarkDestroyed();
+    ReleaseReferences(*c);
+    impl_->destroyed.push_back(c);
     if (auto go = st.owner.lock()) std::erase(go->components_, c);
     std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) { return i.target.lock() == c; });
 }

@@ -25,12 +25,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "kits/vehicles/KitBehaviour.h"
 #include "kits/vehicles/weapons/IWeapon.h"
 
 namespace IFly {
 
-class IFLY : public KitBehaviour {
+class IFLY : public engine::Component {
 public:
     enum class Control { AI = 0, PC = 1 };
     enum class Type { JetFigther = 0, Transport = 1, Helicopter = 2 };

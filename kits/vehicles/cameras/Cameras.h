@@ -8,11 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
-class CameraFollow : public KitBehaviour {
+class CameraFollow : public engine::Component {
 public:
     void LateUpdate() override;
     void Describe(engine::Describer& d) override;
@@ -26,7 +25,7 @@ public:
     float wantedRotationAngle = 0;
 };
 
-class OrbitCamera : public KitBehaviour {
+class OrbitCamera : public engine::Component {
 public:
     void Start() override;
     void LateUpdate() override;
@@ -61,7 +60,7 @@ private:
     void ReadInput();
 };
 
-class NextLevel : public KitBehaviour {
+class NextLevel : public engine::Component {
 public:
     void Update() override;
     void Describe(engine::Describer& d) override;

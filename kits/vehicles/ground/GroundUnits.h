@@ -17,11 +17,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
-class Tank : public KitBehaviour {
+class Tank : public engine::Component {
 public:
     void Start() override;
     void Update() override;
@@ -45,7 +44,7 @@ private:
     bool reportedNoWaypoints_ = false;
 };
 
-class Damage : public KitBehaviour {
+class Damage : public engine::Component {
 public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void Describe(engine::Describer& d) override;
@@ -55,7 +54,7 @@ public:
     engine::Ref<engine::GameObject> Explode;
 };
 
-class TankMove : public KitBehaviour {
+class TankMove : public engine::Component {
 public:
     void Start() override;
     void Update() override;
@@ -70,7 +69,7 @@ private:
     void GotoNextPoint();
 };
 
-class AILook : public KitBehaviour {
+class AILook : public engine::Component {
 public:
     void Start() override;
     void Update() override;
@@ -104,7 +103,7 @@ private:
 };
 
 /// A road: its children, in order, are the points.
-class WayRoad : public KitBehaviour {
+class WayRoad : public engine::Component {
 public:
     void Start() override;
     void Next() {}
@@ -115,7 +114,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> waypoints;
 };
 
-class WaypointsTool : public KitBehaviour {
+class WaypointsTool : public engine::Component {
 public:
     void Start() override;
     void Next() {}

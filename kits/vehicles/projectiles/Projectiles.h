@@ -16,12 +16,11 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
-#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
 /// What a launcher hands a seeker projectile (and the launcher's own base).
-class IWeaponBase : public KitBehaviour {
+class IWeaponBase : public engine::Component {
 public:
     void Describe(engine::Describer& d) override;
 
@@ -34,7 +33,7 @@ public:
 };
 
 /// Damage data on a projectile template; the launcher fills Owner and TargetTag.
-class IDamageBase : public KitBehaviour {
+class IDamageBase : public engine::Component {
 public:
     void Describe(engine::Describer& d) override;
 
@@ -45,7 +44,7 @@ public:
     std::vector<std::string> TargetTag{"Enemy"};
 };
 
-class IMoverBullet : public KitBehaviour {
+class IMoverBullet : public engine::Component {
 public:
     enum class Type { Bullet = 0, Missile = 1, Bomb = 2, Flare = 3 };
 
@@ -102,7 +101,7 @@ private:
     static void WriteLock(int value);
 };
 
-class HomingMissile : public KitBehaviour {
+class HomingMissile : public engine::Component {
 public:
     void Start() override;
     void Update() override;

@@ -13,11 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "kits/vehicles/KitBehaviour.h"
 
 namespace IFly {
 
-class IWeapon : public KitBehaviour {
+class IWeapon : public engine::Component {
 public:
     enum class Type { Gun = 0, Missile = 1, Bomb = 2, Flare = 3 };
 

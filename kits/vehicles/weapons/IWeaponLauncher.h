@@ -103,7 +103,7 @@ private:
 };
 
 /// Holds the launchers under it and keeps exactly the current one active.
-class IWeaponController : public KitBehaviour {
+class IWeaponController : public engine::Component {
 public:
     void Awake() override;
     void Start() override;

@@ -1,5 +1,9 @@
 #include "services/liveops/notifications/Notification.h"
 
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Value.h"
@@ -67,21 +71,66 @@ nlohmann::json Notification::ToJson() const {
     return j;
 }
 
+namespace {
+
+/// A stored field of the expected kind, or the default when it is absent or
+/// null; a field of another kind, or a number beyond the field's range, is
+/// refused by name (converting it would be undefined).
+template <class T>
+T Whole(const nlohmann::json& j, const char* key, T fallback) {
+    const auto found = j.find(key);
+    if (found == j.end() || found->is_null()) return fallback;
+    if (!found->is_number_integer())
+        throw std::invalid_argument(std::string(key) + " is not a whole number");
+    if (found->is_number_unsigned()) {
+        const auto n = found->get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            throw std::invalid_argument(std::string(key) + " is out of range");
+        return static_cast<T>(n);
+    }
+    const auto n = found->get<std::int64_t>();
+    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+        throw std::invalid_argument(std::string(key) + " is out of range");
+    return static_cast<T>(n);
+}
+
+template <class T>
+T Plain(const nlohmann::json& j, const char* key, T fallback) {
+    const auto found = j.find(key);
+    if (found == j.end() || found->is_null()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!found->is_boolean()) throw std::invalid_argument(std::string(key) + " is not a flag");
+    } else {
+        if (!found->is_string()) throw std::invalid_argument(std::string(key) + " is not a text");
+    }
+    return found->get<T>();
+}
+
+std::optional<engine::TimeSpan> Interval(const nlohmann::json& j, const char* key) {
+    const auto found = j.find(key);
+    if (found == j.end() || found->is_null()) return std::nullopt;
+    return engine::TimeSpan(Whole<std::int64_t>(j, key, 0));
+}
+
+}  // namespace
+
 Notification Notification::FromJson(const nlohmann::json& j) {
+    if (!j.is_object()) throw std::invalid_argument("an entry is not an object");
     Notification n;
-    n.Id = j.value("Id", 0);
-    n.Title = j.value("Title", std::string());
-    n.Subtitle = j.value("Subtitle", std::string());
-    n.Body = j.value("Body", std::string());
-    n.SmallIcon = j.value("SmallIcon", std::string());
-    n.LargeIcon = j.value("LargeIcon", std::string());
-    n.ShowInForeground = j.value("ShowInForeground", false);
-    n.DeliveryDate = engine::DateTime(j.value("DeliveryDate", std::int64_t{0}), engine::DateTimeKind::Local);
-    if (j.contains("RepeatInterval") && j["RepeatInterval"].is_number())
-        n.RepeatInterval = engine::TimeSpan(j["RepeatInterval"].get<std::int64_t>());
-    if (j.contains("DeliveryInterval") && j["DeliveryInterval"].is_number())
-        n.DeliveryInterval = engine::TimeSpan(j["DeliveryInterval"].get<std::int64_t>());
-    n.ExtraData = j.value("ExtraData", std::string());
+    n.Id = Whole<std::int32_t>(j, "Id", 0);
+    n.Title = Plain<std::string>(j, "Title", {});
+    n.Subtitle = Plain<std::string>(j, "Subtitle", {});
+    n.Body = Plain<std::string>(j, "Body", {});
+    n.SmallIcon = Plain<std::string>(j, "SmallIcon", {});
+    n.LargeIcon = Plain<std::string>(j, "LargeIcon", {});
+    n.ShowInForeground = Plain<bool>(j, "ShowInForeground", false);
+    const auto ticks = Whole<std::int64_t>(j, "DeliveryDate", 0);
+    if (ticks < 0 || ticks > engine::DateTime::MaxValue().Ticks())
+        throw std::invalid_argument("DeliveryDate is out of range");
+    n.DeliveryDate = engine::DateTime(ticks, engine::DateTimeKind::Local);
+    n.RepeatInterval = Interval(j, "RepeatInterval");
+    n.DeliveryInterval = Interval(j, "DeliveryInterval");
+    n.ExtraData = Plain<std::string>(j, "ExtraData", {});
     return n;
 }
 

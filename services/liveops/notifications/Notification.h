@@ -33,6 +33,8 @@ struct Notification {
 
     /// The stored form ("ScheduledNotifications" holds a list of these).
     [[nodiscard]] nlohmann::json ToJson() const;
+    /// Reads the stored form; absent fields keep their defaults. A field of
+    /// another kind or beyond its range throws std::invalid_argument naming it.
     [[nodiscard]] static Notification FromJson(const nlohmann::json& j);
 
     /// The payload: an analytics event name and its parameters.

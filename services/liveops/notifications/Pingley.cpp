@@ -143,14 +143,20 @@ const std::vector<Notification>& Pingley::ScheduledNotifications() {
     if (!self.scheduled_) {
         self.scheduled_.emplace();
         const auto text = self.Store().Get<std::string>(ListKey, "");
-        try {
-            if (!text.empty())
-                for (const auto& item : nlohmann::json::parse(text))
-                    self.scheduled_->push_back(Notification::FromJson(item));
-        } catch (const std::exception& e) {
+        const auto list = nlohmann::json::parse(text, nullptr, false);
+        if (!text.empty() && !list.is_array()) {
             // An unreadable list starts empty; the device keeps what it holds.
-            self.logger_->Error("The stored notification list is unreadable: " +
-                                std::string(e.what()));
+            self.logger_->Error("The stored notification list is unreadable.");
+        } else if (!text.empty()) {
+            // One unreadable entry is dropped alone; the others are kept.
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                try {
+                    self.scheduled_->push_back(Notification::FromJson(list[i]));
+                } catch (const std::exception& e) {
+                    self.logger_->Error("Stored notification " + std::to_string(i) +
+                                        " is unreadable (" + e.what() + "); dropped.");
+                }
+            }
         }
     }
     return *self.scheduled_;

@@ -9,6 +9,7 @@
 #include "engine/core/TypeName.h"
 #include "foundation/runtime/LogExtensions.h"
 #include "foundation/runtime/LogManager.h"
+#include "foundation/storage/Serializer.h"
 #include "foundation/text/Format.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/AdmostRemoteConfigService.h"
@@ -223,8 +224,17 @@ void Skyvane::UpdateCache(IRemoteSettingsService& provider, const RemoteField& f
     const auto cacheId = SkyvaneUtility::GetCacheId(field.key(), *field.asset, field.field);
     try {
         // A provider without a value for the key leaves the cached one.
-        if (auto value = provider.GetValue(field.type, field.key()))
-            Cache().Values()[cacheId] = std::move(*value);
+        auto value = provider.GetValue(field.type, field.key());
+        if (!value) return;
+        // The store writes all its values at once: one it cannot keep would
+        // lose every value of the save.
+        if (const auto stored = HoardlyModule::Serializer::Serialize(*value); !stored.ok()) {
+            logger_->ErrorFormat(
+                "Remote value of \"{0}\" can't be cached ({1}); the cached value stays",
+                field.key(), stored.error());
+            return;
+        }
+        Cache().Values()[cacheId] = std::move(*value);
     } catch (const std::exception& e) {
         Log::Log(e, "Couldn't update cache");
     }

@@ -69,3 +69,38 @@ TEST_F(DemoScenesTest, GroundDemoLoadsCleanPatrolsAndFires) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene fuzzer's leak: copies of the demos' objects, whose components
+// point at each other (a tank at its turret and waypoints, a weapon at its
+// aircraft), outlived the launch. Every object and copy is freed once the
+// scenes go.
+TEST_F(DemoScenesTest, DemoObjectsAndTheirCopiesAreFreedWhenTheScenesGo) {
+    std::vector<std::weak_ptr<engine::Object>> watched;
+    for (const char* scene : {"KitGroundDemo", "KitAirDemo"}) {
+        SCOPED_TRACE(scene);
+        Load(scene);
+        // A copy of a sleeping tank never wakes, so none of its calls run.
+        if (auto tank = engine::FindGameObject("Tank A")) tank->SetActive(false);
+        for (const auto& root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            if (root) (void)engine::Instantiate(root);
+        Step(2);
+        for (auto* loaded : engine::Engine::Get().Scenes().LoadedScenes())
+            for (const auto& go : loaded->objects()) {
+                watched.push_back(go);
+                for (const auto& c : go->components()) watched.push_back(c);
+            }
+    }
+    ASSERT_GT(watched.size(), 50u);
+    Quit();
+    int alive = 0;
+    for (const auto& w : watched)
+        if (auto o = w.lock()) {
+            ADD_FAILURE() << "still alive: " << o->GetTypeName() << " '" << o->name() << "'";
+            ++alive;
+        }
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace

@@ -203,3 +203,28 @@ TEST_F(SkyvaneBindingTest, SecretFieldsAreBoundButNeverLogged) {
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+// Found by the remote-settings fuzzer: a provider value the store cannot
+// write (here an enum value rather than its number) made the whole cache
+// save fail, so every fetched value was lost at the next launch.
+TEST_F(SkyvaneBindingTest, AProviderValueTheStoreCannotKeepIsRefusedAndTheRestIsSaved) {
+    provider.values["bonus"] = engine::Value(25);
+    provider.values["mode"] = engine::Value(Mode::Storm);
+    LaunchAndStart();
+    EXPECT_TRUE(Has("Skyvane", "Remote value of \"mode\" can't be cached"));
+    EXPECT_EQ(tuning->bonus, 25);
+    EXPECT_EQ(tuning->mode, Mode::Calm) << "the cached value stays";
+    Quit();
+
+    provider = ScriptedProvider{};
+    provider.answerAtOnce = false;
+    LaunchAndStart();
+    EXPECT_EQ(tuning->bonus, 25) << "the fetched values were saved";
+    EXPECT_EQ(Skyvane::Instance().Cache().Values().at("mode"), engine::Value(0));
+}
+
+}  // namespace
+}  // namespace services_test
