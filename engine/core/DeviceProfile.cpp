@@ -181,10 +181,14 @@ void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
         return;
     }
     int x = 0, y = 0, width = p.screenWidth, height = p.screenHeight;
-    in.Take(*area, "x", x);
-    in.Take(*area, "y", y);
-    in.Take(*area, "width", width);
-    in.Take(*area, "height", height);
+    const auto take = [&](const char* key, int& out) {
+        if (const auto v = area->find(key); v != area->end())
+            in.Read(*v, std::string("safeArea.") + key, out);
+    };
+    take("x", x);
+    take("y", y);
+    take("width", width);
+    take("height", height);
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > p.screenWidth ||
         y + height > p.screenHeight) {
         in.Refuse("safeArea", "a rectangle inside the screen");
