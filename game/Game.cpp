@@ -17,6 +17,8 @@
 #include "gameplay/combat/camera/CameraRigHelpers.h"
 #include "gameplay/combat/camera/SlowMotionManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
+#include "gameplay/combat/enemies/EnemyLevelManager.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
@@ -31,6 +33,8 @@
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/hits/DamageManager.h"
+#include "gameplay/player/hits/EnemyDamageViewer.h"
+#include "gameplay/player/hits/Hit_Body.h"
 #include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/FPSController.h"
@@ -93,6 +97,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::EnemyManager>();
     types.Register<Controller::EnemySpawner>();
     types.Register<Controller::EnemyController>();
+    types.Register<Controller::EnemyAdvancedContoller>();
+    types.Register<Controller::EnemySettings>();
+    types.Register<Controller::EnemyLevelManager>();
+    types.Register<Controller::LevelDifficultyManager>();
+    types.Register<Controller::EnemyDamageViewer>();
+    types.Register<Controller::Hit_Body>();
     types.Register<Managers::IndicatorManager>();
 }
 

@@ -4,7 +4,11 @@
 // effects and exploded objects cleaned up at the next cover stop. Rewarded
 // videos, pausing and the level loop come with the level flow. Main thread only.
 
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/utilities/SingletonBehaviour.h"
@@ -21,6 +25,17 @@ public:
     /// A resource change; declared for the resources manager, raised by nothing yet.
     [[nodiscard]] static Managers::ResourceEvent& ResourceGet() {
         return Managers::StaticResourceEvent<GameManager>();
+    }
+
+    /// Shows a rewarded video for the placement `tag` and calls exactly one
+    /// of the two actions. No rewarded unit is wired to the game manager
+    /// yet, so every request fails (logged).
+    void ShowRewardedVideo(const std::function<void()>& onSuccess,
+                           const std::function<void()>& onFailure, const std::string& tag,
+                           bool /*lateShow*/) {
+        (void)onSuccess;
+        engine::LogWarning("GameManager: no rewarded video for " + tag);
+        if (onFailure) onFailure();
     }
 
     bool firstSession = false;

@@ -7,7 +7,10 @@
 // Main thread only.
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
+#include "foundation/framework/Subject.h"
 #include "foundation/screens/ViewModel.h"
 #include "foundation/screens/Views.h"
 
@@ -23,7 +26,9 @@ public:
             .Field("pistolChangeImage", pistolChangeImage)
             .Field("sniperChangeImage", sniperChangeImage)
             .Field("reloadingPanel", reloadingPanel)
-            .Field("enemyCountText", enemyCountText);
+            .Field("enemyCountText", enemyCountText)
+            .Field("playerHealthBarSlider", playerHealthBarSlider)
+            .Field("playerHealthBarWhite", playerHealthBarWhite);
     }
 
     engine::Ref<engine::GameObject> fpsOpenButton;
@@ -35,9 +40,16 @@ public:
     engine::Ref<engine::GameObject> sniperChangeImage;
     engine::Ref<engine::GameObject> reloadingPanel;
     engine::Ref<engine::ui::Text> enemyCountText;
+    /// The player's health and the white trail under it.
+    engine::Ref<engine::ui::Slider> playerHealthBarSlider;
+    engine::Ref<engine::ui::Image> playerHealthBarWhite;
 };
 
-class TopBarModel {};
+class TopBarModel {
+public:
+    /// The hit flash the enemy fire switches on and off.
+    Utilities::Subject<bool> DamageEffect{false};
+};
 
 class TopBarViewModel : public Bindmere::Core::ViewModel<TopBarView, TopBarModel> {
 public:
@@ -46,6 +58,9 @@ public:
 
     /// The registered top bar's view, or none (no HUD in this scene).
     [[nodiscard]] static engine::Ref<TopBarView> FindView();
+
+    /// The health fraction at or below which health counts as low.
+    float HealthLimitRatio = 0.3f;
 };
 
 /// Shows or hides a HUD object that may be absent.
