@@ -33,12 +33,15 @@
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/hits/DamageManager.h"
+#include "gameplay/player/hits/AsBulletHiter.h"
 #include "gameplay/player/hits/EnemyDamageViewer.h"
 #include "gameplay/player/hits/Hit_Body.h"
+#include "gameplay/player/hits/Hit_Box.h"
 #include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
+#include "gameplay/player/weapons/WeaponData.h"
 
 namespace game {
 
@@ -86,6 +89,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::AnimatorGun>();
     types.Register<Controller::FPSController>();
     types.Register<Controller::AsBullet>();
+    types.Register<Controller::BulletSpin>();
+    types.Register<Controller::AsBulletHiter>();
+    types.Register<Models::WeaponSettings>();
+    types.Register<Models::WeaponData>();
     types.Register<Controller::DamageManager>();
     types.Register<Controller::Hit_Head>();
     // The director and the enemies.
@@ -103,6 +110,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::LevelDifficultyManager>();
     types.Register<Controller::EnemyDamageViewer>();
     types.Register<Controller::Hit_Body>();
+    types.Register<Controller::Hit_Box>();
+    types.Register<Controller::Hit_Normal>();
     types.Register<Managers::IndicatorManager>();
 }
 

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 
 namespace engine {
+
+class SkinnedMeshRenderer;
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 
@@ -44,6 +47,8 @@ struct ParticleEmissionModule {
 struct ParticleShapeModule {
     bool enabled = true;
     float radius = 1;
+    /// Emit over this skinned mesh when set (fire over an enemy's body).
+    Ref<SkinnedMeshRenderer> skinnedMeshRenderer;
 };
 
 /// One Play call, for tests and diagnostics.

@@ -220,8 +220,8 @@ engine::Routine CameraManager::ActivateCameraWithDelay(GameState target, Action 
     Guarded(false, [&] {
         const auto& row = rowOrThrow();
         if (row.changeBulletSpeed && activeBullet)
-            activeBullet->BulletVelocity =
-                CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed : 1200.0f;
+            activeBullet->BulletVelocity(
+                CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed : 1200.0f);
     });
     Guarded(false, [&] { OnGameStateChangeAfter.Invoke(target); });
     Guarded(false, [&] {

@@ -30,6 +30,7 @@
 #include "gameplay/player/hits/EnemyDamageViewer.h"
 #include "gameplay/player/hits/Hit_Body.h"
 #include "gameplay/player/hits/Hit_Head.h"
+#include "gameplay/player/weapons/AsBullet.h"
 
 namespace Controller {
 
@@ -261,7 +262,7 @@ void DamageManager::RagdollDeath() {
         DamageShootAction -= engine::Delegate<void()>(_enemyAdvanced.get(),
                                                       &EnemyAdvancedContoller::OnShoot);
     RagdollBodiesIsKinematic(false);
-    // The projectile's double-shot count has no raiser yet; nothing to lower.
+    if (const auto& live = AsBullet::Instance()) --live->hitcount;
     if (_enemyAdvanced) engine::Destroy(engine::Ref<engine::Component>(_enemyAdvanced));
 }
 
