@@ -61,7 +61,7 @@ void EnemyAdvancedContoller::Awake() {
 
 void EnemyAdvancedContoller::Start() {
     autoShot = false;
-    enemySpawner = GetComponentInParent<EnemySpawner>(true);
+    enemySpawner_ = WeakHandle<EnemySpawner>(GetComponentInParent<EnemySpawner>(true));
     if (!Audio) Audio = GetComponent<engine::AudioSource>();
     if (Audio)
         if (const auto& audio = Managers::AudioManager::Instance()) audio->Register(Audio);
@@ -83,7 +83,12 @@ engine::Ref<DamageManager> EnemyAdvancedContoller::Damageable() const {
     return GetComponent<DamageManager>();
 }
 
-bool EnemyAdvancedContoller::IsCoverEnemy() const { return enemySpawner && enemySpawner->coverPath; }
+engine::Ref<EnemySpawner> EnemyAdvancedContoller::enemySpawner() const { return enemySpawner_.Lock(); }
+
+bool EnemyAdvancedContoller::IsCoverEnemy() const {
+    const auto spawner = enemySpawner();
+    return spawner && spawner->coverPath;
+}
 
 // ---- poses ----------------------------------------------------------------
 
@@ -168,7 +173,7 @@ void EnemyAdvancedContoller::GunActionChange() {
 void EnemyAdvancedContoller::OnShoot() {
     if (const auto damage = Damageable())
         damage->DamageShootAction -= engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
-    if (enemySpawner) enemySpawner->StopAllRoutines();
+    if (const auto spawner = enemySpawner()) spawner->StopAllRoutines();
     if (auto mover = GetComponent<gameplay::splineMove>()) mover->Stop();
     if (animController) animController->currentState.clear();
     PlayPose(CoverPose);

@@ -22,6 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "gameplay/combat/enemies/EnemyEnums.h"
+#include "gameplay/combat/enemies/WeakHandle.h"
 #include "platform/ik/IkComponents.h"
 
 namespace gameplay {
@@ -81,6 +82,9 @@ public:
     // ---- queries ----
     [[nodiscard]] EnemyStates state() const { return _enemyState; }
     [[nodiscard]] bool IsCoverEnemy() const;
+    /// The spawner among the enemy's parents (found when it starts; held
+    /// weakly, since the spawner owns the enemy).
+    [[nodiscard]] engine::Ref<EnemySpawner> enemySpawner() const;
     /// Cycle position of the running fire loop (0 before the first shot).
     [[nodiscard]] int shootCount() const { return shootCount_; }
 
@@ -88,7 +92,6 @@ public:
     EnemyStates _enemyState = EnemyStates::Idle;
     EnemyType enemyType = EnemyType::RifleEnemy;
     EnemyLevelType enemyLevelType = EnemyLevelType::Basic;
-    engine::Ref<EnemySpawner> enemySpawner;
     std::vector<std::string> animString;
     std::vector<std::string> animString2;
     engine::Ref<engine::Animator> animator;
@@ -128,6 +131,7 @@ private:
     engine::Routine AutoShot();
     [[nodiscard]] engine::Ref<DamageManager> Damageable() const;
 
+    WeakHandle<EnemySpawner> enemySpawner_;
     // Fire-loop state (one running loop per enemy in play).
     int waitCoverTime_ = 3;
     float loopStart_ = 0.0f;

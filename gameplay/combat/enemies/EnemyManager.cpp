@@ -9,6 +9,7 @@
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
+#include "gameplay/combat/enemies/WeakHandle.h"
 #include "gameplay/combat/feedback/VibrationManager.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/AnimationController.h"
@@ -182,7 +183,7 @@ engine::Routine EnemyManager::DelayedEnemiesRunCover(bool dontWait, float delay)
 void EnemyManager::RunToCover(engine::GameObject& enemy) {
     const auto ai = enemy.GetComponent<EnemyAdvancedContoller>();
     const auto mover = enemy.GetComponent<gameplay::splineMove>();
-    const auto& spawner = ai->enemySpawner;
+    const auto spawner = ai->enemySpawner();
     if (!mover || !spawner || mover->pathContainer == spawner->coverPath) return;
     ai->_enemyState = Controller::EnemyStates::Covering;
     if (ai->animator)
@@ -198,16 +199,19 @@ void EnemyManager::RunToCover(engine::GameObject& enemy) {
     mover->moveToPath = true;
     mover->reverse = false;
     mover->loopType = gameplay::LoopType::none;
-    const auto wrapper = ai->animController;
-    const auto moverRef = mover;
+    // The events live on the enemy's own mover: listen without holding on.
+    const Controller::WeakHandle<Controller::AnimationController> wrapper(ai->animController);
+    const Controller::WeakHandle<gameplay::splineMove> moverRef(mover);
     auto replay = [wrapper, moverRef, anim, speed] {
-        if (wrapper) wrapper->AnyStateAnimControl(anim, anim, false);
-        if (moverRef) moverRef->ChangeSpeed(speed);
+        if (const auto w = wrapper.Lock()) w->AnyStateAnimControl(anim, anim, false);
+        if (const auto m = moverRef.Lock()) m->ChangeSpeed(speed);
     };
     auto atCover = std::make_shared<gameplay::WaypointEvent>();
-    const auto aiRef = ai;
+    const Controller::WeakHandle<EnemyAdvancedContoller> aiRef(ai);
     atCover->AddListener(engine::Delegate<void()>([aiRef, moverRef] {
-        if (aiRef) aiRef->TakeCoverShoot(moverRef.get());
+        const auto a = aiRef.Lock();
+        const auto m = moverRef.Lock();
+        if (a && m) a->TakeCoverShoot(m.get());
     }));
     auto first = std::make_shared<gameplay::WaypointEvent>();
     first->AddListener(engine::Delegate<void()>(replay));
@@ -220,6 +224,12 @@ void EnemyManager::EnemyOutlineState(bool state) {
     for (const auto& enemy : enemyList)
         if (enemy)
             if (auto outline = enemy->GetComponent<engine::Outline>()) outline->SetEnabled(state);
+}
+
+void EnemyManager::OnDestroy() {
+    enemyList.clear();
+    enemySpawnPos.clear();
+    SingletonBehaviour::OnDestroy();
 }
 
 void EnemyManager::Describe(engine::Describer& d) {

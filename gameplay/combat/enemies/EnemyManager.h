@@ -41,6 +41,8 @@ public:
     /// Scene events only: every enemy's outline on or off.
     void EnemyOutlineState(bool state);
 
+    /// Drops the lists with the manager.
+    void OnDestroy() override;
     void Describe(engine::Describer& d) override;
 
     // ---- fields ----

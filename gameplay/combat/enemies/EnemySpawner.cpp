@@ -6,6 +6,7 @@
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/combat/enemies/WeakHandle.h"
 #include "gameplay/player/Cover.h"
 #include "gameplay/player/hits/DamageManager.h"
 
@@ -13,14 +14,15 @@ namespace Controller {
 
 void EnemySpawner::Start() {
     if (!EnemyTemplate) return;
-    enemyObj_ = engine::Instantiate(EnemyTemplate, &transform());
-    enemyObj_->SetActive(true);
+    const auto enemy = engine::Instantiate(EnemyTemplate, &transform());
+    enemyObj_ = WeakHandle<engine::GameObject>(enemy);
+    enemy->SetActive(true);
     const auto self = engine::RefTo(this);
     WaitUtils::Instance()->WaitAndDo(false, 0.2f, [self] {
         if (self) self->AddWhenAlive();
     });
     WireWaypoints();
-    if (auto mover = enemyObj_->GetComponent<gameplay::splineMove>()) {
+    if (auto mover = enemy->GetComponent<gameplay::splineMove>()) {
         mover->loopType = pathMoveMode;
         mover->events = events;
         mover->SetPath(pathContainer);
@@ -30,12 +32,12 @@ void EnemySpawner::Start() {
 void EnemySpawner::AddWhenAlive() {
     // Only live enemies enter the lists: one killed or removed in its first
     // 0.2 s would otherwise hold the wave open for good.
-    if (!enemyObj_ || !enemyObj_->activeInHierarchy()) return;
-    if (const auto damage = enemyObj_->GetComponent<DamageManager>(); damage && damage->IsDying())
+    const auto enemy = enemyObj();
+    if (!enemy || !enemy->activeInHierarchy()) return;
+    if (const auto damage = enemy->GetComponent<DamageManager>(); damage && damage->IsDying())
         return;
     spawnList_.push_back(enemyObj_);
-    if (const auto& waves = Managers::EnemyManager::Instance())
-        waves->enemyList.push_back(enemyObj_);
+    if (const auto& waves = Managers::EnemyManager::Instance()) waves->enemyList.push_back(enemy);
 }
 
 void EnemySpawner::WireWaypoints() {
@@ -49,28 +51,39 @@ void EnemySpawner::WireWaypoints() {
         const bool plainStop = cover->StopAnimaton == Cover::AnimationType::Stop &&
                                cover->StartAnimaton == Cover::AnimationType::Stop &&
                                cover->coverType == Enumerations::CoverEnums::Stop;
-        const auto self = engine::RefTo(this);
+        // The events live on the enemy this spawner owns: listen without holding on.
+        const WeakHandle<EnemySpawner> weak(this);
         if (plainStop) {
-            events[i]->AddListener(engine::Delegate<void()>(this, &EnemySpawner::Stop));
+            events[i]->AddListener(engine::Delegate<void()>([weak] {
+                if (const auto self = weak.Lock()) self->Stop();
+            }));
         } else {
             const float pause = cover->PauseTime;
             const float speed = cover->Speed;
-            events[i]->AddListener(engine::Delegate<void()>([self, pause, speed] {
-                if (self) self->StartRoutine(self->PauseWalk(pause, speed));
+            events[i]->AddListener(engine::Delegate<void()>([weak, pause, speed] {
+                if (const auto self = weak.Lock()) self->StartRoutine(self->PauseWalk(pause, speed));
             }));
         }
     }
 }
 
+std::vector<engine::Ref<engine::GameObject>> EnemySpawner::spawnList() const {
+    std::vector<engine::Ref<engine::GameObject>> live;
+    for (const auto& enemy : spawnList_)
+        if (auto e = enemy.Lock()) live.push_back(std::move(e));
+    return live;
+}
+
 engine::Ref<EnemyAdvancedContoller> EnemySpawner::Ai() const {
-    return enemyObj_ ? enemyObj_->GetComponent<EnemyAdvancedContoller>()
-                     : engine::Ref<EnemyAdvancedContoller>();
+    const auto enemy = enemyObj();
+    return enemy ? enemy->GetComponent<EnemyAdvancedContoller>()
+                 : engine::Ref<EnemyAdvancedContoller>();
 }
 
 void EnemySpawner::Stop() {
     if (const auto ai = Ai()) ai->Idle();
-    if (enemyObj_)
-        if (auto mover = enemyObj_->GetComponent<gameplay::splineMove>()) mover->Stop();
+    if (const auto enemy = enemyObj())
+        if (auto mover = enemy->GetComponent<gameplay::splineMove>()) mover->Stop();
     engine::LogInfo("stopp enemy");
 }
 
@@ -82,17 +95,18 @@ void EnemySpawner::CoverStopAnim(int states) {
 }
 
 engine::Routine EnemySpawner::PauseWalk(float pauseTime, float speed) {
-    if (!enemyObj_ || !enemyObj_->GetComponent<engine::Animator>()) co_return;
+    auto enemy = enemyObj();
+    if (!enemy || !enemy->GetComponent<engine::Animator>()) co_return;
     auto ai = Ai();
-    auto mover = enemyObj_->GetComponent<gameplay::splineMove>();
+    auto mover = enemy->GetComponent<gameplay::splineMove>();
     if (ai) ai->Idle();
     if (mover) {
         mover->EnemyPause(0.0f);
         mover->ChangeSpeed(1e-21f);
     }
     co_await engine::WaitSeconds(pauseTime);
-    auto enemy = enemyObj_;
-    co_await engine::WaitUntil([enemy] {
+    // A named awaiter: g++ 12 destroys a capturing temporary of a co_await twice.
+    engine::WaitUntil ready([enemy] {
         const auto& director = Managers::CameraManager::Instance();
         if (director &&
             director->currentGameState == Managers::CameraManager::GameState::BulletFollow1)
@@ -101,7 +115,8 @@ engine::Routine EnemySpawner::PauseWalk(float pauseTime, float speed) {
                                     : engine::Ref<engine::Animator>();
         return !animator || !animator->GetCurrentAnimatorStateInfo(0).IsTag("GetUp");
     });
-    if (!enemyObj_ || !enemyObj_->GetComponent<engine::Animator>()) co_return;
+    co_await ready;
+    if (!enemy || !enemy->GetComponent<engine::Animator>()) co_return;
     if ((ai = Ai())) ai->Walk();
     if (mover) {
         mover->ChangeSpeed(speed);

@@ -17,6 +17,7 @@
 #include "foundation/framework/SingletonBehaviour.h"
 #include "gameplay/combat/enemies/EnemyController.h"  // the lists of spawn points
 #include "gameplay/combat/enemies/EnemyEnums.h"
+#include "gameplay/combat/enemies/WeakHandle.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "platform/paths/PathManager.h"
 
@@ -41,10 +42,9 @@ public:
     void Pause(float pause, float speed) { StartRoutine(PauseWalk(pause, speed)); }
 
     // ---- queries ----
-    [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& spawnList() const {
-        return spawnList_;
-    }
-    [[nodiscard]] const engine::Ref<engine::GameObject>& enemyObj() const { return enemyObj_; }
+    /// The enemies this spawner added (live ones; the hierarchy owns them).
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> spawnList() const;
+    [[nodiscard]] engine::Ref<engine::GameObject> enemyObj() const { return enemyObj_.Lock(); }
 
     // ---- fields ----
     engine::Ref<platform::PathManager> pathContainer;
@@ -67,8 +67,9 @@ private:
     void WireWaypoints();
     [[nodiscard]] engine::Ref<class EnemyAdvancedContoller> Ai() const;
 
-    engine::Ref<engine::GameObject> enemyObj_;
-    std::vector<engine::Ref<engine::GameObject>> spawnList_;
+    // Held weakly: the enemy is a child of this spawner.
+    WeakHandle<engine::GameObject> enemyObj_;
+    std::vector<WeakHandle<engine::GameObject>> spawnList_;
 };
 
 constexpr auto EnumNames(EnemySpawner::EnemySpawnerEnums) {

@@ -61,6 +61,17 @@ engine::Event<void()>& DamageManager::EnemyKilled() {
 
 // ---- lifecycle ----------------------------------------------------------
 
+DamageManager::DamageManager(const DamageManager& other)
+    : engine::Component(other),
+      deadbody(other.deadbody),
+      DeadBodyLifeTime(other.DeadBodyLifeTime),
+      hp(other.hp),
+      initialHP(other.initialHP),
+      IsPlayer(other.IsPlayer),
+      healthBar(other.healthBar),
+      m_Ragdoll(other.m_Ragdoll),
+      m_HitForce(other.m_HitForce) {}
+
 void DamageManager::Awake() {
     _enemyAdvanced = GetComponent<EnemyAdvancedContoller>();
     secondHand_ = GetComponent<platform::TwoHandGrip>();
@@ -272,9 +283,11 @@ void DamageManager::LeaveWave() {
     if (!waves) return;
     auto& list = waves->enemyList;
     const auto self = gameObject();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& enemy) { return !enemy || enemy == self; }),
-               list.end());
+    const auto before = list.size();
+    list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    // An enemy that died before it joined the wave's list is not the wave's
+    // last death: the wave stays open for those still to join.
+    if (list.size() == before) return;
     if (const auto view = TopBarViewModel::FindView(); view && view->enemyCountText)
         view->enemyCountText->SetText(std::to_string(list.size()));
     if (const auto& markers = Managers::IndicatorManager::Instance()) markers->listReset = true;

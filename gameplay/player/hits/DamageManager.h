@@ -45,6 +45,10 @@ public:
     /// Raised at each ragdoll death (not at a dead-body swap).
     [[nodiscard]] static engine::Event<void()>& EnemyKilled();
 
+    DamageManager() = default;
+    /// A copy (Instantiate) takes the fields; its shoot-back event starts empty.
+    DamageManager(const DamageManager& other);
+
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;

@@ -63,11 +63,11 @@ engine::Transform* LevelRoot() {
 }  // namespace
 
 void Hit_Body::Start() {
-    if (auto* root = &transform().root(); root) {
-        if (!damageManage) damageManage = root->gameObject()->GetComponent<DamageManager>();
-        if (!_enemyAdvancedContoller)
-            _enemyAdvancedContoller = root->gameObject()->GetComponentInChildren<EnemyAdvancedContoller>();
-    }
+    // The enemy's own components: its root object is the level's root here,
+    // whose first damage component may belong to another enemy.
+    if (!damageManage) damageManage = GetComponentInParent<DamageManager>();
+    if (!_enemyAdvancedContoller)
+        _enemyAdvancedContoller = GetComponentInParent<EnemyAdvancedContoller>();
 }
 
 bool Hit_Body::ArmourBroken() {

@@ -8,7 +8,8 @@
 namespace Controller {
 
 void Hit_Box::Start() {
-    if (!damageManage) damageManage = transform().root().gameObject()->GetComponent<DamageManager>();
+    // An owning enemy's damage component, when the box belongs to one.
+    if (!damageManage) damageManage = GetComponentInParent<DamageManager>();
     if (!rg) rg = GetComponent<engine::Rigidbody>();
     if (setMainParent) {
         transform().SetParent(nullptr, true);

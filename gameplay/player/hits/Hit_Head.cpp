@@ -12,10 +12,10 @@
 namespace Controller {
 
 void Hit_Head::Start() {
-    auto& root = transform().root();
-    if (!damageManage) damageManage = root.gameObject()->GetComponentInChildren<DamageManager>();
+    // The enemy's own components (see Hit_Body::Start).
+    if (!damageManage) damageManage = GetComponentInParent<DamageManager>();
     if (!_enemyAdvancedContoller)
-        _enemyAdvancedContoller = root.gameObject()->GetComponentInChildren<EnemyAdvancedContoller>();
+        _enemyAdvancedContoller = GetComponentInParent<EnemyAdvancedContoller>();
 }
 
 void Hit_Head::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
