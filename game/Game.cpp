@@ -38,7 +38,10 @@
 #include "gameplay/player/hits/Hit_Body.h"
 #include "gameplay/player/hits/Hit_Box.h"
 #include "gameplay/player/hits/Hit_Head.h"
+#include "gameplay/player/hits/HitVfxManager.h"
+#include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
 #include "gameplay/player/weapons/WeaponData.h"
@@ -88,6 +91,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::Gun>();
     types.Register<Controller::AnimatorGun>();
     types.Register<Controller::FPSController>();
+    types.Register<Controller::FPSInputController>();
+    types.Register<Controller::GunHanddle>();
+    types.Register<Controller::AimReticle>();
+    types.Register<Managers::HitVfxManager>();
     types.Register<Controller::AsBullet>();
     types.Register<Controller::BulletSpin>();
     types.Register<Controller::AsBulletHiter>();

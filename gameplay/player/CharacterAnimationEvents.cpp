@@ -17,6 +17,8 @@ void CharacterAnimationEvents::Describe(engine::Describer& d) {
                [this] { Forward([](PlayerController& p) { p.FootStepSound(); }); });
     d.Receiver("ShotAnimIsDone",
                [this] { Forward([](PlayerController& p) { p.ShotAnimIsDone(); }); });
+    d.Receiver("ReloadAnimCompleted",
+               [this] { Forward([](PlayerController& p) { p.ReloadAnimCompleted(); }); });
     d.Receiver("ShotIsNotReady",
                [this] { Forward([](PlayerController& p) { p.ShotIsNotReady(); }); });
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -55,6 +56,7 @@ void PlayerController::Start() {
         if (auto managers = engine::FindWithTag("Managers"))
             _audioManager = managers->GetComponent<Managers::AudioManager>();
     }
+    Gun::GunShooted() += engine::Delegate<void()>(this, &PlayerController::Gun_GunShooted);
 }
 
 void PlayerController::Update() {
@@ -90,6 +92,12 @@ bool PlayerController::HandlePress() {
 
 void PlayerController::DeveloperKeys() {
 #ifdef SCOPELINE_DEV_KEYS
+    if (engine::Input::GetKey(engine::KeyCode::C)) {
+        if (playerPath) playerPath->ChangeSpeed(20.0f);
+        if (const auto& inventory = Managers::InventoryManager::Instance()) {
+            inventory->AddCoin(1000000);
+        }
+    }
     if (engine::Input::GetKey(engine::KeyCode::V)) {
         if (const auto& level = LevelManager::Instance() ? LevelManager::Instance()->CurrentLevel
                                                          : engine::Ref<LevelBehaviour>())
@@ -192,6 +200,7 @@ void PlayerController::OnDestroy() {
     paths.Reset();
     lookTarget.Reset();
     if (playerPath) playerPath->resumeAnimation = nullptr;
+    Gun::GunShooted() -= engine::Delegate<void()>(this, &PlayerController::Gun_GunShooted);
     SingletonBehaviour<PlayerController>::OnDestroy();
 }
 
@@ -231,7 +240,9 @@ void PlayerController::Describe(engine::Describer& d) {
         .Field("GunControl", GunControl)
         .Field("Character", Character)
         .Field("ikduration", ikduration)
-        .Field("KestrelleSelectionLineTemplate", KestrelleSelectionLineTemplate);
+        .Field("KestrelleSelectionLineTemplate", KestrelleSelectionLineTemplate)
+        .Receiver("ReloadAnimCompleted", [this] { ReloadAnimCompleted(); })
+        .Receiver("InitializePlayer", [this] { InitializePlayer(); });
     // Clip events reach the player through CharacterAnimationEvents on the model.
 }
 

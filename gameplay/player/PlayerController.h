@@ -101,6 +101,17 @@ public:
     /// at once); a negative index removes every lane.
     void DestroyWaypointLanes(int selectionIndex);
 
+    // ---- reload and shot bookkeeping ----
+    /// The gun's shot: count it, alert on a sniper shot, kick the camera.
+    void Gun_GunShooted();
+    void CheckForReload();
+    void recoil();
+    void ReloadGun();
+    /// Animation event at the end of the reload: the magazine is full again.
+    void ReloadAnimCompleted();
+    /// Per level: counts and reload cleared, crosshair target centred.
+    void InitializePlayer();
+
     // ---- loadout (weapon anchors) ----
     void SwapWeapon();
     void HideWeapons();

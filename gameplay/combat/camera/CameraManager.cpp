@@ -13,7 +13,10 @@
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/FPSController.h"
+#include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/Gun.h"
 
 namespace Managers {
@@ -216,6 +219,7 @@ engine::Routine CameraManager::ActivateCameraWithDelay(GameState target, Action 
                          "; every state camera is off.");
     CloseAllCams(target);
     lastCamChangedTime = engine::Time::realtimeSinceStartup();
+    if (target == GameState::PlayerTPS) NightVision(false);
 
     Guarded(false, [&] {
         const auto& row = rowOrThrow();
@@ -408,6 +412,13 @@ void CameraManager::Closed() {
         player->isGunControl = true;
         player->shotState = player->shotState | Controller::ShotState::FpsisReady;
         player->fpsOpenTime = engine::Time::time();
+        NightVision(true);
+        // A release that came before the view was ready is not lost.
+        if (player->shotState == Controller::ShotState::ShotisReady && !player->touchHold &&
+            player->characterControl) {
+            auto input = player->characterControl->GetComponent<Controller::FPSInputController>();
+            if (input && input->gunHanddle) input->gunHanddle->Shoot();
+        }
         if (view) {
             ShowHud(view->fpsOpenButton, false);
             ShowHud(view->changeWeapon, false);
@@ -444,7 +455,35 @@ void CameraManager::Closed() {
     }
 }
 
+void CameraManager::NightVision(bool on) {
+    const auto& levels = LevelManager::Instance();
+    const auto& look = Controller::FPSController::fpsController();
+    if (!look || !look->NightVisionSpotCamera) return;
+    if (on) {
+        const bool nightLevel = levels && levels->CurrentLevel &&
+                                levels->CurrentLevel->LevelTimeType ==
+                                    LevelBehaviour::LevelTypes::NightVision;
+        if (!nightLevel) return;
+        if (const auto& audio = AudioManager::Instance()) audio->VisionSound();
+    }
+    look->NightVisionSpotCamera->SetEnabled(on);
+    if (look->NightVisionSpot) look->NightVisionSpot->SetEnabled(on);
+    if (levels && levels->VisionInfo) levels->VisionInfo->SetActive(on);
+}
+
+void CameraManager::DriveReticle() {
+    const auto& reticle = Controller::AimReticle::_AimReticle();
+    const auto& gun = Controller::Gun::gun();
+    if (!reticle || !gun) return;
+    const auto& player = PlayerController::Instance();
+    const bool pistol = player && player->CurrentWeapon == CoverWeapon::Pistol;
+    for (const auto* corner : {&reticle->TLeft, &reticle->TRight, &reticle->BRight, &reticle->BLeft})
+        if (*corner) (*corner)->gameObject()->SetActive(pistol);
+    reticle->CrossHairControl(gun->CrosshairTarget());
+}
+
 void CameraManager::Update() {
+    if (IsLive(GameState::PlayerFPS)) DriveReticle();
     if (engine::Time::realtimeSinceStartup() - lastCamChangedTime < kFallbackSeconds) return;
     const bool followView = IsLive(GameState::BulletFollow2) || IsLive(GameState::BulletFollow1) ||
                             IsLive(GameState::EnemyDie) || IsLive(GameState::BazookaHitCam) ||

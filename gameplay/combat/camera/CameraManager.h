@@ -164,6 +164,11 @@ public:
 
 private:
     void ProcessNextAction();
+    /// The night-vision lights and hint: on for the scope of a night-vision
+    /// level, off when the view goes back to third person.
+    void NightVision(bool on);
+    /// Each frame of the live scope: pistol corners, reticle colour by target.
+    void DriveReticle();
     void ProcessNextGameState(Action BeforeDelay, Action AfterDelay, float delay);
     engine::Routine ActivateCameraWithDelay(GameState target, Action BeforeDelay, Action AfterDelay,
                                             float delay);

@@ -135,6 +135,7 @@ void EnemySpawner::Describe(engine::Describer& d) {
         .Field("TakeCover", TakeCover)
         .Field("CoverMovement", CoverMovement)
         .Field("isFollow", isFollow)
+        .Field("_cameraFollowType", _cameraFollowType)
         .Field("isEnemyInHeli", isEnemyInHeli)
         .Receiver("Stop", [this] { Stop(); })
         .Receiver("CoverStopAnim",

@@ -60,6 +60,8 @@ public:
     TakeCoverType TakeCover = TakeCoverType::HighRight;
     CoverMovementType CoverMovement = CoverMovementType::Run;
     bool isFollow = false;
+    /// The kill-follow path of this wave: 0 random, else the path number + 1.
+    int _cameraFollowType = 0;
     bool isEnemyInHeli = false;
 
 private:

@@ -11,7 +11,6 @@
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
 #include "gameplay/player/hits/DamageManager.h"
-#include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/weapons/AsBullet.h"
 
 namespace Controller {
@@ -79,9 +78,7 @@ void AsBulletHiter::SurvivedEffect(const engine::RaycastHit& hit) {
     auto copy = MakeHitCopy(ParticleHit, hit);
     // The enemy lives: the root burst stays silent, only the children play.
     if (auto root = copy->GetComponent<engine::ParticleSystem>()) engine::DestroyImmediate(root);
-    const auto& self = *this;
-    const bool isHead = dynamic_cast<const Hit_Head*>(&self) != nullptr;
-    if (ParticleSticky && !isHead) {
+    if (ParticleSticky && !IsHeadHitter()) {
         copy->transform().SetParent(&transform());
         copy->SetName(kFxName);
     }

@@ -10,6 +10,7 @@
 // between hits apart from `bomb`.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -56,6 +57,14 @@ public:
     /// Lives as long as its parent.
     void FireArrowFx(const engine::RaycastHit& hit, AsBullet& bullet,
                      const engine::Ref<engine::SkinnedMeshRenderer>& fireMesh);
+
+    // ---- read by the gun's kill prediction ----
+    /// The damage multiplier of a direct hit here (`DamageMult` of the body and
+    /// head reactions); none for kinds that do not damage an enemy directly.
+    /// When one collider carries both, the head's answer is used.
+    [[nodiscard]] virtual std::optional<float> KillPredictionMult() const { return std::nullopt; }
+    /// True for the head reaction (its survived-hit effect is not parented).
+    [[nodiscard]] virtual bool IsHeadHitter() const { return false; }
 
     void Describe(engine::Describer& d) override;
 

@@ -158,10 +158,16 @@ TEST_F(CameraManagerTest, BlendNoticesDriveTheHudAndTheScopeReadyBit) {
     EXPECT_FALSE(Shown(view->changeWeapon));
     EXPECT_FALSE(Shown(view->useMedKitButton));
     EXPECT_FALSE(Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady));
-    ASSERT_TRUE(StepUntil(
-        [&] { return Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady); }, 2));
-    EXPECT_EQ(pc->shotState, Controller::ShotState::ShotisReady);
-    EXPECT_TRUE(pc->isGunControl);
+    // The scope-ready bit completes the readiness; with the finger already off
+    // the screen the shot released early fires at once through the trigger,
+    // which spends the armed state.
+    int triggered = 0;
+    auto trigger = pc->characterControl->GetComponent<Controller::GunHanddle>();
+    ASSERT_TRUE(trigger);
+    trigger->PlayerShootAction += [&] { ++triggered; };
+    ASSERT_TRUE(StepUntil([&] { return triggered == 1; }, 2));
+    EXPECT_EQ(pc->shotState, Controller::ShotState::ShotisNotReady);
+    EXPECT_FALSE(pc->isGunControl);
 
     // Back to the cover from the scope: the aim button returns at the blend start.
     pc->Reloading = false;

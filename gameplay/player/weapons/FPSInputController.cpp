@@ -1,0 +1,55 @@
+#include "gameplay/player/weapons/FPSInputController.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/level/PlayerData.h"
+#include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/player/PlayerController.h"
+#include "gameplay/player/weapons/FPSController.h"
+#include "gameplay/player/weapons/Gun.h"
+
+namespace Controller {
+
+void FPSInputController::Awake() {
+    FPSmotor = GetComponent<FPSController>();
+    gunHanddle = GetComponentInChildren<GunHanddle>(true);
+}
+
+void FPSInputController::Start() {
+    engine::Input::SetMultiTouchEnabled(false);
+    tempStability = PlayerData::GunStability();
+    audiosource = GetComponent<engine::AudioSource>();
+    if (audiosource) {
+        if (const auto& audio = Managers::AudioManager::Instance()) audio->Register(audiosource);
+    }
+}
+
+void FPSInputController::Update() {
+    engine::Input::SetSimulateMouseWithTouches(true);
+    if (FPSmotor) {
+        FPSmotor->mouseDirection = {engine::Input::GetAxis("Mouse X"),
+                                    engine::Input::GetAxis("Mouse Y")};
+    }
+    if (engine::Input::GetMouseButton(0)) touchHold = true;
+    if (!touchHold || !engine::Input::GetMouseButtonUp(0)) return;
+    touchHold = false;
+    if (!ReleaseMayFire()) return;
+    const auto& look = FPSController::fpsController();
+    if (look && look->canShoot && gunHanddle) gunHanddle->Shoot();
+}
+
+bool FPSInputController::ReleaseMayFire() {
+    const auto& player = PlayerController::Instance();
+    const bool aimButtonPress = player && player->fpsButtonClicked;
+    if (engine::ui::EventSystem::Current().currentSelectedGameObject() && !aimButtonPress) {
+        return false;
+    }
+    if (aimButtonPress) player->fpsButtonClicked = false;
+    return true;
+}
+
+void FPSInputController::Describe(engine::Describer& d) {
+    d.Field("gunHanddle", gunHanddle).Field("FPSmotor", FPSmotor);
+}
+
+}  // namespace Controller
