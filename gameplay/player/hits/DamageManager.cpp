@@ -120,6 +120,13 @@ void DamageManager::FixedUpdate() {
 
 void DamageManager::OnDestroy() {
     if (const auto& waits = WaitUtils::Instance()) waits->StopAllRoutines();
+    // The struck part and the rig point back at this component: let go so
+    // the enemy's objects can be freed.
+    hitobject = {};
+    _enemyAdvanced = {};
+    secondHand_ = {};
+    m_ragdollBodies.clear();
+    deadbody.clear();
 }
 
 // ---- damage -------------------------------------------------------------

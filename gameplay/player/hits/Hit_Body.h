@@ -45,6 +45,11 @@ class Hit_Body : public AsBulletHiter {
 public:
     void Start() override;
     void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
+    /// Lets go of the enemy's components (they point back through the last hit).
+    void OnDestroy() override {
+        damageManage = {};
+        _enemyAdvancedContoller = {};
+    }
     void Describe(engine::Describer& d) override;
 
     float DamageMult = 1.0f;

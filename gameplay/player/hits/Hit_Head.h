@@ -13,6 +13,11 @@ class Hit_Head : public AsBulletHiter {
 public:
     void Start() override;
     void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
+    /// Lets go of the enemy's components (they point back through the last hit).
+    void OnDestroy() override {
+        damageManage = {};
+        _enemyAdvancedContoller = {};
+    }
     /// Loose helmets do not bounce on an armoured head.
     void OnCollisionEnter(const engine::Collision& collision) override;
     void Describe(engine::Describer& d) override;
