@@ -35,6 +35,8 @@
 #include "gameplay/combat/camera/CameraRigHelpers.h"
 #include "gameplay/combat/camera/SlowMotionManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
+#include "gameplay/combat/enemies/EnemyLevelManager.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
@@ -50,6 +52,9 @@
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/hits/DamageManager.h"
 #include "gameplay/player/hits/AsBulletHiter.h"
+#include "gameplay/player/hits/EnemyDamageViewer.h"
+#include "gameplay/player/hits/Hit_Body.h"
+#include "gameplay/player/hits/Hit_Box.h"
 #include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/hits/HitVfxManager.h"
 #include "gameplay/player/weapons/AimReticle.h"
@@ -161,6 +166,14 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::EnemyManager>();
     types.Register<Controller::EnemySpawner>();
     types.Register<Controller::EnemyController>();
+    types.Register<Controller::EnemyAdvancedContoller>();
+    types.Register<Controller::EnemySettings>();
+    types.Register<Controller::EnemyLevelManager>();
+    types.Register<Controller::LevelDifficultyManager>();
+    types.Register<Controller::EnemyDamageViewer>();
+    types.Register<Controller::Hit_Body>();
+    types.Register<Controller::Hit_Box>();
+    types.Register<Controller::Hit_Normal>();
     types.Register<Managers::IndicatorManager>();
 }
 

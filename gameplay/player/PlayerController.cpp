@@ -71,6 +71,7 @@ void PlayerController::Update() {
     AimTimeOut();
     RampAimIK();
     SightEnemies();
+    LowHealthIncreaser();
 }
 
 void PlayerController::TrackFinger() {
@@ -234,6 +235,9 @@ void PlayerController::Describe(engine::Describer& d) {
         .Field("bazookaHitString", bazookaHitString)
         .Field("gunClipControl", gunClipControl)
         .Field("Health", Health)
+        .Field("maxHealth", maxHealth)
+        .Field("healParticle", healParticle)
+        .Field("particleLifeTime", particleLifeTime)
         .Field("SniperRifle", SniperRifle)
         .Field("Pistol", Pistol)
         .Field("sniperRecoilShakeSource", sniperRecoilShakeSource)

@@ -116,6 +116,29 @@ public:
     void SwapWeapon();
     void HideWeapons();
 
+    // ---- health and death ----
+    /// Each frame: slow regeneration of low health in the cover view.
+    void LowHealthIncreaser();
+    /// Shows Health on the top bar, with the white trail following.
+    void UpdatePlayerUI();
+    /// Heals from the med-kit stock (at least 10 below the maximum).
+    void UseMedKit();
+    /// Heals after a rewarded video (at least 10 below the maximum).
+    void UseMedkitWithAd();
+    void RegenerateHealth();
+    void PlayHealFX();
+    /// Death: vibration, the death camera on the player and the enemy,
+    /// "Dying", then after `time` the level fails with "Player_Died".
+    engine::Routine PlayerDying(float time, engine::Ref<engine::Transform> enemyTransform);
+    /// Health ran out: the revive popup once per level, else death after 1 s.
+    void OfferReviveOrDie(engine::Ref<engine::Transform> enemyTransform);
+    /// Brings the top bar's low-health darkening up to date.
+    void CheckLowHealthDarkerEffect();
+    /// The top bar's hit flash.
+    static void SetDamageFlash(bool on);
+    /// The active character's maximum health.
+    [[nodiscard]] int MaxHealth() const { return maxHealth; }
+
     // ---- animation-event targets ----
     void WireAnimEvent();
     void FootStepSound();
@@ -152,6 +175,12 @@ public:
     float gunClipControl = 0.0f;
     float fpsOpenTime = 0.0f;
     int Health = 100;
+    /// The active character's maximum, set with Health when a level starts.
+    int maxHealth = 100;
+    float healthIncreaserDelay = 0.5f;
+    float healthIncreaser = 0.0f;
+    engine::Ref<engine::GameObject> healParticle;
+    float particleLifeTime = 5.0f;
     int SniperShootCount = 0;
     int PistolShootCount = 0;
     engine::Ref<WPController> playerWaypoint;

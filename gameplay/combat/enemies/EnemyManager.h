@@ -1,38 +1,68 @@
 #pragma once
-// The wave manager: the spawn points of the path the player is on (one per
-// wave, exactly one active at a time), the live enemies of the open wave,
-// and whether the group has been alerted. This issue needs opening a wave,
-// closing every spawn point, resetting, and the alert flag; clearing a wave
-// and the enemies' reactions to an alert come with the enemy behaviour.
-// Main thread only.
+// The wave manager. A wave is a spawn point: an object whose child spawners
+// each spawn one enemy when it is first activated. The manager holds the
+// spawn points of the path the player is on, in wave order, with exactly one
+// active at a time, and the live enemies of the open wave. It alerts the
+// open wave at once (cover enemies run to their cover, the others shoot back
+// after a short random delay), and when the last enemy of the wave dies it
+// counts the wave once, lets the player walk on, and opens the next spawn
+// point or reports the level won. Main thread only; delays are timed
+// routines in game time.
 
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "foundation/utilities/SingletonBehaviour.h"
 
 namespace Managers {
 
 class EnemyManager : public Utilities::SingletonBehaviour<EnemyManager> {
 public:
+    // ---- waves ----
     /// Activates the spawn point at `spawnOpenCounter` alone and colours the
-    /// cover markers for it; nothing (with an error) when there is none.
+    /// cover markers for it; nothing (with an error naming the level as
+    /// faulty) when there is none.
     void EnemyCreate();
     /// Deactivates every spawn point.
     void closeAll();
-    /// Alerts the open wave.
-    void EnemiesRunCover(bool dontWait);
+    /// The open wave may be cleared; `time` is the delay before the player walks on.
+    void EnemyDead(float time);
+    /// Empties both lists, zeroes the counters, clears the alert.
     void Reset();
+    /// Before switching to the other path's waves: the spawn points stay.
+    void ResetSelection();
 
+    // ---- alert ----
+    /// Alerts every enemy of the open wave.
+    void EnemiesRunCover(bool dontWait);
+    /// `EnemiesRunCover` after `delay` seconds; run on the caller's host.
+    engine::Routine DelayedEnemiesRunCover(bool dontWait, float delay);
+    /// Scene events only: every enemy's outline on or off.
+    void EnemyOutlineState(bool state);
+
+    /// Drops the lists with the manager.
+    void OnDestroy() override;
     void Describe(engine::Describer& d) override;
 
+    // ---- fields ----
     std::vector<engine::Ref<engine::GameObject>> enemyList;
+    /// The installed per-path list (a copy: clearing it leaves the level's lists as authored).
     std::vector<engine::Ref<engine::GameObject>> enemySpawnPos;
     int currentLevel_enemyCounter = 0;
     int spawnOpenCounter = 0;
     bool EnemiesAreAlerted = false;
     bool IsEnemyDetectionTriggered = false;
     int TriggeredEnemyHashCode = 0;
+
+private:
+    void RunToCover(engine::GameObject& enemy);
+    void ReleaseHostage();
+    /// Closes the open wave; false when a tied hostage keeps it open.
+    bool CloseWave(float time);
+    [[nodiscard]] bool HostageStillTied() const;
+    /// The wave whose kill-mission count was taken (one count per wave).
+    int countedWave_ = -1;
 };
 
 }  // namespace Managers

@@ -1,15 +1,24 @@
 #pragma once
-// One enemy of a wave: a spawner on a spawn point's child instantiates its
+// One enemy of a wave. A spawner on a spawn point's child instantiates its
 // enemy template under itself when it starts (the spawn point's first
-// activation) and adds it to the wave's live list 0.2 s later (game time),
-// unless the enemy is gone by then. A spawner without a template (the spawn
-// point's own record) spawns nothing. Walking the path and the waypoint
-// stops come with the enemy behaviour. Main thread only.
+// activation), puts it on its waypoint path, and adds it to the wave's live
+// list 0.2 s later (game time) if it is still alive then. Each waypoint's
+// cover decides what the enemy does there: a plain stop halts it for good,
+// anything else pauses it for the waypoint's time and walks it on at the
+// waypoint's speed. A spawner without a template (the spawn point's own
+// record) spawns nothing; it may hold the wave's hostage. Main thread only.
 
+#include <memory>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "foundation/framework/SingletonBehaviour.h"
+#include "gameplay/combat/enemies/EnemyController.h"  // the lists of spawn points
+#include "gameplay/combat/enemies/EnemyEnums.h"
+#include "gameplay/combat/enemies/WeakHandle.h"
+#include "gameplay/combat/world/splineMove.h"
 #include "platform/paths/PathManager.h"
 
 namespace Controller {
@@ -21,22 +30,48 @@ public:
     void Start() override;
     void Describe(engine::Describer& d) override;
 
-    [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& spawnList() const {
-        return spawnList_;
-    }
+    // ---- waypoint orders ----
+    /// The enemy idles and its path mover stops.
+    void Stop();
+    /// 1 idles the enemy, 2 walks it.
+    void CoverStopAnim(int states);
+    /// Idles and pauses the enemy for `pauseTime`, waits out a kill camera and
+    /// a "GetUp" clip, then walks it on at `speed`.
+    engine::Routine PauseWalk(float pauseTime, float speed);
+    /// No caller: starts PauseWalk.
+    void Pause(float pause, float speed) { StartRoutine(PauseWalk(pause, speed)); }
 
+    // ---- queries ----
+    /// The enemies this spawner added (live ones; the hierarchy owns them).
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> spawnList() const;
+    [[nodiscard]] engine::Ref<engine::GameObject> enemyObj() const { return enemyObj_.Lock(); }
+
+    // ---- fields ----
     engine::Ref<platform::PathManager> pathContainer;
     engine::Ref<platform::PathManager> coverPath;
+    gameplay::LoopType pathMoveMode = gameplay::LoopType::random;
     engine::Ref<engine::GameObject> EnemyTemplate;
+    /// One event per waypoint of `pathContainer`; becomes the enemy mover's list.
+    std::vector<std::shared_ptr<gameplay::WaypointEvent>> events;
+    bool allyAdd = false;
+    /// The hostage's animator (the hostage's own hit reaction comes with its Part).
+    engine::Ref<engine::Animator> allyHuman;
     EnemySpawnerEnums spawnerOwner = EnemySpawnerEnums::BeforeSelection;
+    TakeCoverType TakeCover = TakeCoverType::HighRight;
+    CoverMovementType CoverMovement = CoverMovementType::Run;
     bool isFollow = false;
     /// The kill-follow path of this wave: 0 random, else the path number + 1.
     int _cameraFollowType = 0;
     bool isEnemyInHeli = false;
 
 private:
-    engine::Ref<engine::GameObject> enemyObj_;
-    std::vector<engine::Ref<engine::GameObject>> spawnList_;
+    void AddWhenAlive();
+    void WireWaypoints();
+    [[nodiscard]] engine::Ref<class EnemyAdvancedContoller> Ai() const;
+
+    // Held weakly: the enemy is a child of this spawner.
+    WeakHandle<engine::GameObject> enemyObj_;
+    std::vector<WeakHandle<engine::GameObject>> spawnList_;
 };
 
 constexpr auto EnumNames(EnemySpawner::EnemySpawnerEnums) {
@@ -45,23 +80,5 @@ constexpr auto EnumNames(EnemySpawner::EnemySpawnerEnums) {
     return std::array{E{T::BeforeSelection, "BeforeSelection"}, E{T::SelectionA, "SelectionA"},
                       E{T::SelectionB, "SelectionB"}};
 }
-
-/// The level's per-path wave lists; installs the right one into the wave
-/// manager and opens the first wave when the level wakes.
-class EnemyController : public engine::Component {
-public:
-    [[nodiscard]] static engine::Ref<EnemyController>& enemy();
-
-    void Awake() override;
-    void Describe(engine::Describer& d) override;
-
-    /// Gives the wave manager the chosen path's spawn points and sets up the markers.
-    void SelectEnemySpawnList();
-
-    std::vector<engine::Ref<engine::GameObject>> enemyPosList;
-    std::vector<engine::Ref<engine::GameObject>> enemyPosListA;
-    std::vector<engine::Ref<engine::GameObject>> enemyPosListB;
-    int selectedPathId = 0;
-};
 
 }  // namespace Controller

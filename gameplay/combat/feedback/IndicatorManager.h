@@ -11,6 +11,8 @@ public:
     void Describe(engine::Describer& d) override { d.Field("showIndicator", showIndicator); }
 
     bool showIndicator = true;
+    /// Set at each enemy death: the markers are rebuilt.
+    bool listReset = false;
 };
 
 }  // namespace Managers
