@@ -31,7 +31,7 @@ engine::Ref<TopBarViewModel> TopBar() {
 
 float HealthLimitRatio() {
     const auto bar = TopBar();
-    return bar ? bar->HealthLimitRatio : 0.3f;
+    return bar ? bar->HealthLimitRatio : TopBarViewModel::DefaultHealthLimitRatio;
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ public:
     [[nodiscard]] static TopBarModel* FindModel();
 
     // ---- settings (scene values replace the defaults) ----
-    float HealthLimitRatio = 0.5f;
+    static constexpr float DefaultHealthLimitRatio = 0.5f;
+    float HealthLimitRatio = DefaultHealthLimitRatio;
     float Frequency = 180.0f;
     float MaxAlpha = 0.3f;
     bool EnableLowHealthDarkerAnimation = false;

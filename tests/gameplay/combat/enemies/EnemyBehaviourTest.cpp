@@ -51,8 +51,9 @@ TEST_F(EnemyFireTest, TheSecondShotOfEachThreeHurtsInTheScopeViewThenTheEnemyRel
     EXPECT_EQ(HealthAfter(1.0, GameState::PlayerFPS), 100 - damage);  // shot 3: harmless
     EXPECT_EQ(shooter->state(), EnemyStates::Reloading);
     EXPECT_EQ(shooter->animController->triggerState, "ReloadNoneCover");
-    // The reload clip's event lets it fire again: harmless, hurting, harmless.
-    EXPECT_EQ(HealthAfter(3.2, GameState::PlayerFPS), 100 - 2 * damage);
+    // The reload clip (about 2.7 s) ends in the event that lets it fire again:
+    // harmless, then hurting.
+    EXPECT_EQ(HealthAfter(4.3, GameState::PlayerFPS), 100 - 2 * damage);
 }
 
 TEST_F(EnemyFireTest, APlayerWhoNeverAimsThroughTheScopeIsNeverHurt) {
