@@ -1,11 +1,8 @@
 #include "services/ads/network/UnitFullScreenAds.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/DeviceProfile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "services/ads/network/ApplovinMediationService.h"
+#include "services/ads/network/ExtraParameters.h"
 
 namespace QuorvaleGames::AdhavenModule::Services::Applovin {
 
@@ -16,11 +13,7 @@ const char* TrueFalse(bool value) {
 }  // namespace
 
 UnitFullScreenAd::UnitFullScreenAd(const std::string& adUnitId, const UnitFullScreenTexts& texts)
-    : texts_(texts) {
-    const auto& device = engine::Engine::Get().Device();
-    extraParameters_ = {{"app_version", device.version},
-                        {"device_model", device.deviceModel},
-                        {"os_version", device.operatingSystem}};
+    : texts_(texts), extraParameters_(DeviceExtraParameters()) {
     adUnitId_ = TrimmedId(adUnitId);
 }
 
@@ -31,10 +24,7 @@ bool UnitFullScreenAd::IsLoaded() const {
 }
 
 std::string UnitFullScreenAd::CustomData() const {
-    // A JSON writer, so device texts with quotes or controls stay one string each.
-    auto object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : extraParameters_) object[key] = value;
-    return object.dump();
+    return ToJsonObject(extraParameters_);
 }
 
 void UnitFullScreenAd::Debug(const std::string& text) const {
