@@ -498,6 +498,10 @@ void Gun::GunReset() {
     if (PlayerData::LastPlayedLevel() != 0) ShowBulletView();
 }
 
+void Gun::ResetForLevel() {
+    if (const auto& current = gun()) current->GunReset();
+}
+
 void Gun::Describe(engine::Describer& d) {
     d.Field("Active", Active)
         .Field("Bullets", Bullets)

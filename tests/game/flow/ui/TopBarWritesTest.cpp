@@ -41,6 +41,12 @@ protected:
         view.leftTouchLine = Node("LeftLine", content);
         view.rightTouchLine = Node("RightLine", content);
         defeat = AddScreen<DefeatViewModel, DefeatView>("Defeat");
+        auto& lost = *defeat->View();
+        lost.heartIndicator = MakeImage("Heart", lost.contentRoot());
+        lost.continueAdButton = MakeButton("Continue", lost.contentRoot());
+        lost.retryButton = MakeButton("Retry", lost.contentRoot());
+        lost.skipButton = MakeButton("Skip", lost.contentRoot());
+        lost.shopButton = MakeButton("Shop", lost.contentRoot());
         InitializeScreens();
         StockCoins();
         player = Node("Player")->AddComponent<Controller::PlayerController>();
@@ -123,6 +129,29 @@ TEST_F(TopBarWritesTest, TheGunResetCountsTheLevelsRoundsAndThreeMoreAfterAConti
         gun->GunReset();
         EXPECT_EQ(gun->Clip, 1000) << "the next reset is back to the level's rounds";
     }
+}
+
+TEST_F(TopBarWritesTest, AWatchedContinueRestartsTheLevelWithThreeMoreRoundsOnce) {
+    UIManager::Instance()->InitializeUi();
+    OneLevelList();
+    auto gun = Node("Gun")->AddComponent<Controller::Gun>();
+    Step();
+    LoadVideo();
+    UIManager::Instance()->ShowDefeatPopup({}, false);
+    StepSeconds(1.05);
+    ASSERT_TRUE(defeat->View()->IsOpened());
+    gun->Clip = 12;
+    defeat->View()->continueAdButton->Press();
+    WatchVideo(true);
+    StepSeconds(0.1);
+    EXPECT_EQ(LevelLoads(), 1);
+    EXPECT_EQ(gun->Clip, 1003);
+    EXPECT_EQ(Model().Bullet.Value(), 1003);
+    EXPECT_FALSE(defeat->Model().AdSuccess);
+    // A plain retry later restarts with the level's own rounds.
+    GameManager::Instance()->RetryGame();
+    EXPECT_EQ(LevelLoads(), 2);
+    EXPECT_EQ(gun->Clip, 1000);
 }
 
 #ifdef SCOPELINE_DEV_KEYS
