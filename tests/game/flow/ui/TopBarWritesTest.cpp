@@ -2,7 +2,8 @@
 // coins and the level number at game start, the map's bar and back, the
 // settings button locked while the victory popup is on its way, the money
 // indicator, the gun's per-level bullet count (three more after a continue
-// video on the defeat screen) and the edge-pan guides.
+// video on the defeat screen), the med-kit button and the low-health
+// darkening following the player's health.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
         view.topBarRoot = Node("MapBar", content);
         view.buletView = Node("Bullets", content);
         view.buletView->SetActive(false);
+        view.useMedKitButton = MakeButton("UseMedKit", content)->gameObject();
+        view.lowHealthDarker = MakeImage("Darker", content);
         view.leftTouchLine = Node("LeftLine", content);
         view.rightTouchLine = Node("RightLine", content);
         defeat = AddScreen<DefeatViewModel, DefeatView>("Defeat");
@@ -152,6 +155,21 @@ TEST_F(TopBarWritesTest, AWatchedContinueRestartsTheLevelWithThreeMoreRoundsOnce
     GameManager::Instance()->RetryGame();
     EXPECT_EQ(LevelLoads(), 2);
     EXPECT_EQ(gun->Clip, 1000);
+}
+
+TEST_F(TopBarWritesTest, WithoutAKitTheMedKitButtonHealsForAVideoAndTheDarkeningFollows) {
+    UIManager::Instance()->InitializeUi();
+    player->maxHealth = 200;
+    player->Health = 90;  // under half of the character's health
+    player->CheckLowHealthDarkerEffect();
+    EXPECT_TRUE(View().lowHealthDarker->gameObject()->activeSelf());
+    LoadVideo();
+    View().useMedKitButton->GetComponent<engine::ui::Button>()->Press();
+    ASSERT_EQ(VideoShows(), 1U);
+    EXPECT_EQ(service->rewarded->shows.back(), std::optional<std::string>("UseMedkit"));
+    WatchVideo(true);
+    EXPECT_EQ(player->Health, 200);
+    EXPECT_FALSE(View().lowHealthDarker->gameObject()->activeSelf());
 }
 
 #ifdef SCOPELINE_DEV_KEYS
