@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -109,6 +110,34 @@ TEST_F(VictoryRewardTest, AWatchedVideoDoublesTheRewardsGrantsTheExtrasInOrderAn
     StepSeconds(2.1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(topBar->Model().ShowMoney.Value());
+}
+
+TEST_F(VictoryRewardTest, OnEvenLevelsTheStoppedBarsZoneMultipliesAfterAPause) {
+    PlayerData::SetLastPlayedLevel(4);
+    auto& view = *victory->View();
+    view.showGampling = true;
+    auto barObject = Node("Bar", view.contentRoot());
+    auto bar = barObject->AddComponent<GamblingController>();
+    bar->mainCursor = Node("Cursor", barObject)->AddComponent<engine::ui::Slider>();
+    bar->mainCursor->SetMaxValue(100.0f);
+    view.gambling = bar;
+    LoadVideo();
+    Win();
+    ASSERT_TRUE(bar->gameObject()->activeInHierarchy()) << "the bar runs on even levels";
+    engine::Tweens::Kill(bar->mainCursor.get());
+    bar->mainCursor->SetValue(50.0f);  // the middle zone pays 5
+    view.multiplyRewardAdButton->Press();
+    EXPECT_EQ(bar->rewardCount, 5.0f);
+    EXPECT_EQ(VideoShows(), 0U) << "the video waits 0.6 s after the stop";
+    StepSeconds(0.65);
+    ASSERT_EQ(VideoShows(), 1U);
+    EXPECT_EQ(service->rewarded->shows.back(), std::optional<std::string>("GamblingRewardShow"));
+    WatchVideo(true);
+    auto& tally = VictoryModel::Current();
+    EXPECT_EQ(tally.EarnedMoney.Value(), 5000);
+    EXPECT_EQ(tally.WeaponPart.Value(), 100);
+    ASSERT_FALSE(grants.empty());
+    EXPECT_EQ(grants.back(), (Grant{Resources_Enum::WeaponPart, 80}));
 }
 
 // ---- the revive offer -----------------------------------------------------------------
