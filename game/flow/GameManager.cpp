@@ -20,6 +20,7 @@
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/PlayerController.h"
+#include "gameplay/player/weapons/Gun.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/AdhavenConfig.h"
 #include "services/ads/core/FullScreenAds.h"
@@ -416,6 +417,7 @@ void GameManager::RetryGame() {
             player && player->playerPath)
             player->playerPath->ResetToStart();
         if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
+        Controller::Gun::ResetForLevel();
     };
     if (ui)
         ui->FadeIn({}, covered, 1.0f, 0.0f);
@@ -442,6 +444,7 @@ void GameManager::TransitionToNextLevel(bool /*mapButton*/) {
         if (!manager) return;
         manager->FadeIn({},
                         [] {
+                            Controller::Gun::ResetForLevel();
                             if (const auto& covered = UIManager::Instance()) covered->HideMap();
                             if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
                         },

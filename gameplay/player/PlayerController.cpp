@@ -10,6 +10,7 @@
 #include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/feedback/AudioManager.h"
@@ -18,6 +19,7 @@
 #include "gameplay/player/PathControllers.h"
 #include "gameplay/player/hits/DamageManager.h"
 #include "gameplay/player/hits/Hit_Head.h"
+#include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/Gun.h"
 
 namespace Controller {
@@ -102,7 +104,9 @@ void PlayerController::DeveloperKeys() {
         if (const auto& inventory = Managers::InventoryManager::Instance()) {
             inventory->AddCoin(1000000);
         }
+        TopBarViewModel::ShowCoins();
     }
+    if (engine::Input::GetKey(engine::KeyCode::D)) KillAllEnemies();
     if (engine::Input::GetKey(engine::KeyCode::V)) {
         if (const auto& level = LevelManager::Instance() ? LevelManager::Instance()->CurrentLevel
                                                          : engine::Ref<LevelBehaviour>())
@@ -110,6 +114,32 @@ void PlayerController::DeveloperKeys() {
     }
 #endif
 }
+
+#ifdef SCOPELINE_DEV_KEYS
+void PlayerController::KillAllEnemies() {
+    const auto& waves = Managers::EnemyManager::Instance();
+    if (!waves) return;
+    // A copy: deaths take enemies off the list.
+    const auto enemies = waves->enemyList;
+    for (const auto& enemy : enemies) {
+        if (!enemy) continue;
+        const auto damage = enemy->GetComponent<DamageManager>();
+        // Enemies already dying are left to fall: the key is held over many frames.
+        if (!damage || damage->IsDying()) continue;
+        engine::Ref<AsBullet> bullet;
+        if (CurrentBullet) {
+            auto shot = engine::Instantiate(CurrentBullet, engine::Vector3{0.0f, 0.0f, 0.0f},
+                                            CurrentBullet->transform().rotation());
+            bullet = shot->GetComponent<AsBullet>();
+        }
+        const auto head = enemy->GetComponentInChildren<Hit_Head>();
+        const auto hit = head ? head->gameObject() : engine::Ref<engine::GameObject>();
+        damage->ApplyDamage(300, engine::Vector3{0.0f, 0.0f, 0.0f}, hit,
+                            engine::Vector3{0.0f, 0.0f, 0.0f}, false, 3.0f, 1, bullet);
+        waves->EnemyDead(1.0f);
+    }
+}
+#endif
 
 void PlayerController::AimTimeOut() {
     const auto& director = CameraManager::Instance();

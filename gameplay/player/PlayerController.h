@@ -206,6 +206,10 @@ private:
     /// Arms on a press in the scope view; true when the press landed on the interface.
     bool HandlePress();
     void DeveloperKeys();
+#ifdef SCOPELINE_DEV_KEYS
+    /// The D key: a 300 head hit on every enemy of the wave.
+    void KillAllEnemies();
+#endif
     void AimTimeOut();
     void RampAimIK();
     void SightEnemies();

@@ -10,6 +10,7 @@
 #include "game/economy/items/EquipmentManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/feedback/VibrationManager.h"
@@ -116,7 +117,7 @@ void PlayerController::PlayHealFX() {
 }
 
 void PlayerController::CheckLowHealthDarkerEffect() {
-    // The low-health darkening and heartbeat belong to the top bar's screen.
+    if (auto* topBar = TopBarViewModel::FindModel()) topBar->CheckLowHealthDarkerEffect();
 }
 
 void PlayerController::SetDamageFlash(bool on) {
@@ -124,7 +125,20 @@ void PlayerController::SetDamageFlash(bool on) {
 }
 
 void PlayerController::OfferReviveOrDie(engine::Ref<engine::Transform> enemyTransform) {
-    StartRoutine(PlayerDying(1.0f, std::move(enemyTransform)));
+    const auto revive = ReviveViewModel::Registered();
+    if (!revive || !revive->Initialized() || !revive->CanRevive) {
+        StartRoutine(PlayerDying(1.0f, std::move(enemyTransform)));
+        return;
+    }
+    revive->CanRevive = false;
+    const auto self = engine::RefTo(this);
+    revive->Model().OpenPanel(
+        [self] {
+            if (self) self->UpdatePlayerUI();
+        },
+        [self, enemyTransform] {
+            if (self) self->StartRoutine(self->PlayerDying(1.0f, enemyTransform));
+        });
 }
 
 engine::Routine PlayerController::PlayerDying(float time,

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
@@ -237,6 +238,7 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::DisposeLevel() {
+    ReviveViewModel::AllowAgain();
     if (const auto& enemies = Managers::EnemyManager::Instance())
         enemies->EnemiesAreAlerted = false;
     const auto& player = Controller::PlayerController::Instance();

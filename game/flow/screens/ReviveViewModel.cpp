@@ -127,7 +127,7 @@ void ReviveModel::VideoFailed() {
 
 void ReviveModel::Succeed() {
     if (const auto& player = Controller::PlayerController::Instance())
-        player->Health = TopBarViewModel::DefaultCharacterHealth;
+        player->Health = player->MaxHealth();
     if (auto* topBar = TopBarViewModel::FindModel()) topBar->CloseLowHealthAnimation();
     auto action = reviveAction;
     viewModel->Close([action] {
@@ -179,6 +179,20 @@ void ReviveViewModel::Buttons(bool add) {
 
 void ReviveViewModel::Update() {
     if (Initialized() && Model().Enable) Model().Tick();
+}
+
+engine::Ref<ReviveViewModel> ReviveViewModel::Registered() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    return registry ? registry->Get<ReviveViewModel>() : engine::Ref<ReviveViewModel>();
+}
+
+void ReviveViewModel::AllowAgain() {
+    if (const auto revive = Registered()) revive->CanRevive = true;
+}
+
+bool ReviveViewModel::IsOpen() {
+    const auto revive = Registered();
+    return revive && revive->isOpen;
 }
 
 void ReviveViewModel::SpendResourceEvent() {

@@ -86,6 +86,13 @@ public:
     void Update() override;
     void Describe(engine::Describer& d) override;
 
+    /// The registered revive popup, or none.
+    [[nodiscard]] static engine::Ref<ReviveViewModel> Registered();
+    /// A level is torn down: its next attempt has its one offer again.
+    static void AllowAgain();
+    /// Whether the registered popup is open (releases do not fire then).
+    [[nodiscard]] static bool IsOpen();
+
     /// Raises SpendResource with (Gold, -GoldRequired) when it has subscribers.
     void SpendResourceEvent();
     /// (Gold, minus the price) of a revive paid with gold.

@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
@@ -115,9 +116,11 @@ void VictoryModel::Continue() {
     CompletedInteraction = true;
     if (const auto& inventory = Managers::InventoryManager::Instance())
         inventory->AddCoin(EarnedMoney.Value());
+    TopBarViewModel::ShowCoins();
     PointUpdate();
     auto tally = tally_;
     DoDelayed(2.0f, [tally] {
+        TopBarViewModel::SetShowMoney(false);
         Action close = std::move(tally->closeAction);
         tally->closeAction = {};
         if (close) close();
@@ -197,6 +200,7 @@ void VictoryModel::RewardSuccess() {
     if (view && view->continueButton) view->continueButton->SetInteractable(false);
     auto tally = tally_;
     DoDelayed(3.0f, [tally] {
+        TopBarViewModel::ShowCoins();
         DoDelayed(2.0f, [tally] {
             Action close = std::move(tally->closeAction);
             tally->closeAction = {};

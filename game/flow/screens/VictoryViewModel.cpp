@@ -8,6 +8,7 @@
 #include "foundation/text/Format.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
@@ -42,6 +43,14 @@ engine::Routine Delayed(float seconds, std::function<void()> action) {
 engine::Ref<VictoryViewModel> VictoryViewModel::Registered() {
     const auto& registry = Bindmere::Core::UIModule::Instance();
     return registry ? registry->Get<VictoryViewModel>() : engine::Ref<VictoryViewModel>();
+}
+
+void VictoryViewModel::CountHeadShot() {
+    if (const auto victory = Registered()) ++victory->HeadShotCount;
+}
+
+void VictoryViewModel::CountDeath() {
+    if (const auto victory = Registered()) ++victory->TotalDeadCount;
 }
 
 void VictoryViewModel::StartDelay(float delay, std::function<void()> action) {
@@ -86,6 +95,11 @@ void VictoryViewModel::Bind() {
     model.CanWatchAd.Subscribe(
         engine::Bind<void(bool, bool)>(this, &VictoryViewModel::OnCanWatchAdInitializedOrChanged));
     model.CanWatchAd.SetValue(false);
+    if (const auto topBar = TopBarViewModel::FindView()) {
+        ShowHud(topBar->topBarRoot, true);
+        if (topBar->topBarSettingButton) topBar->topBarSettingButton->gameObject()->SetActive(false);
+    }
+    if (auto* topBar = TopBarViewModel::FindModel()) topBar->CloseLowHealthAnimation();
     model.ResourceUpgradeValues();
     model.CanWatchAd.SetValue(Adhaven::RewardedVideo().IsLoaded());
     GamblingSystemController();

@@ -61,6 +61,10 @@ class VictoryViewModel : public Bindmere::Core::ViewModel<VictoryView, VictoryMo
 public:
     /// The registered victory screen, or none.
     [[nodiscard]] static engine::Ref<VictoryViewModel> Registered();
+    /// A head hit and an enemy death of the level, counted on the registered
+    /// popup (nothing without one).
+    static void CountHeadShot();
+    static void CountDeath();
 
     void Bind() override;
     void Unbind() override;

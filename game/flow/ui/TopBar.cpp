@@ -12,7 +12,10 @@
 #include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
 #include "game/economy/items/EquipmentManager.h"
+#include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
@@ -136,8 +139,8 @@ void TopBarModel::CheckLowHealthDarkerEffect() {
     const auto& player = Controller::PlayerController::Instance();
     if (!player) return;
     auto& vm = *_viewModel;
-    const float r = static_cast<float>(player->Health) /
-                    static_cast<float>(TopBarViewModel::DefaultCharacterHealth);
+    const int max = player->MaxHealth() > 0 ? player->MaxHealth() : TopBarViewModel::DefaultCharacterHealth;
+    const float r = static_cast<float>(player->Health) / static_cast<float>(max);
     if (r > vm.HealthLimitRatio) {
         CloseLowHealthAnimation();
         return;
@@ -398,11 +401,24 @@ void TopBarViewModel::ChangeWeapon() {
     if (const auto& sounds = Managers::HitSfxManager::Instance(); sounds && player->Pistol)
         sounds->RequestSound(Managers::HitObjectType::SwapWeapon, &player->Pistol->transform(),
                              player->Pistol->transform().position(), 0.5f, 0.03f);
+    if (!view.bulletIndicator) return;
+    const auto& upgrades = WeaponUpgradeManager::Instance();
+    const auto weapon = upgrades ? upgrades->TakeEquipedWeaponData(next) : nullptr;
+    if (!weapon) return;
+    const int spent =
+        weapon->Type != CoverWeapon::Sniper ? player->PistolShootCount : player->SniperShootCount;
+    view.bulletIndicator->SetText("x" + std::to_string(weapon->Capacity() - spent));
 }
 
 void TopBarViewModel::UseMedKit() {
-    // The player's med-kit use (with a kit or for a rewarded video) comes
-    // with the player's health; the button keeps its count and marker true.
+    const auto& equipment = Managers::EquipmentManager::Instance();
+    const int count = equipment ? equipment->GetCount(Managers::Equipments_Enum::MedKit) : 0;
+    if (const auto& player = Controller::PlayerController::Instance()) {
+        if (count <= 0)
+            player->UseMedkitWithAd();
+        else
+            player->UseMedKit();
+    }
     InitializeMedKitButton();
 }
 
@@ -413,6 +429,73 @@ void TopBarViewModel::InitializeMedKitButton() {
     if (view.medKitCount) view.medKitCount->SetText(std::to_string(count));
     if (auto* button = ButtonOn(view.useMedKitButton)) button->SetInteractable(true);
     ShowHud(view.medkitGetWithAddObject, count <= 0);
+}
+
+// ---- what the flow shows ------------------------------------------------------------------
+
+namespace {
+
+engine::Ref<TopBarViewModel> RegisteredTopBar() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    if (!registry) return {};
+    const auto topBar = registry->template Get<TopBarViewModel>();
+    return topBar && topBar->Initialized() ? topBar : engine::Ref<TopBarViewModel>();
+}
+
+int CoinsOwned() {
+    const auto& inventory = Managers::InventoryManager::Instance();
+    return inventory ? inventory->GetCoin() : 0;
+}
+
+}  // namespace
+
+void TopBarViewModel::OpenAtGameStart() {
+    const auto topBar = RegisteredTopBar();
+    if (!topBar) return;
+    auto& model = topBar->Model();
+    model.Money.SetValue(CoinsOwned());
+    model.Level.SetValue(PlayerData::LastPlayedLevel() + 1);
+    model.LevelIndicatorVisible.SetValue(true);
+    topBar->Open({});
+}
+
+void TopBarViewModel::ShowMapBar() {
+    const auto topBar = RegisteredTopBar();
+    if (!topBar) return;
+    auto& view = *topBar->View();
+    topBar->Model().ShowMoney.SetValue(true);
+    ShowHud(view.bottomMenuBar, true);
+    ShowHud(view.topBarRoot, true);
+    if (view.topBarSettingButton) view.topBarSettingButton->gameObject()->SetActive(true);
+    topBar->Model().LevelIndicatorVisible.SetValue(false);
+}
+
+void TopBarViewModel::ShowLevelBar() {
+    const auto topBar = RegisteredTopBar();
+    if (!topBar) return;
+    auto& view = *topBar->View();
+    auto& model = topBar->Model();
+    model.LevelIndicatorVisible.SetValue(true);
+    model.Level.SetValue(PlayerData::LastPlayedLevel() + 1);
+    if (view.levelIndicator) view.levelIndicator->SetColor(engine::Color::white());
+    ShowHud(view.bottomMenuBar, false);
+    ShowHud(view.topBarRoot, false);
+    topBar->Open({});  // an open bar ignores this
+}
+
+void TopBarViewModel::ShowCoins() {
+    if (const auto topBar = RegisteredTopBar()) topBar->Model().Money.SetValue(CoinsOwned());
+}
+
+void TopBarViewModel::SetShowMoney(bool show) {
+    if (const auto topBar = RegisteredTopBar()) topBar->Model().ShowMoney.SetValue(show);
+}
+
+void TopBarViewModel::SetSettingsInteractable(bool interactable) {
+    const auto topBar = RegisteredTopBar();
+    if (!topBar) return;
+    if (auto* button = topBar->ButtonOn(topBar->View()->settingsButton))
+        button->SetInteractable(interactable);
 }
 
 // ---- lookups ------------------------------------------------------------------------------

@@ -148,6 +148,19 @@ public:
     /// Refreshes the med-kit count, the button and the rewarded-video marker.
     void InitializeMedKitButton();
 
+    // ---- what the flow shows (each does nothing without a registered top bar) ----
+    /// Game start: coins, the level number and its indicator, then the bar opens.
+    static void OpenAtGameStart();
+    /// The map: money shown, the map's bar, menu and settings button up, no level number.
+    static void ShowMapBar();
+    /// Back to a level: the level number in white, the map's bar and menu down, opened.
+    static void ShowLevelBar();
+    /// The model's Money follows the coins owned.
+    static void ShowCoins();
+    static void SetShowMoney(bool show);
+    /// The in-level settings button takes presses or not.
+    static void SetSettingsInteractable(bool interactable);
+
     // ---- observable handlers (initial call, value) ----
     void OnMoneyChanged(bool initial, int value);
     void OnEMoneyChanged(bool initial, int value);

@@ -81,8 +81,7 @@ void UIManager::OnDestroy() {
 void UIManager::InitializeUi() {
     showIntersVictoryScreen = true;
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
-    if (const auto& registry = Bindmere::Core::UIModule::Instance())
-        if (const auto topBar = registry->Get<TopBarViewModel>()) topBar->Open({});
+    TopBarViewModel::OpenAtGameStart();
     SetLoadingScreenImages();
 }
 
@@ -230,12 +229,16 @@ void UIManager::ShowVictoryPopup(int earnedMoney, Action onPopupClosed, bool imm
     model.CompletedInteraction = false;
     model.closeAction = std::move(onPopupClosed);
     model.InitializeAdStateTracking();
+    TopBarViewModel::SetSettingsInteractable(false);
     DelayedInvoke(immediate ? 4.0f : 3.5f, [] {
         if (const auto& ui = UIManager::Instance()) ui->OpenVictory();
     });
 }
 
 void UIManager::OpenVictory() {
+    TopBarViewModel::SetShowMoney(true);
+    if (const auto& panels = DistanceGUIManager::distanceGUI(); panels && panels->DistancePanel)
+        panels->DistancePanel->SetActive(false);
     if (showIntersVictoryScreen)
         if (const auto& game = GameManager::Instance())
             game->ShowInterstitial("VictoryScreenIntersShow");
@@ -249,6 +252,7 @@ void UIManager::OpenVictory() {
     } else {
         engine::LogWarning("UIManager: no victory popup is registered.");
     }
+    TopBarViewModel::SetSettingsInteractable(true);
     if (ResourceGet().Count() > 0) {
         ResourceGet().Invoke(Managers::Resources_Enum::Money, 150);
         ResourceGet().Invoke(Managers::Resources_Enum::Gold, 10);
@@ -277,6 +281,7 @@ void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
 
 void UIManager::ShowShopPopup(Action onClosed) {
     shopClosed_ = std::move(onClosed);
+    TopBarViewModel::SetShowMoney(true);
     engine::LogWarning("UIManager: no shop popup is registered.");
 }
 
@@ -293,6 +298,7 @@ void UIManager::ShowMap(Action onContinueClicked) {
         if (const auto map = _mapView->GetComponent<MapView>())
             map->Initialize(PlayerData::LastPlayedLevel(), mapContinue_);
     }
+    TopBarViewModel::ShowMapBar();
     if (Adhaven::Banner().IsShowing()) Adhaven::Banner().Hide();
     if (const auto& game = GameManager::Instance()) game->inGamePlay = false;
 }
@@ -301,8 +307,7 @@ void UIManager::HideMap() {
     if (_mapView) _mapView->SetActive(false);
     if (const auto& director = Managers::CameraManager::Instance())
         director->SetGameState(Managers::CameraManager::GameState::PlayerTPS);
-    if (const auto& registry = Bindmere::Core::UIModule::Instance())
-        if (const auto topBar = registry->Get<TopBarViewModel>()) topBar->Open({});
+    TopBarViewModel::ShowLevelBar();
 }
 
 void UIManager::ShowRateUsPopup(Action onPopupClosed) {

@@ -16,6 +16,7 @@
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
@@ -233,6 +234,8 @@ void DamageManager::Dead(int suffix) {
         mover->Stop();
     }
     if (auto spawner = GetComponentInParent<EnemySpawner>(true)) spawner->StopAllRoutines();
+    auto& kills = VictoryModel::Current().TotalKill;
+    kills.SetValue(kills.Value() + 1);
     LeaveWave();
     if (healthBar) {
         healthBar->SetValue(0.0f);
@@ -417,6 +420,7 @@ engine::Ref<engine::GameObject> DamageManager::FindChildWithTag(engine::Transfor
 // ---- loot ---------------------------------------------------------------
 
 void DamageManager::AfterDead(int /*suffix*/) {
+    VictoryViewModel::CountDeath();
     const int levelClass = _enemyAdvanced ? static_cast<int>(_enemyAdvanced->enemyLevelType) : 0;
     engine::Random::InitState(static_cast<std::uint32_t>(engine::Random::Range(0, 2147483647)));
     if (engine::Random::Range(0, 2) == 1)
@@ -429,6 +433,12 @@ void DamageManager::AfterDead(int /*suffix*/) {
 }
 
 void DamageManager::DropLoot(Resources_Enum resource, int amount) const {
+    auto& tally = VictoryModel::Current();
+    Utilities::Subject<int>* drop = resource == Resources_Enum::WeaponPart     ? &tally.WeaponPart
+                                    : resource == Resources_Enum::FighterBagde ? &tally.FighterBadge
+                                    : resource == Resources_Enum::Plaster      ? &tally.Plaster
+                                                                               : nullptr;
+    if (drop) drop->SetValue(drop->Value() + amount);
     ResourceGet()(resource, amount);
     if (const auto& viewer = EnemyDamageViewer::Instance()) viewer->ThrowLoot(resource, amount);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "game/flow/screens/VictoryViewModel.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
 #include "gameplay/player/hits/DamageManager.h"
@@ -45,6 +46,7 @@ void Hit_Head::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     // As shipped, the head number shows the projectile's damage, not the 3x dealt.
     if (const auto& numbers = EnemyDamageViewer::Instance())
         numbers->ThrowDamageText(bullet.Damage, engine::Color{1.0f, 0.5f, 0.0f, 1.0f}, killed);
+    VictoryViewModel::CountHeadShot();
     bullet.isHited = true;
 }
 

@@ -146,6 +146,10 @@ void FPSController::Look() {
     const bool right = !left && x >= ScreenWidth() - kEdgeZone;
     LeftTouchLine = left;
     RightTouchLine = right;
+    if (auto* topBar = TopBarViewModel::FindModel()) {
+        topBar->LeftTouchLine.SetValue(left);
+        topBar->RightTouchLine.SetValue(right);
+    }
     if (left || right) {
         originalRotation = root.localRotation();
         root.SetLocalRotation(

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/ReviveViewModel.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/FPSController.h"
@@ -31,7 +32,9 @@ void FPSInputController::Update() {
                                     engine::Input::GetAxis("Mouse Y")};
     }
     if (engine::Input::GetMouseButton(0)) touchHold = true;
-    if (!touchHold || !engine::Input::GetMouseButtonUp(0)) return;
+    // A release while the revive popup is up keeps the hold: the popup's
+    // buttons take that finger, the gun never does.
+    if (!touchHold || !engine::Input::GetMouseButtonUp(0) || ReviveViewModel::IsOpen()) return;
     touchHold = false;
     if (!ReleaseMayFire()) return;
     const auto& look = FPSController::fpsController();

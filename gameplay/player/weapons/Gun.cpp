@@ -16,10 +16,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "foundation/screens/UIModule.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/LevelBehaviour.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
@@ -50,10 +52,23 @@ CoverWeapon CurrentClass() {
     return player ? player->CurrentWeapon : CoverWeapon::Sniper;
 }
 
+/// The top bar's bullet counter; its "x" text is the reload code's, which
+/// counts against the weapon's capacity, not the level's clip.
 void ShowBulletCount(int clip) {
-    if (auto view = TopBarViewModel::FindView(); view && view->bulletIndicator) {
-        view->bulletIndicator->SetText(std::to_string(clip));
-    }
+    if (auto* topBar = TopBarViewModel::FindModel()) topBar->Bullet.SetValue(clip);
+}
+
+void ShowBulletView() {
+    if (auto view = TopBarViewModel::FindView()) ShowHud(view->buletView, true);
+}
+
+/// The defeat screen's "three more shots" flag, taken (read and cleared) once.
+bool TakeDefeatAdSuccess() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    const auto defeat = registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    if (!defeat || !defeat->Initialized() || !defeat->Model().AdSuccess) return false;
+    defeat->Model().AdSuccess = false;
+    return true;
 }
 
 }  // namespace
@@ -476,11 +491,15 @@ void Gun::GunReset() {
     AmmoIn = 1;
     gunState = Ready;
     Clip = kLevelClip;
-    // The defeat screen's rewarded-video flag adds three rounds when the
-    // screens report it; without them every level starts at 1000.
+    if (TakeDefeatAdSuccess()) Clip = kRewardedClip;
     const auto& player = PlayerController::Instance();
     if (player) player->gunClipControl = static_cast<float>(Clip);
     ShowBulletCount(Clip);
+    if (PlayerData::LastPlayedLevel() != 0) ShowBulletView();
+}
+
+void Gun::ResetForLevel() {
+    if (const auto& current = gun()) current->GunReset();
 }
 
 void Gun::Describe(engine::Describer& d) {
@@ -532,6 +551,7 @@ void AnimatorGun::Start() {
     if (audiosource) {
         if (const auto& audio = Managers::AudioManager::Instance()) audio->Register(audiosource);
     }
+    ShowBulletView();
 }
 
 bool AnimatorGun::CanCycle() const { return animator && Active; }

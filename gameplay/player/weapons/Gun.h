@@ -88,6 +88,8 @@ public:
     /// Per level: a full chamber, state ready, a clip of 1000 (1003 after a
     /// rewarded defeat video).
     void GunReset();
+    /// The current gun's per-level reset (a retry, the next level); none without a gun.
+    static void ResetForLevel();
     /// Whether the shot will kill what the main camera looks at.
     [[nodiscard]] bool forSniperIshuman(const AsBullet& bullet) const;
     /// The aim target test: tags under the crosshair set the reticle's focus.

@@ -6,6 +6,7 @@
 // closing at once. Widgets are made by name so a test presses what a player
 // would.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,17 @@ protected:
         LevelManager::Instance()->levelList = {entry};
     }
     [[nodiscard]] int LevelLoads() const { return logs.Count("Level loading: Test Level"); }
+
+    /// Puts the coin item in the inventory's database, so coins can be owned.
+    static void StockCoins() {
+        using QuorvaleGames::PackrillModule::PackrillConfig;
+        using QuorvaleGames::PackrillModule::Models::Item;
+        const auto config = engine::Resources::Load<PackrillConfig>("Config/PackrillConfig");
+        if (config)
+            config->itemDatabase.Set(GameManager::CoinKey,
+                                     Item::Create(GameManager::CoinKey, "Coin",
+                                                  std::numeric_limits<int>::max()));
+    }
 
     // ---- rewarded video ----
     void LoadVideo() { service->rewarded->FinishLoad(true); }
