@@ -1,8 +1,9 @@
 #pragma once
 // Fixture for the headless fighter on the packaged levels: the game scene,
-// the player and one level, with the HUD's aim button given what the game
-// scene's HUD gives it (a rectangle at the lower right, an image a touch can
-// land on, the press behaviour) and the fighter plugged into the input.
+// the player and one level, with the HUD's aim button given what a finger
+// needs where the scene leaves it out (a rectangle at the lower right, an
+// image a touch can land on, the aim button's press-and-hold behaviour) and
+// the fighter plugged into the input.
 
 #include <string>
 
@@ -15,7 +16,8 @@ protected:
     /// Loads `address` as EnemyLevelTest does, then places the aim button and
     /// installs the fighter.
     void StartFight(const std::string& address);
-    /// Gives the HUD's aim button a rectangle, an image and its press behaviour.
+    /// Gives the HUD's aim button what it lacks of a rectangle, an image and
+    /// its press-and-hold behaviour, and opens the top bar.
     static void PlaceAimButton();
 };
 
