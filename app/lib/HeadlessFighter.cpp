@@ -35,6 +35,8 @@ constexpr float kMaxDragPixels = 20.0f;
 /// the longest wait for the scope view to come up at all.
 constexpr int kStillFrames = 4;
 constexpr double kScopeWaitSeconds = 2.5;
+/// Game seconds the finger gives the aim button to react (hide) after the press.
+constexpr double kButtonReactSeconds = 0.1;
 /// Layers the aim never sees through: "Ignore Raycast" and the player's own.
 constexpr int kBlindLayers = (1 << 2) | (1 << 21);
 
@@ -146,6 +148,7 @@ private:
         pressView_.reset();
         lastView_.reset();
         viewMoved_ = false;
+        fingerUp_ = false;
         steady_ = 0;
         stuckFrames_ = 0;
     }
@@ -155,17 +158,30 @@ private:
     void Settle(const engine::Camera& cam) {
         const auto target = Nearest(cam);
         if (!target) return Lift("no enemy in sight");
+        const double held = Now() - pressedAt_;
+        if (held < kButtonReactSeconds) return;
+        // A button that stays under the finger opens the scope on a tap: the
+        // finger lifts over it and comes back for the aim once the scope is up.
+        if (!fingerUp_ && VisibleAimButton()) {
+            engine::InputInjector::TouchEnded(0, finger_);
+            engine::ui::EventSystem::Current().InjectPointerUp(finger_, 0);
+            fingerUp_ = true;
+        }
         const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
         if (!pressView_) pressView_ = view;
         if ((view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
         lastView_ = view;
         steady_ = still ? steady_ + 1 : 0;
-        const double held = Now() - pressedAt_;
         // Until the scope view has come up and holds still, finger moves do not turn it.
         if (!viewMoved_ || !still) Home(target->screen - ScreenCentre());
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
+        if (fingerUp_) {
+            engine::InputInjector::TouchBegan(0, finger_);
+            engine::ui::EventSystem::Current().InjectPointerDown(finger_, 0);
+            fingerUp_ = false;
+        }
         target_ = target->enemy;
         steady_ = 0;
         phase_ = Phase::Aiming;
@@ -185,7 +201,7 @@ private:
         if (to.magnitude() < 1.0f) return;
         const float step = std::min(to.magnitude(), 60.0f);
         finger_ = finger_ + to.normalized() * step;
-        engine::InputInjector::TouchMoved(0, finger_);
+        if (!fingerUp_) engine::InputInjector::TouchMoved(0, finger_);
     }
 
     /// Drags the reticle onto the target and lifts the finger once it holds there.
@@ -235,8 +251,11 @@ private:
 
     /// The finger leaves the screen `afterFrames` frames from now.
     void Lift(const std::string& why, int afterFrames = 0) {
-        engine::InputInjector::TouchEnded(0, finger_, afterFrames);
-        engine::ui::EventSystem::Current().InjectPointerUp(finger_, 0);
+        if (!fingerUp_) {
+            engine::InputInjector::TouchEnded(0, finger_, afterFrames);
+            engine::ui::EventSystem::Current().InjectPointerUp(finger_, 0);
+        }
+        fingerUp_ = false;
         engine::LogInfo("Headless fighter: " + why);
         target_.Reset();
         phase_ = Phase::AfterShot;
@@ -249,6 +268,8 @@ private:
     std::optional<engine::Vector3> pressView_;
     std::optional<engine::Vector3> lastView_;
     bool viewMoved_ = false;
+    /// The finger lifted after tapping a button that opens the scope on a tap.
+    bool fingerUp_ = false;
     int steady_ = 0;
     int stuckFrames_ = 0;
     double pressedAt_ = 0;

@@ -6,7 +6,11 @@
 // view to settle, drags the reticle onto the nearest visible enemy's head
 // (its body when the head is hidden), and lifts the finger to fire; then it
 // waits for the shot to play out and for the aim button to come back (a
-// reload hides it) before the next aim.
+// reload hides it) before the next aim. An aim button that does not hide
+// under the finger opens the scope on a tap instead: the finger lifts over
+// it and comes back down for the drag once the scope is up. When the drag
+// runs out of screen, the finger slides into the side edge (where a lift
+// does not fire) and grips again with the next aim.
 //
 // It reads only the main camera, the objects tagged "Enemy" (their "Head"
 // and "Body" children projected to the screen, and a ray from the camera for

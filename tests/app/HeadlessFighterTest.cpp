@@ -105,6 +105,17 @@ TEST_P(FighterWinsTest, TheFighterWinsTheLevelAsAPersonWould) {
     RecordProperty("game_seconds", std::to_string(Now() - start));
 }
 
+class TapAimButtonTest : public testing_support::FighterLevelTest {};
+
+TEST_F(TapAimButtonTest, AnAimButtonThatOpensTheScopeOnATapServesTooWithASecondTouch) {
+    int won = 0;
+    LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) { won += args.success; };
+    StartFight("Levels/Outpost", false);
+    ASSERT_TRUE(StepUntil([&] { return won > 0; }, 120.0));
+    EXPECT_EQ(logs.Count("Enemy killed: "), 5);
+    EXPECT_EQ(logs.Count("Wave cleared: "), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(AuthoredLevels, FighterWinsTest,
                          testing::Values(LevelCase{"Levels/Outpost", 5, 2, 90.0},
                                          LevelCase{"Levels/Warehouse", 5, 2, 120.0},

@@ -10,13 +10,13 @@
 
 namespace testing_support {
 
-void FighterLevelTest::StartFight(const std::string& address) {
+void FighterLevelTest::StartFight(const std::string& address, bool holdable) {
     StartLevel(address);
-    PlaceAimButton();
+    PlaceAimButton(holdable);
     app::HeadlessFighter::Install(engine::Engine::Get());
 }
 
-void FighterLevelTest::PlaceAimButton() {
+void FighterLevelTest::PlaceAimButton(bool holdable) {
     const auto view = engine::FindObjectOfType<TopBarView>();
     if (!view || !view->fpsOpenButton) return;
     // The top bar is open during a level, as the UI manager opens it at game start.
@@ -31,7 +31,7 @@ void FighterLevelTest::PlaceAimButton() {
         rect->SetAnchoredPosition({-140, 160});
     }
     if (!button.GetComponent<engine::ui::Image>()) button.AddComponent<engine::ui::Image>();
-    if (!button.GetComponent<Controller::ContinuousButtonBehavior>())
+    if (holdable && !button.GetComponent<Controller::ContinuousButtonBehavior>())
         button.AddComponent<Controller::ContinuousButtonBehavior>();
 }
 

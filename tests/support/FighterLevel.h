@@ -15,10 +15,11 @@ class FighterLevelTest : public EnemyLevelTest {
 protected:
     /// Loads `address` as EnemyLevelTest does, then places the aim button and
     /// installs the fighter.
-    void StartFight(const std::string& address);
+    /// `holdable` false leaves the scene's aim button as it is (a plain button).
+    void StartFight(const std::string& address, bool holdable = true);
     /// Gives the HUD's aim button what it lacks of a rectangle, an image and
-    /// its press-and-hold behaviour, and opens the top bar.
-    static void PlaceAimButton();
+    /// (with `holdable`) its press-and-hold behaviour, and opens the top bar.
+    static void PlaceAimButton(bool holdable = true);
 };
 
 }  // namespace testing_support
