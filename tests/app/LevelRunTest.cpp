@@ -1,6 +1,7 @@
 // `scopeline --levels 1` headless: after the start-up chain the game scene
-// loads, the player rides the test level and the log tells each waypoint,
-// each cover's stop or pass and each camera change; a won level ends the run.
+// starts the flow by itself, the player rides the first level and the log
+// tells each waypoint, each cover's stop or pass and each camera change; a won
+// level ends the run once its victory popup is up, with the coins it pays.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST_F(LevelRunTest, TheTestLevelIsRiddenAndAWonLevelEndsTheRun) {
             app::InstallLevelRunner(hooks, 1);
         },
         SCOPELINE_ASSETS_DIR);
-    ASSERT_TRUE(StepUntilLogged("Level started: Level1", 10));
+    ASSERT_TRUE(StepUntilLogged("Level started: Level1", 12));
     ASSERT_TRUE(StepUntilLogged("Camera: PlayerTPS", 2));
     ASSERT_TRUE(StepUntilLogged("Waypoint 0 reached: NonStop cover, pass", 2));
     ASSERT_TRUE(StepUntilLogged("Waypoint 1 reached: Stop cover, stop", 6));
@@ -50,8 +51,12 @@ TEST_F(LevelRunTest, TheTestLevelIsRiddenAndAWonLevelEndsTheRun) {
     ASSERT_TRUE(StepUntilLogged("Camera: SelectionCam", 2));
 
     LevelManager::Instance()->CurrentLevel->LevelSuccess();
-    EXPECT_TRUE(logs.Contains("Level ended: won"));
+    EXPECT_TRUE(logs.Contains("Level finished: won"));
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 1) << "the game manager saves the progress";
+    EXPECT_FALSE(engine.QuitRequested()) << "the run waits for the victory popup";
+    ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 6));
     EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(app::LevelsEnded(), 1);
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "platform/Platform.h"
 
@@ -23,6 +24,8 @@ void RailLevelTest::SetUp() {
 }
 
 void RailLevelTest::StartGame(bool loadLevel) {
+    // The fixture makes the player and loads the level itself.
+    GameManager::HoldSceneStart(true);
     engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
     for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) Step();
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
