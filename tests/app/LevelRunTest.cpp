@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
 #include "game/flow/level/LevelManager.h"
@@ -34,6 +35,7 @@ TEST_F(LevelRunTest, TheTestLevelIsRiddenAndAWonLevelEndsTheRun) {
             app::InstallLevelRunner(hooks, 1);
         },
         SCOPELINE_ASSETS_DIR);
+    app::HeadlessPlayer::Install(engine);
     ASSERT_TRUE(StepUntilLogged("Level started: Level1", 12));
     ASSERT_TRUE(StepUntilLogged("Camera: PlayerTPS", 2));
     ASSERT_TRUE(StepUntilLogged("Waypoint 0 reached: NonStop cover, pass", 2));

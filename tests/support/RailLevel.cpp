@@ -28,6 +28,8 @@ void RailLevelTest::StartGame(bool loadLevel) {
     GameManager::HoldSceneStart(true);
     engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
     for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) Step();
+    // Rides start at once: no start menu holds the player at the first cover.
+    if (const auto& game = GameManager::Instance()) game->firstSession = false;
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
     auto handle = engine::Addressables::InstantiateAsync("Player/Player");
     Step();

@@ -87,7 +87,12 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
         LevelManager::Instance()->CurrentLevel->LevelSuccess();
         LevelManager::Instance()->CurrentLevel->LevelSuccess();
         EXPECT_EQ(completed, before + 1) << "two end calls report once";
-        ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0)) << won;
+        ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen() || RateUsOpen(); }, 10.0)) << won;
+        if (RateUsOpen()) {
+            EXPECT_FALSE(VictoryOpen()) << "rate-us holds the victory popup";
+            CloseRateUs();
+            ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0)) << won;
+        }
         ContinueToMap();
         if (HasFatalFailure()) {
             for (const auto& line : logs.Lines()) std::cout << line << "\n";
