@@ -1,5 +1,7 @@
 #include "support/RailLevel.h"
 
+#include <algorithm>
+
 #include "engine/core/Addressables.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -35,6 +37,15 @@ void RailLevelTest::StartGame(bool loadLevel) {
     Step();
     player = handle->Result();
     if (!loadLevel) return;
+    // The rides run on the rail test level alone, wherever the packaged list places it.
+    auto& list = LevelManager::Instance()->levelList;
+    const auto test = std::find_if(list.begin(), list.end(),
+                                   [](const LevelList& e) { return e.asset == "Levels/Level1"; });
+    if (test != list.end()) {
+        LevelList entry = *test;
+        entry.order = 1;
+        list = {entry};
+    }
     LevelManager::Instance()->LoadLevel();
     Step();
     if (const auto& levels = LevelManager::Instance(); levels->CurrentLevel)
