@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Addressables.h"
 #include "engine/core/Engine.h"
@@ -153,7 +153,7 @@ void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* addres
             LevelAtCover level(address);
             HoldableAimButton();
             auto& engine = engine::Engine::Get();
-            app::HeadlessFighter::Install(engine);
+            app::HeadlessPlayer::Install(engine);
             bool ended = false;
             LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) {
                 ended = true;

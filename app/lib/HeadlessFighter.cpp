@@ -14,7 +14,6 @@
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/ui/TopBar.h"
 
@@ -22,6 +21,8 @@ namespace app {
 
 namespace {
 
+/// The finger the fighter aims with (the screen half taps with its own).
+constexpr int kFinger = 0;
 /// Pixels kept clear of the left and right edges, where the view pans
 /// instead of turning and a lift does not fire.
 constexpr float kEdgeMargin = 90.0f;
@@ -141,8 +142,7 @@ private:
         const auto button = VisibleAimButton();
         if (!button || !Nearest(cam)) return;
         finger_ = button->ScreenRect().center();
-        engine::InputInjector::TouchBegan(0, finger_);
-        engine::ui::EventSystem::Current().InjectPointerDown(finger_, 0);
+        engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
         pressedAt_ = Now();
         pressView_.reset();
@@ -163,8 +163,7 @@ private:
         // A button that stays under the finger opens the scope on a tap: the
         // finger lifts over it and comes back for the aim once the scope is up.
         if (!fingerUp_ && VisibleAimButton()) {
-            engine::InputInjector::TouchEnded(0, finger_);
-            engine::ui::EventSystem::Current().InjectPointerUp(finger_, 0);
+            engine::InputInjector::TouchEnded(kFinger, finger_);
             fingerUp_ = true;
         }
         const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
@@ -178,8 +177,7 @@ private:
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
         if (fingerUp_) {
-            engine::InputInjector::TouchBegan(0, finger_);
-            engine::ui::EventSystem::Current().InjectPointerDown(finger_, 0);
+            engine::InputInjector::TouchBegan(kFinger, finger_);
             fingerUp_ = false;
         }
         target_ = target->enemy;
@@ -201,7 +199,7 @@ private:
         if (to.magnitude() < 1.0f) return;
         const float step = std::min(to.magnitude(), 60.0f);
         finger_ = finger_ + to.normalized() * step;
-        if (!fingerUp_) engine::InputInjector::TouchMoved(0, finger_);
+        if (!fingerUp_) engine::InputInjector::TouchMoved(kFinger, finger_);
     }
 
     /// Drags the reticle onto the target and lifts the finger once it holds there.
@@ -224,7 +222,7 @@ private:
     void Regrip(bool right) {
         const float width = static_cast<float>(engine::Screen::width());
         finger_.x = right ? width - kEdgeZone / 2 : kEdgeZone / 2;
-        engine::InputInjector::TouchMoved(0, finger_);
+        engine::InputInjector::TouchMoved(kFinger, finger_);
         Lift("out of room; grips again", 2);
     }
 
@@ -244,7 +242,7 @@ private:
         stuckFrames_ = stuck ? stuckFrames_ + 1 : 0;
         if (!stuck) {
             finger_ = next;
-            engine::InputInjector::TouchMoved(0, finger_);
+            engine::InputInjector::TouchMoved(kFinger, finger_);
         }
         return stuckFrames_ < kStuckFrames;
     }
@@ -252,8 +250,7 @@ private:
     /// The finger leaves the screen `afterFrames` frames from now.
     void Lift(const std::string& why, int afterFrames = 0) {
         if (!fingerUp_) {
-            engine::InputInjector::TouchEnded(0, finger_, afterFrames);
-            engine::ui::EventSystem::Current().InjectPointerUp(finger_, 0);
+            engine::InputInjector::TouchEnded(kFinger, finger_, afterFrames);
         }
         fingerUp_ = false;
         engine::LogInfo("Headless fighter: " + why);

@@ -1,6 +1,6 @@
 #include "support/FighterLevel.h"
 
-#include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -13,7 +13,7 @@ namespace testing_support {
 void FighterLevelTest::StartFight(const std::string& address, bool holdable) {
     StartLevel(address);
     PlaceAimButton(holdable);
-    app::HeadlessFighter::Install(engine::Engine::Get());
+    app::HeadlessPlayer::Install(engine::Engine::Get());
 }
 
 void FighterLevelTest::PlaceAimButton(bool holdable) {

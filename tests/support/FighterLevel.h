@@ -3,7 +3,8 @@
 // the player and one level, with the HUD's aim button given what a finger
 // needs where the scene leaves it out (a rectangle at the lower right, an
 // image a touch can land on, the aim button's press-and-hold behaviour) and
-// the fighter plugged into the input.
+// the headless player (its screen half, which hands touches to the UI, and
+// its fighter) plugged into the input.
 
 #include <string>
 
@@ -14,7 +15,7 @@ namespace testing_support {
 class FighterLevelTest : public EnemyLevelTest {
 protected:
     /// Loads `address` as EnemyLevelTest does, then places the aim button and
-    /// installs the fighter.
+    /// installs the headless player.
     /// `holdable` false leaves the scene's aim button as it is (a plain button).
     void StartFight(const std::string& address, bool holdable = true);
     /// Gives the HUD's aim button what it lacks of a rectangle, an image and
