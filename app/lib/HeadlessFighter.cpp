@@ -147,6 +147,7 @@ private:
         pressedAt_ = Now();
         pressView_.reset();
         lastView_.reset();
+        lastPosition_.reset();
         viewMoved_ = false;
         fingerUp_ = false;
         steady_ = 0;
@@ -171,9 +172,13 @@ private:
         if ((view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
         lastView_ = view;
+        const engine::Vector3 position = cam.transform().position();
+        const bool arriving = lastPosition_ && (position - *lastPosition_).magnitude() > 1e-3f;
+        lastPosition_ = position;
         steady_ = still ? steady_ + 1 : 0;
-        // Until the scope view has come up and holds still, finger moves do not turn it.
-        if (!viewMoved_ || !still) Home(target->screen - ScreenCentre());
+        // Until the scope view has come up, finger moves do not turn it; once
+        // the view stands where it arrived, any move would.
+        if (!viewMoved_ || arriving) Home(target->screen - ScreenCentre());
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
         if (fingerUp_) {
@@ -264,6 +269,7 @@ private:
     engine::Ref<engine::GameObject> target_;
     std::optional<engine::Vector3> pressView_;
     std::optional<engine::Vector3> lastView_;
+    std::optional<engine::Vector3> lastPosition_;
     bool viewMoved_ = false;
     /// The finger lifted after tapping a button that opens the scope on a tap.
     bool fingerUp_ = false;
