@@ -24,6 +24,7 @@
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
@@ -33,10 +34,9 @@
 
 namespace {
 
-/// The game scene with the player and a level (the level list's first entry,
-/// or `address`), ridden to its first stop cover.
+/// The game scene with the player and the level at `address`.
 struct LevelAtCover {
-    explicit LevelAtCover(const std::string& address = {}) {
+    explicit LevelAtCover(const std::string& address) {
         dir = std::filesystem::temp_directory_path() / "level_bench";
         previous = engine::SetLogHandler([](const engine::LogEntry&) {});
         engine::LaunchOptions options;
@@ -50,17 +50,18 @@ struct LevelAtCover {
             game::RegisterGameTypes(types);
         };
         auto& engine = engine::Engine::Launch(std::move(options));
+        // The bench makes the player and loads the level itself.
+        GameManager::HoldSceneStart(true);
         engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
         for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) engine.Step();
+        if (const auto& game = GameManager::Instance()) game->firstSession = false;
         Bindmere::Core::UIModule::Instance()->InitializeModule();
         engine::Addressables::InstantiateAsync("Player/Player");
         engine.Step();
         auto& levels = *LevelManager::Instance();
-        if (!address.empty()) {
-            LevelList entry;
-            entry.name = entry.asset = address;
-            levels.levelList = {entry};
-        }
+        LevelList entry;
+        entry.name = entry.asset = address;
+        levels.levelList = {entry};
         levels.LoadLevel();
         engine.Step();
     }
@@ -87,7 +88,7 @@ struct LevelAtCover {
 };
 
 void BM_TestLevelFrameAtTheStopCover(benchmark::State& state) {
-    LevelAtCover level;
+    LevelAtCover level("Levels/Level1");
     if (!level.RideToCover() || Managers::EnemyManager::Instance()->enemyList.size() != 2) {
         state.SkipWithError("the test level did not reach its stop cover with two enemies");
         return;
