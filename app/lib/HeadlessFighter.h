@@ -3,8 +3,10 @@
 // holding the phone would, with one finger and only what the screen shows:
 // while the player walks it waits; when the HUD shows the aim button and an
 // enemy is in sight it puts the finger on the button, waits for the scope
-// view to settle, drags the reticle onto the nearest visible enemy's head
-// (its body when the head is hidden), and lifts the finger to fire; then it
+// view to settle, drags the reticle onto the head of the visible enemy
+// nearest to it (the body when the head is hidden; an enemy beyond the frame
+// but in front and in line of sight counts, as a person remembers where the
+// enemies stand), and lifts the finger to fire; then it
 // waits for the shot to play out and for the aim button to come back (a
 // reload hides it) before the next aim. An aim button that does not hide
 // under the finger opens the scope on a tap instead: the finger lifts over
