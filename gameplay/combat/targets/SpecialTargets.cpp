@@ -85,8 +85,13 @@ std::vector<engine::Ref<engine::GameObject>> PushLooseBodies(
 
 // ---- chests -----------------------------------------------------------------------
 
-void Hit_Chest::Awake() {
+void Chest::Awake() {
     if (!chestAnim) chestAnim = GetComponent<engine::Animator>();
+}
+
+void Chest::Describe(engine::Describer& d) {
+    AsBulletHiter::Describe(d);
+    d.Field("chestAnim", chestAnim);
 }
 
 void Hit_Chest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
@@ -102,14 +107,6 @@ void Hit_Chest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     AddAudio(hit.point, 0);
 }
 
-void Hit_Chest::Describe(engine::Describer& d) {
-    AsBulletHiter::Describe(d);
-    d.Field("chestAnim", chestAnim);
-}
-
-void Hit_MoneyChest::Awake() {
-    if (!chestAnim) chestAnim = GetComponent<engine::Animator>();
-}
 
 void Hit_MoneyChest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     // Paid into the inventory's coin item, the balance the game spends (the
@@ -119,11 +116,6 @@ void Hit_MoneyChest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     DisableBoxCollider(*gameObject());
     AsBulletHiter::OnHit(hit, bullet);
     if (auto outline = GetComponentInChildren<engine::Outline>()) outline->SetEnabled(false);
-}
-
-void Hit_MoneyChest::Describe(engine::Describer& d) {
-    AsBulletHiter::Describe(d);
-    d.Field("chestAnim", chestAnim);
 }
 
 void Hit_DoubleShot::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
@@ -342,8 +334,7 @@ void Hit_Line::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     if (const auto& objects = Managers::HitObjectManager::Instance()) {
         const auto& sounds = objects->ObjectTypeSoundSelect(Managers::HitObjectType::Explosion);
         if (!sounds.empty())
-            AddHitBoxAudio(hit.point, sounds[static_cast<std::size_t>(
-                                          engine::Random::Range(0, static_cast<int>(sounds.size())))]);
+            AddHitBoxAudio(hit.point, sounds[engine::Random::Index(sounds.size())]);
     }
     AsBulletHiter::OnHit(hit, bullet);
 }

@@ -18,26 +18,26 @@ namespace Controller {
 
 class DamageManager;
 
-/// A reward chest: 250 money and 250 coins, once (its box collider goes).
-class Hit_Chest : public AsBulletHiter {
+/// What both chests share: their animator, found on the chest when created.
+class Chest : public AsBulletHiter {
 public:
     static constexpr int kReward = 250;
     void Awake() override;
-    void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
     void Describe(engine::Describer& d) override;
 
     engine::Ref<engine::Animator> chestAnim;
 };
 
-/// A coin chest: 250 coins, once, with its opening animation.
-class Hit_MoneyChest : public AsBulletHiter {
+/// A reward chest: 250 money and 250 coins, once (its box collider goes).
+class Hit_Chest : public Chest {
 public:
-    static constexpr int kReward = 250;
-    void Awake() override;
     void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
-    void Describe(engine::Describer& d) override;
+};
 
-    engine::Ref<engine::Animator> chestAnim;
+/// A coin chest: 250 coins, once, with its opening animation.
+class Hit_MoneyChest : public Chest {
+public:
+    void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
 };
 
 /// A double-shot marker: the shot counts as a hit.

@@ -41,9 +41,7 @@ void Hit_Vehicle::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     if (!sounds || sounds->empty()) {
         if (const auto& audio = Managers::AudioManager::Instance()) audio->ExplosionSound(0);
     } else {
-        const Clip clip =
-            (*sounds)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sounds->size())))];
-        AddHitBoxAudio(hit.point, clip);
+        AddHitBoxAudio(hit.point, (*sounds)[engine::Random::Index(sounds->size())]);
     }
     HitBoxFx(hit, bullet);
     IceHitControl(bullet);
@@ -57,8 +55,7 @@ void Hit_Vehicle::HitBoxFx(const engine::RaycastHit& hit, AsBullet& bullet) {
         if (objects) {
             const auto& effects = objects->ObjectTypeFx(_vehicleType);
             if (!effects.empty()) {
-                const auto& effect = effects[static_cast<std::size_t>(
-                    engine::Random::Range(0, static_cast<int>(effects.size())))];
+                const auto& effect = effects[engine::Random::Index(effects.size())];
                 if (effect) {
                     const auto rotation =
                         hit.transform ? hit.transform->rotation() : engine::Quaternion::identity();
@@ -192,10 +189,8 @@ void Hit_Car::CarParts(int i) {
     for (const auto& body : row.rigidbody) {
         if (!body) continue;
         body->SetIsKinematic(false);
-        const float force = row.force.empty()
-                                ? 0.0f
-                                : row.force[static_cast<std::size_t>(
-                                      engine::Random::Range(0, static_cast<int>(row.force.size())))];
+        const float force =
+            row.force.empty() ? 0.0f : row.force[engine::Random::Index(row.force.size())];
         body->AddForce(engine::Random::insideUnitSphere() * force, engine::ForceMode::VelocityChange);
         if (auto collider = body->GetComponent<engine::Collider>()) collider->SetIsTrigger(false);
         bodyPartDestroyList.push_back(body->gameObject());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputInjector.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/hazards/ExplosiveHazards.h"
@@ -213,5 +214,24 @@ TEST_F(ExplosiveHazardsTest, AKilledEnemyDropsItsFallingObstacleIntoTheLevel) {
     EXPECT_FALSE(obstacle->fallingBody->isKinematic());
     EXPECT_EQ(prop->transform().parent(), &LevelManager::Instance()->CurrentLevel->transform());
 }
+
+#ifdef SCOPELINE_DEV_KEYS
+TEST_F(ExplosiveHazardsTest, DeveloperKeysSetOffExplosivesWithMAndMinesWithC) {
+    auto enemy = Enemy(kBarrel + engine::Vector3{5, -1, 0});
+    Barrel();
+    auto mine = Box("Mine", kBarrel + engine::Vector3{60, 0, 0})->AddComponent<ExplosionMine>();
+    auto truck = engine::GameObject::Create("Truck");
+    truck->SetActive(false);
+    mine->truck = {truck};
+    Step();
+    engine::InputInjector::PressKey(engine::KeyCode::M);
+    Step(2);
+    EXPECT_EQ(enemy->hp, 40);
+    EXPECT_FALSE(truck->activeSelf());
+    engine::InputInjector::PressKey(engine::KeyCode::C);
+    Step(2);
+    EXPECT_TRUE(truck->activeSelf());
+}
+#endif
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -209,6 +211,9 @@ TEST_F(SpecialTargetsTest, ShootingTheHostageFailsTheLevelWithHostageKill) {
     Step();
     ShootAt(kTarget);
     EXPECT_EQ(FailReason(), "Hostage_Kill");
+    if (auto defeat = engine::FindObjectOfType<DefeatView>(true); defeat && defeat->defeatInformation) {
+        EXPECT_EQ(defeat->defeatInformation->text(), LocalizationManager::Text("Hostage Died"));
+    }
 }
 
 TEST_F(SpecialTargetsTest, ADoubleShotMarkerCountsAsAHit) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioLog.h"
 #include "engine/render/Material.h"
+#include "gameplay/combat/feedback/AudioManager.h"
 #include "engine/render/Renderer.h"
 #include "gameplay/combat/targets/VehicleTargets.h"
 #include "platform/vehicles/CarController.h"
@@ -48,13 +50,13 @@ TEST_F(VehicleTargetsTest, EachHitCostsTenAndTheStagesShowAtEightyThirtyAndTen) 
     auto smoke = engine::GameObject::Create("Smoke");
     smoke->SetActive(false);
     car->smokeFX = smoke;
-    struct Step {
+    struct Stage {
         int hits;
         int health;
         std::size_t fallenParts;
         engine::Color arrow;
     };
-    const Step steps[] = {
+    const Stage steps[] = {
         {1, 90, 0, engine::Color::white()}, {2, 80, 1, Hit_Car::kGreen},
         {7, 30, 2, Hit_Car::kYellow},       {8, 20, 2, Hit_Car::kYellow},
         {9, 10, 3, Hit_Car::kRed},          {10, 0, 3, Hit_Car::kRed},
@@ -154,6 +156,20 @@ TEST_F(VehicleTargetsTest, AVehicleTakesTheIceMaterialMutesItsEngineAndHoldsTheP
     EXPECT_EQ(renderer->sharedMaterial().get(), ice.get());
     EXPECT_TRUE(engineSound->mute());
     EXPECT_TRUE(bullet->GetComponent<engine::Rigidbody>()->isKinematic()) << "the projectile sticks";
+}
+
+TEST_F(VehicleTargetsTest, AVehicleKindWithoutSoundsPlaysTheFirstExplosionClip) {
+    auto& audio = *Managers::AudioManager::Instance();
+    audio._uiAudioSource = engine::GameObject::Create("Ui")->AddComponent<engine::AudioSource>();
+    audio._explosionAudios = {std::make_shared<engine::AudioClip>("Boom", 1.0f),
+                              std::make_shared<engine::AudioClip>("Bang", 1.0f)};
+    auto tower = Box("Tower", kCar, {3, 6, 3})->AddComponent<Hit_Vehicle>();
+    tower->_vehicleType = Managers::HitObjectType::Building;
+    Step();
+    engine::AudioLog::Clear();
+    ShootAt(kCar);
+    EXPECT_EQ(engine::AudioLog::Count("Boom"), 1);
+    EXPECT_EQ(engine::AudioLog::Count("Bang"), 0);
 }
 
 }  // namespace
