@@ -102,6 +102,12 @@ void Explosive::Explode(engine::RaycastHit rayhit) {
     Colliders = engine::Physics::OverlapSphere(explosionPos, kBlastReach, everything);
     auto* root = world::LevelRoot();
     if (root) transform().SetParent(root, true);
+    // Every outline in the scene goes dark once anything is caught (setting
+    // it per caught collider, as the design reads, gives the same result).
+    if (!Colliders.empty()) {
+        for (const auto& outline : engine::FindObjectsOfType<engine::Outline>())
+            outline->SetOutlineWidth(0.0f);
+    }
     std::vector<engine::Ref<engine::GameObject>> collected;
     for (const auto& collider : Colliders) {
         if (!collider) continue;
@@ -128,8 +134,6 @@ void Explosive::Explode(engine::RaycastHit rayhit) {
 
 void Explosive::Push(engine::Collider& collider,
                      std::vector<engine::Ref<engine::GameObject>>& collected) {
-    for (const auto& outline : engine::FindObjectsOfType<engine::Outline>())
-        outline->SetOutlineWidth(0.0f);
     const auto enemy = collider.GetComponentInParent<Controller::DamageManager>();
     if (enemy && std::find(humanObjList.begin(), humanObjList.end(), enemy) == humanObjList.end())
         humanObjList.push_back(enemy);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
+#include "engine/render/Effects.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/hazards/ExplosiveHazards.h"
@@ -44,6 +45,7 @@ TEST_F(ExplosiveHazardsTest, ABlastReachesTwentyUnitsWhateverItsRadiusAndPushesO
     auto far = Enemy(kBarrel + engine::Vector3{-19, -1, 0});
     auto outside = Enemy(kBarrel + engine::Vector3{0, -1, 24});
     auto crate = Crate(kBarrel + engine::Vector3{0, 0, 3});
+    auto highlight = engine::GameObject::Create("Chest")->AddComponent<engine::Outline>();
     auto barrel = Barrel();
     engine::Time::SetTimeScale(0.25f);
     engine::Time::SetFixedDeltaTime(0.005f);
@@ -65,6 +67,7 @@ TEST_F(ExplosiveHazardsTest, ABlastReachesTwentyUnitsWhateverItsRadiusAndPushesO
     EXPECT_TRUE(Managers::CameraManager::Instance()->Explode);
     ASSERT_EQ(barrel->humanObjList.size(), 2u);
     EXPECT_EQ(barrel->explosionPos, kBarrel) << "an unset point becomes the barrel's position";
+    EXPECT_EQ(highlight->OutlineWidth(), 0.0f) << "every outline in the scene goes dark";
 
     StepGameSeconds(5.5);
     EXPECT_TRUE(barrel) << "the barrel lives 6 s after the blast";
