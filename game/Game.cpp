@@ -43,6 +43,7 @@
 #include "gameplay/combat/feedback/HitSfxManager.h"
 #include "gameplay/combat/feedback/IndicatorManager.h"
 #include "gameplay/combat/world/splineMove.h"
+#include "gameplay/combat/targets/TargetTypes.h"
 #include "gameplay/player/AnimationController.h"
 #include "gameplay/player/CharacterAnimationEvents.h"
 #include "gameplay/player/CharacterHolder.h"
@@ -177,6 +178,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::Hit_Box>();
     types.Register<Controller::Hit_Normal>();
     types.Register<Managers::IndicatorManager>();
+    RegisterTargetTypes(types);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,8 @@ constexpr int kBlindLayers = (1 << 2) | (1 << 21);
 
 /// Frames the finger may push against the screen's edge before it lifts.
 constexpr int kStuckFrames = 10;
+/// How near an enemy an explosive stands for a person to shoot it instead.
+constexpr float kBlastNeighbourhood = 6.0f;
 
 enum class Phase { Waiting, Settling, Aiming, AfterShot };
 
@@ -98,20 +101,75 @@ std::optional<Sight> See(const engine::Camera& cam, const engine::Ref<engine::Ga
     return std::nullopt;
 }
 
-/// The enemy in sight nearest to the reticle: the least turn for the finger.
-std::optional<Sight> Nearest(const engine::Camera& cam) {
+/// An object a person sees as a whole (a rope, a barrel): in front and not hidden.
+std::optional<Sight> SeeWhole(const engine::Camera& cam, const engine::Ref<engine::GameObject>& object) {
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const engine::Vector3 world = object->transform().position();
+    const engine::Vector3 screen = cam.WorldToScreenPoint(world);
+    if (screen.z <= 0 || !InLineOfSight(cam, *object, world)) return std::nullopt;
+    return Sight{object, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
+}
+
+/// An enemy by its head or body; anything else as a whole.
+std::optional<Sight> SeeTarget(const engine::Camera& cam, const engine::Ref<engine::GameObject>& target) {
+    if (target && target->CompareTag("Enemy")) return See(cam, target);
+    return SeeWhole(cam, target);
+}
+
+/// Of `sights`, the one nearest to the reticle: the least turn for the finger.
+std::optional<Sight> NearestToReticle(const std::vector<Sight>& sights) {
     std::optional<Sight> best;
     float bestOffset = 0;
-    for (const auto& enemy : engine::FindGameObjectsWithTag("Enemy")) {
-        auto sight = See(cam, enemy);
-        if (!sight) continue;
-        const float offset = (sight->screen - ScreenCentre()).magnitude();
+    for (const auto& sight : sights) {
+        const float offset = (sight.screen - ScreenCentre()).magnitude();
         if (!best || offset < bestOffset) {
             best = sight;
             bestOffset = offset;
         }
     }
     return best;
+}
+
+/// Explosives ("Explosive") in sight that stand by an enemy in sight and
+/// have not been shot yet: one shot there takes the enemies around it.
+std::vector<Sight> ExplosivesByEnemies(const engine::Camera& cam, const std::vector<Sight>& enemies,
+                                       const std::vector<engine::Ref<engine::GameObject>>& spent) {
+    std::vector<Sight> found;
+    for (const auto& object : engine::FindGameObjectsWithTag("Explosive")) {
+        if (std::find(spent.begin(), spent.end(), object) != spent.end()) continue;
+        auto sight = SeeWhole(cam, object);
+        if (!sight) continue;
+        const bool byEnemy = std::any_of(enemies.begin(), enemies.end(), [&](const Sight& enemy) {
+            return (enemy.world - sight->world).magnitude() <= kBlastNeighbourhood;
+        });
+        if (byEnemy) found.push_back(*sight);
+    }
+    return found;
+}
+
+/// Locks ("Lock", a hostage's rope) still shown: one with a visible part.
+std::vector<Sight> ShownLocks(const engine::Camera& cam) {
+    std::vector<Sight> found;
+    for (const auto& lock : engine::FindGameObjectsWithTag("Lock")) {
+        bool shown = false;
+        for (auto* part : lock->transform().children()) shown |= part->gameObject()->activeInHierarchy();
+        if (!shown) continue;
+        if (auto sight = SeeWhole(cam, lock)) found.push_back(*sight);
+    }
+    return found;
+}
+
+/// What a person shoots next: an unshot explosive by the enemies in sight,
+/// else the enemy nearest to the reticle; with no enemy in sight, a rope
+/// that still binds a hostage. `spent`: explosives already shot.
+std::optional<Sight> Nearest(const engine::Camera& cam,
+                             const std::vector<engine::Ref<engine::GameObject>>& spent = {}) {
+    std::vector<Sight> enemies;
+    for (const auto& enemy : engine::FindGameObjectsWithTag("Enemy"))
+        if (auto sight = See(cam, enemy)) enemies.push_back(*sight);
+    if (enemies.empty()) return NearestToReticle(ShownLocks(cam));
+    if (auto blast = NearestToReticle(ExplosivesByEnemies(cam, enemies, spent))) return blast;
+    return NearestToReticle(enemies);
 }
 
 /// The HUD's aim button when it is on the screen.
@@ -140,7 +198,7 @@ private:
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
     void Wait(const engine::Camera& cam) {
         const auto button = VisibleAimButton();
-        if (!button || !Nearest(cam)) return;
+        if (!button || !Nearest(cam, spent_)) return;
         finger_ = button->ScreenRect().center();
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
@@ -157,7 +215,7 @@ private:
     /// Holds still until the scope view has come up (the view moved since
     /// the press) and stopped moving.
     void Settle(const engine::Camera& cam) {
-        const auto target = Nearest(cam);
+        const auto target = Nearest(cam, spent_);
         if (!target) return Lift("no enemy in sight");
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
@@ -209,15 +267,19 @@ private:
 
     /// Drags the reticle onto the target and lifts the finger once it holds there.
     void Aim(const engine::Camera& cam) {
-        auto sight = See(cam, target_);
+        auto sight = SeeTarget(cam, target_);
         if (!sight) {
-            sight = Nearest(cam);
+            sight = Nearest(cam, spent_);
             if (!sight) return Lift("no enemy in sight");
             target_ = sight->enemy;
         }
         const engine::Vector2 offset = sight->screen - ScreenCentre();
         steady_ = offset.magnitude() <= HeadlessFighter::OnTargetPixels ? steady_ + 1 : 0;
-        if (steady_ >= HeadlessFighter::SteadyFrames) return Lift("fired at " + target_->name());
+        if (steady_ >= HeadlessFighter::SteadyFrames) {
+            // A shot explosive stays spent even when it waits for the rest of its group.
+            if (target_->CompareTag("Explosive")) spent_.push_back(target_);
+            return Lift("fired at " + target_->name());
+        }
         if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
         // Out of room at the side of the screen: the finger slides into the
         // edge, where a lift does not fire, and grips again for the next aim.
@@ -265,6 +327,7 @@ private:
     }
 
     Phase phase_ = Phase::Waiting;
+    std::vector<engine::Ref<engine::GameObject>> spent_;
     engine::Vector2 finger_{};
     engine::Ref<engine::GameObject> target_;
     std::optional<engine::Vector3> pressView_;

@@ -16,10 +16,12 @@
 //
 // It reads only the main camera, the objects tagged "Enemy" (their "Head"
 // and "Body" children projected to the screen, and a ray from the camera for
-// line of sight) and the HUD's aim button; it acts only through touches on
-// the engine's input (the headless player's input layer hands their presses
-// and lifts to the UI). It never reads the game's own state or calls it.
-// Headless runs only; main thread.
+// line of sight), those tagged "Explosive" (shot first when they stand by an
+// enemy in sight, each once) and "Lock" (a hostage's rope, shot while shown
+// and no enemy is in sight), and the HUD's aim button; it acts only through
+// touches on the engine's input (the headless player's input layer hands
+// their presses and lifts to the UI). It never reads the game's own state or
+// calls it. Headless runs only; main thread.
 
 #include "engine/core/Engine.h"
 

@@ -3,6 +3,7 @@
 // device profile at launch so runs repeat. A class that needs its own sequence
 // keeps a private generator instead. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -16,6 +17,10 @@ public:
     static void InitState(std::uint32_t seed);
     /// An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     [[nodiscard]] static int Range(int minInclusive, int maxExclusive);
+    /// A uniformly chosen index below `size` (0 when `size` is 0), from the same sequence as Range.
+    [[nodiscard]] static std::size_t Index(std::size_t size) {
+        return static_cast<std::size_t>(Range(0, static_cast<int>(size)));
+    }
     /// A float in [minInclusive, maxInclusive].
     [[nodiscard]] static float Range(float minInclusive, float maxInclusive);
     /// A float in [0, 1].

@@ -25,6 +25,7 @@
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/feedback/IndicatorManager.h"
+#include "gameplay/combat/hazards/ExplosiveHazards.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/AnimationController.h"
 #include "gameplay/player/PlayerController.h"
@@ -218,7 +219,10 @@ void DamageManager::RecordKillAchievements(const engine::Ref<engine::GameObject>
 }
 
 void DamageManager::LetObstacleFall() {
-    // Falling obstacles come with the explosive hazards; an enemy carries none yet.
+    auto obstacle = GetComponentInChildren<Miscellaneous::FallingObstacles>();
+    if (!obstacle) return;
+    obstacle->TakeDamage();
+    if (auto* root = LevelRoot()) obstacle->transform().SetParent(root, true);
 }
 
 // ---- death --------------------------------------------------------------

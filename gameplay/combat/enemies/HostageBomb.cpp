@@ -1,0 +1,59 @@
+#include "gameplay/combat/enemies/HostageBomb.h"
+
+#include "gameplay/combat/hazards/ExplosiveHazards.h"
+#include "gameplay/player/AnimationController.h"
+
+namespace Controller {
+
+void BombCounter::Start() {
+    ShowCount();
+    InvokeRepeating("Counter", kFirstStep, kStep);
+}
+
+void BombCounter::Counter() {
+    if (exploded) return;
+    --count;
+    ShowCount();
+    if (count > 0) return;
+    if (hostageAnimator) hostageAnimator->SetEnabled(false);
+    exploded = true;
+    if (explosionObjects) explosionObjects->Explode({});
+}
+
+void BombCounter::ShowCount() {
+    if (counter) counter->SetText(CountText(count));
+}
+
+void BombCounter::Describe(engine::Describer& d) {
+    d.Field("counter", counter)
+        .Field("count", count)
+        .Field("explosionObjects", explosionObjects)
+        .Field("hostageAnimator", hostageAnimator)
+        .Field("exploded", exploded);
+    d.Receiver("Counter", [this] { Counter(); });
+}
+
+void AllyAnimation::Start() {
+    if (auto wrapper = GetComponent<AnimationController>()) wrapper->ChangeAnimStateString(AnimName);
+}
+
+void MusicSettings::Start() {
+    audioData = GetComponent<engine::AudioSource>();
+    if (audioData) audioData->Play();
+}
+
+void MusicSettings::PlayMusic() {
+    if (audioData) audioData->Play();
+}
+
+void MusicSettings::StopMusic() {
+    if (audioData) audioData->Stop();
+}
+
+void MusicSettings::Describe(engine::Describer& d) {
+    d.Field("audioData", audioData);
+    d.Receiver("PlayMusic", [this] { PlayMusic(); });
+    d.Receiver("StopMusic", [this] { StopMusic(); });
+}
+
+}  // namespace Controller
