@@ -120,8 +120,8 @@ void HeadlessPlayer::Install(engine::Engine& engine) {
         ForwardTouches();
         ReadAndPress(*reading);
     });
-    // The fighting half of the headless player plugs in here:
-    // HeadlessFighter::Install(engine);
+    // ---- the fighting half of the headless player plugs in here ----
+    // app::HeadlessFighter::Install(engine);
 }
 
 }  // namespace app
