@@ -15,6 +15,7 @@
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -352,6 +353,9 @@ void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
     if (auto* cloud = Countwise::Service<IFirebaseAnalyticsService>())
         cloud->SendLevelEnd(std::to_string(LevelNumber()), false, args.analyticsParams);
     CustomSetEvents("FAIL", args.analyticsParams);
+    if (const auto reason = args.analyticsParams.find("Fail_Reason");
+        reason != args.analyticsParams.end())
+        DefeatViewModel::ShowFailReason(reason->second.ToString());
     StopPlayerOnPath();
     DefeatGame();
 }

@@ -15,6 +15,7 @@
 #include "app/lib/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/startup/GameInitializeManager.h"
+#include "game/flow/GameManager.h"
 #include "support/EngineTest.h"
 #include "support/WrongTypes.h"
 
@@ -33,12 +34,14 @@ std::vector<std::filesystem::path> SampleProfiles() {
 
 class DeviceProfileBootTest : public testing_support::EngineTest {
 protected:
-    /// Boots the packaged game on `profile` and runs until the game scene should be open.
-    void Boot(const nlohmann::json& profile) {
+    /// Boots the packaged game on `profile` and runs until the game scene should be open;
+    /// `play` lets the scene start the game (the sweeps only need the scene to open).
+    void Boot(const nlohmann::json& profile, bool play = true) {
         Quit();
         logs.Clear();
         SetDeviceProfile(profile.dump());
         Launch(app::RegisterLayers, SCOPELINE_ASSETS_DIR);
+        if (!play) GameManager::HoldSceneStart(true);
         StepSeconds(5);
     }
     [[nodiscard]] std::string ProfilePath() const { return (DataDir() / "device.json").string(); }
@@ -62,7 +65,7 @@ TEST_P(DeviceProfileSampleBootTest, EveryMistypedValueIsNamedAndTheGameOpens) {
     int cases = 0;
     for (const auto& c : testing_support::WrongTypeCases(sample)) {
         SCOPED_TRACE(file.filename().string() + " " + c.key + " = " + c.replacement.dump());
-        Boot(c.document);
+        Boot(c.document, false);
         ++cases;
         auto* scene = engine::SceneManager::GetActiveScene();
         ASSERT_NE(scene, nullptr);

@@ -1,5 +1,7 @@
 #include "game/flow/screens/DefeatViewModel.h"
 
+#include <utility>
+
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenTargets.h"
@@ -9,6 +11,7 @@
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ScreenEvents.h"
+#include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/player/PlayerController.h"
@@ -239,3 +242,16 @@ void DefeatViewModel::SkipActive() {
 }
 
 void DefeatViewModel::Describe(engine::Describer& d) { ViewModel::Describe(d); }
+
+void DefeatViewModel::ShowFailReason(const std::string& failReason) {
+    static constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"Player_Died", "You Died"}, {"Bullet_Clip_Empty", "Out Of Arrow"}, {"Hostage_Kill", "Hostage Died"}};
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    const auto defeat = registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    if (!defeat || !defeat->View() || !defeat->View()->defeatInformation) return;
+    for (const auto& [reason, key] : kTexts)
+        if (failReason == reason) {
+            defeat->View()->defeatInformation->SetText(LocalizationManager::Text(key));
+            return;
+        }
+}

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/core/Routine.h"
 #include "engine/ui/Graphic.h"
@@ -103,6 +104,11 @@ public:
     void OnLockedStateChanged(bool initial, bool value);
     /// Shows the skip button (nothing in the game calls it).
     void SkipActive();
+    /// Writes why the level was lost into the registered popup's information
+    /// text, localised: "You Died" for "Player_Died", "Out Of Arrow" for
+    /// "Bullet_Clip_Empty", "Hostage Died" for "Hostage_Kill"; other reasons
+    /// leave the text as it was.
+    static void ShowFailReason(const std::string& failReason);
 
     /// The countdown of the open popup (none while closed).
     [[nodiscard]] const std::optional<Countdown>& countdownState() const { return countdown; }

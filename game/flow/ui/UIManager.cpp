@@ -1,12 +1,15 @@
 #include "game/flow/ui/UIManager.h"
 
 #include <algorithm>
+#include <set>
+#include <typeindex>
 #include <utility>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiAssets.h"
 #include "foundation/screens/UIModule.h"
@@ -15,6 +18,7 @@
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
+#include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
@@ -42,16 +46,11 @@ engine::Ref<engine::ui::Sprite> LoadingSprite(const std::string& name) {
     return engine::Resources::Load<engine::ui::Sprite>(kLoadingScreen + name);
 }
 
-/// The popups that pause the game, by class name. Screens of other folders
-/// join by name so the UI manager needs none of their headers.
-bool IsPausingName(const std::string& name) {
-    for (const char* pausing : {"ShopViewModel", "DefeatViewModel", "VictoryViewModel",
-                                "LootBoxViewModel", "SettingsViewModel", "RateUsViewModel",
-                                "DailyRewardViewModel", "CrossPromoViewModel", "MissionViewModel",
-                                "ReviveViewModel"})
-        if (name == pausing) return true;
-    return false;
-}
+/// The view model types that pause the game while open.
+struct PausingTypes {
+    std::set<std::type_index> types{typeid(DefeatViewModel), typeid(VictoryViewModel),
+                                    typeid(RateUsViewModel), typeid(ReviveViewModel)};
+};
 
 template <class TViewModel>
 engine::Ref<TViewModel> Registered() {
@@ -263,7 +262,6 @@ void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
     if (PlayerData::VibrationEnabled())
         QuorvaleGames::VibrationModule::Vibrator::VibratePreset(
             QuorvaleGames::VibrationModule::VibrationPreset::Error);
-    defeatClosed_ = onPopupClosed;
     const auto defeat = Registered<DefeatViewModel>();
     if (!defeat || !defeat->Initialized()) {
         engine::LogWarning("UIManager: no defeat popup is registered.");
@@ -292,11 +290,14 @@ void UIManager::ShowShopOnTop() {
 }
 
 void UIManager::ShowMap(Action onContinueClicked) {
-    mapContinue_ = std::move(onContinueClicked);
-    if (_mapView) {
+    const auto map = _mapView ? _mapView->GetComponent<MapView>() : engine::Ref<MapView>();
+    if (map) {
         _mapView->SetActive(true);
-        if (const auto map = _mapView->GetComponent<MapView>())
-            map->Initialize(PlayerData::LastPlayedLevel(), mapContinue_);
+        map->Initialize(PlayerData::LastPlayedLevel(), std::move(onContinueClicked));
+    } else {
+        // Without a map nothing could ever press its continue: the flow goes on.
+        engine::LogWarning("UIManager: no level map in the scene; going on to the next level.");
+        if (onContinueClicked) onContinueClicked();
     }
     TopBarViewModel::ShowMapBar();
     if (Adhaven::Banner().IsShowing()) Adhaven::Banner().Hide();
@@ -349,7 +350,11 @@ engine::Routine UIManager::Delay(float seconds, Action callback) {
 
 bool UIManager::IsPausingPopup(const ViewModelBase& viewModel) {
     const ViewModelBase& model = viewModel;
-    return IsPausingName(engine::DynamicTypeName(typeid(model)));
+    return engine::ResetOnce::Static<PausingTypes>().types.count(std::type_index(typeid(model))) > 0;
+}
+
+void UIManager::AddPausingPopupType(std::type_index viewModelType) {
+    engine::ResetOnce::Static<PausingTypes>().types.insert(viewModelType);
 }
 
 void UIManager::OnViewModelActivated(ViewModelBase& viewModel) {

@@ -66,10 +66,6 @@ public:
     void ShowSelectioPopup(Action onPopupClosed);
     void MissionPopupOpen(Action onPopupClosed);
     void MapSettingsPopupOpen(Action onPopupClosed);
-    /// The map's continue as ShowMap received it (none before the first map).
-    [[nodiscard]] const Action& MapContinue() const { return mapContinue_; }
-    /// The defeat popup's close action as ShowDefeatPopup received it.
-    [[nodiscard]] const Action& DefeatClosed() const { return defeatClosed_; }
     /// How often the rate-us popup has been asked for in this run.
     [[nodiscard]] int RateUsShown() const { return rateUsShown_; }
 
@@ -79,8 +75,12 @@ public:
     // ---- pause tracking ----
     /// True while a pausing popup is open.
     [[nodiscard]] bool AnyPopupActive() const { return !activePopups.empty(); }
-    /// Whether `viewModel` pauses the game while open.
+    /// Whether `viewModel` pauses the game while open: its run-time type is a pausing one.
     [[nodiscard]] static bool IsPausingPopup(const ViewModelBase& viewModel);
+    /// Makes a view model type pause the game while open. The flow's own pausing
+    /// screens (victory, defeat, revive, rate-us) are known from the start; other
+    /// screens add their type once, before they first open. Reset at each launch.
+    static void AddPausingPopupType(std::type_index viewModelType);
     void OnViewModelActivated(ViewModelBase& viewModel);
     void OnViewModelDeactivated(ViewModelBase& viewModel);
     /// A pausing popup of this type started to open; a type already listed stays once.
@@ -127,9 +127,8 @@ private:
     void OpenVictory();
     void ShowDefaultCover();
 
-    Action mapContinue_;
-    // Close actions kept for the screens that open with them.
-    Action defeatClosed_;
+    // Close actions kept for the screens that are not built yet; the built
+    // ones keep theirs in their own models.
     Action shopClosed_;
     Action missionClosed_;
     Action mapSettingsClosed_;

@@ -5,6 +5,7 @@
 #include "game/flow/level/LevelManager.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/screens/UIModule.h"
+#include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
@@ -98,19 +99,26 @@ void FlowTest::WinAndWaitForVictory() {
     ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0));
 }
 
+engine::Ref<engine::ui::Button> FlowTest::MapContinueButton() const {
+    const auto& ui = UIManager::Instance();
+    if (!ui || !ui->_mapView || !ui->_mapView->activeInHierarchy() || ui->IsFading()) return {};
+    const auto map = ui->_mapView->GetComponent<MapView>();
+    const auto& button = map ? map->continueButton : engine::Ref<engine::ui::Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return {};
+    return button;
+}
+
 void FlowTest::ContinueToMap() {
     VictoryModel::Current().Continue();
-    ASSERT_TRUE(StepRealUntil(
-        [] {
-            const auto& ui = UIManager::Instance();
-            return ui->MapContinue() && ui->_mapView->activeSelf() && !ui->IsFading();
-        },
-        5.0));
+    // The map lands, plays its next-level animation, then offers its continue.
+    ASSERT_TRUE(StepRealUntil([this] { return static_cast<bool>(MapContinueButton()); }, 8.0));
 }
 
 void FlowTest::MapContinueToNextLevel() {
     const int before = levelsLoaded_;
-    UIManager::Instance()->MapContinue()();
+    const auto button = MapContinueButton();
+    ASSERT_TRUE(button);
+    engine::ui::EventSystem::Current().SimulateClick(*button);
     ASSERT_TRUE(StepRealUntil([this, before] { return levelsLoaded_ == before + 1; }, 5.0));
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/OrderedMap.h"
 #include "engine/core/Value.h"
+#include "engine/ui/Selectables.h"
 #include "services/liveops/analytics/IAnalyticsService.h"
 #include "support/RailLevel.h"
 
@@ -97,6 +98,8 @@ protected:
     void LoseAndRetry();
 
     [[nodiscard]] bool VictoryOpen() const;
+    /// The map's continue button once the map offers it (shown, pressable), else none.
+    [[nodiscard]] engine::Ref<engine::ui::Button> MapContinueButton() const;
     /// The rate-us popup is open; CloseRateUs presses its close button.
     [[nodiscard]] bool RateUsOpen() const;
     void CloseRateUs();

@@ -1,0 +1,113 @@
+// The real game scene after a real start-up, headless, with the headless
+// player pressing what a person would and the level run counting: the start
+// menu, a scripted win and its victory, the map, a scripted loss and its
+// defeat with a retry, and the rate-us popup holding the third win's victory.
+// The wins and losses come from the level's own end calls (the fighting is
+// not this test's part); every press goes through a touch on the screen.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/HeadlessPlayer.h"
+#include "app/lib/Layers.h"
+#include "app/lib/LevelRunner.h"
+#include "engine/core/Time.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
+#include "foundation/screens/UIModule.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "support/EngineTest.h"
+
+namespace screen_flow_test {
+namespace {
+
+class ScreenFlowTest : public testing_support::EngineTest {
+protected:
+    /// Steps until `line` is logged after the last line found, or `seconds` of real time pass.
+    bool StepUntilLogged(const std::string& line, double seconds) {
+        const double end = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+        while (engine::Time::realtimeSinceStartupAsDouble() < end) {
+            if (Found(line)) return true;
+            Step();
+        }
+        return Found(line);
+    }
+
+    /// Whether `line` is logged after the last found line; moves past it.
+    bool Found(const std::string& line) {
+        const auto& lines = logs.Lines();
+        for (std::size_t i = next_; i < lines.size(); ++i)
+            if (lines[i].find(line) != std::string::npos) {
+                next_ = i + 1;
+                return true;
+            }
+        return false;
+    }
+
+    static void EndLevel(bool won) {
+        const auto& level = LevelManager::Instance()->CurrentLevel;
+        ASSERT_TRUE(level);
+        if (won)
+            level->LevelSuccess();
+        else
+            level->LevelFail("Player_Died");
+    }
+
+    std::size_t next_ = 0;
+};
+
+TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
+    auto& engine = Launch(
+        [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+            app::RegisterLayers(types, hooks);
+            app::InstallLevelRunner(hooks, 4);
+        },
+        SCOPELINE_ASSETS_DIR);
+    app::HeadlessPlayer::Install(engine);
+
+    // First session: the start menu holds the ride until "Tap to Play".
+    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 15));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Tap to Play\" on StartMenuPopup", 6));
+    ASSERT_TRUE(StepUntilLogged("Cover 1 reached: Stop cover, stop", 10));
+
+    // A win: victory, Continue, the map lands and its Play loads the next level.
+    EndLevel(true);
+    ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 8));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Continue\" on VictoryPopup", 4));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
+    ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
+
+    // A loss: the defeat popup tells why, Retry plays the same level again.
+    Step(60);
+    EndLevel(false);
+    ASSERT_TRUE(StepUntilLogged("Level ended: lost, coins earned 0", 4));
+    const auto defeat = Bindmere::Core::UIModule::Instance()->Get<DefeatViewModel>();
+    ASSERT_TRUE(defeat && defeat->View());
+    EXPECT_EQ(defeat->View()->defeatInformation->text(), "You Died");
+    ASSERT_TRUE(StepUntilLogged("pressing \"Retry\" on DefeatPopup", 6));
+    ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
+
+    Step(60);
+    EndLevel(true);
+    ASSERT_TRUE(StepUntilLogged("Level ended: won", 8));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Continue\" on VictoryPopup", 4));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
+    ASSERT_TRUE(StepUntilLogged("Level started: Rooftops", 6));
+
+    // The third completed level: rate-us first, then the victory it held.
+    Step(60);
+    EndLevel(true);
+    ASSERT_TRUE(StepUntilLogged("Level finished: won", 1));
+    ASSERT_TRUE(StepUntilLogged("pressing \"5 Stars\" on RateUsPopup", 8));
+    ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 8));
+    ASSERT_TRUE(StepUntilLogged("Level run: 4 levels ended; quitting.", 1));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 3);
+}
+
+}  // namespace
+}  // namespace screen_flow_test
