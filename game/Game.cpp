@@ -34,7 +34,10 @@
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/camera/CameraRigHelpers.h"
 #include "gameplay/combat/camera/SlowMotionManager.h"
+#include "gameplay/combat/detectors/EnemyDetector.h"
+#include "gameplay/combat/enemies/EnemyBullet.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
+#include "gameplay/combat/enemies/TankController.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemyLevelManager.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
@@ -178,6 +181,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::Hit_Box>();
     types.Register<Controller::Hit_Normal>();
     types.Register<Managers::IndicatorManager>();
+    types.Register<EnemyDetectors::EnemyDetector>();
+    types.Register<EnemyDetectors::DetectorTrigger>();
+    types.Register<Controller::EnemyBullet>();
+    types.Register<Controller::TankController>();
     RegisterTargetTypes(types);
 }
 

@@ -183,7 +183,8 @@ bool Inside(const ColliderRec& r, const btVector3& point) {
         case ColliderShape::Kind::Sphere:
             return p.length2() < r.radius * r.radius;
         case ColliderShape::Kind::Capsule: {
-            btVector3 q = p;
+            // The nearest point of the axis segment: the radial distance counts too.
+            btVector3 q(0, 0, 0);
             q[r.axis] = std::max(-r.halfSegment, std::min(r.halfSegment, p[r.axis]));
             return (p - q).length2() < r.radius * r.radius;
         }

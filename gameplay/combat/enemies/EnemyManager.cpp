@@ -7,6 +7,7 @@
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
+#include "gameplay/combat/detectors/EnemyDetector.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/enemies/WeakHandle.h"
@@ -182,6 +183,8 @@ engine::Routine EnemyManager::DelayedEnemiesRunCover(bool dontWait, float delay)
 }
 
 void EnemyManager::RunToCover(engine::GameObject& enemy) {
+    if (const auto detector = enemy.GetComponent<EnemyDetectors::EnemyDetector>())
+        detector->DestroyCanvas();
     const auto ai = enemy.GetComponent<EnemyAdvancedContoller>();
     const auto mover = enemy.GetComponent<gameplay::splineMove>();
     const auto spawner = ai->enemySpawner();

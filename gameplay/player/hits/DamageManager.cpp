@@ -19,6 +19,7 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/CameraManager.h"
+#include "gameplay/combat/detectors/EnemyDetector.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemyController.h"
 #include "gameplay/combat/enemies/EnemyLevelManager.h"
@@ -391,6 +392,7 @@ void DamageManager::DestroyRig() {
     destroy(GetComponent<engine::CharacterController>());
     destroy(GetComponent<engine::BoxCollider>());
     destroy(GetComponent<engine::Animator>());
+    if (const auto detector = GetComponent<EnemyDetectors::EnemyDetector>()) detector->Dismiss();
     if (const auto& waves = EnemyManager::Instance();
         waves && waves->TriggeredEnemyHashCode == gameObject()->GetInstanceID()) {
         waves->TriggeredEnemyHashCode = 0;

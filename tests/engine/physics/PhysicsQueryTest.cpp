@@ -94,6 +94,22 @@ TEST_F(PhysicsQueryTest, RayStartingInsideAColliderSkipsItButHitsWhatLiesBeyond)
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
+TEST_F(PhysicsQueryTest, AStandingCapsuleIsHitByARayFromBesideItWithinItsHeight) {
+    // A ray level with the capsule's straight part starts outside it: only a
+    // start within the radius of the axis skips it.
+    auto go = engine::GameObject::Create("Pillar");
+    go->transform().SetPosition({0, 0, 10});
+    auto capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->SetCenter({0, 0.9f, 0});
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.8f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.9f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Pillar");
+    EXPECT_NEAR(hit.distance, 9.6f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0.2f, 0.9f, 10}, {0, 0, 1}));  // inside: skipped
+}
+
 TEST_F(PhysicsQueryTest, TriggersAreHitUnlessTheQueryOrTheGlobalSettingSaysOtherwise) {
     MakeBox("Volume", {0, 0, 3})->SetIsTrigger(true);
     MakeBox("Wall", {0, 0, 6});
