@@ -59,9 +59,15 @@ struct Reading {
     engine::Ref<engine::ui::Button> button;
     double since = 0;
     double lastPress = -1e9;
+    double lastLook = -1e9;
 };
 
 void ReadAndPress(Reading& reading) {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    // A person glances at the screen, not at every frame; reading every frame
+    // cost most of a headless level's frame.
+    if (now - reading.lastLook < HeadlessPlayer::GlanceSeconds) return;
+    reading.lastLook = now;
     const auto seen = HeadlessPlayer::VisibleButtons();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
@@ -72,7 +78,6 @@ void ReadAndPress(Reading& reading) {
             }
         if (choice) break;
     }
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (!choice) {
         reading.button = {};
         return;

@@ -24,6 +24,8 @@ class HeadlessPlayer {
 public:
     /// Seconds of real time a button is read before it is pressed, and between presses.
     static constexpr double ReadingSeconds = 1.0;
+    /// Seconds of real time between two looks at the screen's buttons.
+    static constexpr double GlanceSeconds = 0.1;
     /// The finger the player taps with.
     static constexpr int Finger = 7;
 
