@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/lib/HeadlessFighter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 namespace app {
 
 void HeadlessPlayer::Install(engine::Engine& engine) {
+    HeadlessFighter::Install(engine);
     // When the prompt was first seen; negative while none is up.
     auto seenAt = std::make_shared<double>(-1);
     engine.AddSystem(engine::SystemPhase::Input, [seenAt] {
