@@ -7,12 +7,16 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Ui.h"
+#include "foundation/screens/UIModule.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/camera/GunRecoil.h"
 #include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "gameplay/combat/feedback/tutorial/Tutorial2.h"
 #include "gameplay/player/weapons/AimReticle.h"
-#include "tests/gameplay/combat/feedback/TutorialLevel.h"
+#include "support/Fingers.h"
+#include "support/RailLevel.h"
 
 namespace {
 
@@ -27,10 +31,10 @@ engine::Ref<engine::GameObject> Hint(const std::string& name, engine::GameObject
     return hint;
 }
 
-class AimingHintsTest : public testing_support::TutorialLevelTest {
+class AimingHintsTest : public testing_support::RailLevelTest {
 protected:
     void SetUp() override {
-        TutorialLevelTest::SetUp();
+        RailLevelTest::SetUp();
         StartGame(false);
         auto overlay = engine::GameObject::Create("ArcherTutorial");
         hints = overlay->AddComponent<ArcherTutorialBehaviour>();
@@ -106,11 +110,11 @@ TEST_F(AimingHintsTest, WithTheTutorialDoneOnlyTheReleaseHintCloses) {
     EXPECT_FALSE(hints->lookAroundAnimation->activeSelf());
 }
 
-class SwapPointerTest : public testing_support::TutorialLevelTest {};
+class SwapPointerTest : public testing_support::RailLevelTest {};
 
 TEST_F(SwapPointerTest, TheMaskWaitsForTheButtonThenAPressRemovesTheOverlay) {
     StartGame(false);
-    MakeHudPressable();
+    Bindmere::Core::UIModule::Instance()->Get<TopBarViewModel>()->Open({});
     const auto swap = TopBarViewModel::FindView()->changeWeapon;
     swap->SetActive(false);
     auto overlay = engine::GameObject::Create("Tutorial2");
@@ -138,16 +142,16 @@ TEST_F(SwapPointerTest, TheMaskWaitsForTheButtonThenAPressRemovesTheOverlay) {
     EXPECT_TRUE(pointer->InfoText->activeSelf());
     EXPECT_TRUE(pointer->BlockerLeft->gameObject()->activeSelf());
     const auto button = swap->transform().position();
-    EXPECT_NEAR(pointer->BlockerTop->transform().position().y, button.y + 0.1f * 160, 0.5f);
-    EXPECT_NEAR(pointer->BlockerBottom->transform().position().y, button.y - 1.1f * 160, 0.5f);
-    EXPECT_NEAR(pointer->BlockerLeft->transform().position().x, button.x - 1.1f * 240, 0.5f);
-    EXPECT_FLOAT_EQ(pointer->BlockerRight->sizeDelta().y, 1.2f * 160);
+    EXPECT_NEAR(pointer->BlockerTop->transform().position().y, button.y + 0.1f * 140, 0.5f);
+    EXPECT_NEAR(pointer->BlockerBottom->transform().position().y, button.y - 1.1f * 140, 0.5f);
+    EXPECT_NEAR(pointer->BlockerLeft->transform().position().x, button.x - 1.1f * 140, 0.5f);
+    EXPECT_FLOAT_EQ(pointer->BlockerRight->sizeDelta().y, 1.2f * 140);
 
     int swaps = 0;
     swap->GetComponent<engine::ui::Button>()->onClick().AddListener([&swaps] { ++swaps; });
-    FingerDown(PressPoint(swap));
+    testing_support::FingerDown(testing_support::PressPoint(*swap));
     Step();
-    FingerUp(PressPoint(swap));
+    testing_support::FingerUp(testing_support::PressPoint(*swap));
     Step(2);
     EXPECT_EQ(swaps, 1);
     EXPECT_FALSE(pointer) << "the press removes the overlay";
