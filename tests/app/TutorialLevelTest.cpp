@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/lib/HeadlessFighter.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "game/flow/level/PlayerData.h"
@@ -138,6 +141,34 @@ TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     ASSERT_TRUE(StepUntil([&] { return !walkthrough; }, 10.0)) << "the overlay goes when no enemy is left";
     EXPECT_TRUE(Waves().enemyList.empty());
     ASSERT_TRUE(StepUntil([&] { return wins == 1; }, 30.0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialsTest, TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialLevel) {
+    PlayerData::SetLastPlayedLevel(0);
+    StartWithTutorial(0, "Tutorials/Tutorial1");
+    int wins = 0;
+    LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
+        if (args.success) ++wins;
+    };
+    LoadLevel("Levels/Tutorial");
+    app::HeadlessFighter::Install(engine::Engine::Get());
+    auto walkthrough = Walkthrough();
+    ASSERT_TRUE(walkthrough);
+    std::vector<int> steps{walkthrough->Step()};
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (walkthrough && walkthrough->Step() != steps.back()) steps.push_back(walkthrough->Step());
+            return wins == 1;
+        },
+        60.0));
+    Step(2);
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, -1, 3, 4})) << "every step, the swipe included";
+    EXPECT_FALSE(walkthrough) << "the overlay went with the last enemy";
+    EXPECT_TRUE(logs.Contains("Headless fighter: swiped as the prompt asks"));
 }
 
 }  // namespace

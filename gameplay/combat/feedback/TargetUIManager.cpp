@@ -85,9 +85,9 @@ void TargetUIManager::ResetTargets() {
         if (counter) engine::DestroyImmediate(counter);
     targetItemElements.clear();
     BuildRecords();
-    for (auto& [kind, record] : records_) {
-        record->totalCount = 0;
-        record->detroyedCount = 0;
+    for (auto& entry : records_) {
+        entry.second->totalCount = 0;
+        entry.second->detroyedCount = 0;
     }
 }
 
