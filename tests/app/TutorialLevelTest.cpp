@@ -72,11 +72,14 @@ TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotD
         bool done;
         bool made;
     };
-    for (const Case c : {Case{0, false, true}, Case{1, false, false}, Case{0, true, false},
-                         Case{3, true, false}}) {
+    engine::Ref<Behaviours::Tutorial::TutorialBaseBehaviour> previous;
+    for (const Case c : {Case{0, false, true}, Case{1, false, false}, Case{0, false, true},
+                         Case{0, true, false}, Case{3, true, false}}) {
         PlayerData::SetLastPlayedLevel(c.lastPlayed);
         PlayerData::SetDidArcherTutorial(c.done);
         tutorials->Initialize();
+        Step();
+        EXPECT_FALSE(previous) << "the last level's overlay goes at the next level";
         EXPECT_EQ(static_cast<bool>(tutorials->tutorial), c.made)
             << "level index " << c.lastPlayed << " done " << c.done;
         if (tutorials->tutorial) {
@@ -84,8 +87,7 @@ TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotD
                       &UIManager::Instance()->InGamePanel->transform());
             EXPECT_TRUE(tutorials->tutorial->gameObject()->activeInHierarchy());
         }
-        tutorials->DisposeTutorial();
-        Step();
+        previous = tutorials->tutorial;
     }
 }
 

@@ -81,7 +81,7 @@ void IndicatorManager::Rebuild(const std::vector<engine::Ref<engine::GameObject>
                                   Root ? &Root->transform() : nullptr);
         // A fresh copy of a template kept inactive comes back inactive, which the pool reads as free.
         if (marker && !marker->activeSelf()) marker->SetActive(true);
-        enemyIndicatorLists.push_back({enemy, marker});
+        enemyIndicatorLists.push_back({enemy, marker, std::nullopt});
     }
     listReset = false;
 }
@@ -95,7 +95,7 @@ void IndicatorManager::PlaceMarkers() {
     const auto camera = ProjectingCamera();
     if (!camera) return;
     const engine::Rect area = engine::Screen::safeArea();
-    for (const auto& pair : enemyIndicatorLists) {
+    for (auto& pair : enemyIndicatorLists) {
         if (!pair.Enemy || !pair.Indicator) continue;
         const auto& enemy = pair.Enemy->transform();
         const auto point =
@@ -104,7 +104,9 @@ void IndicatorManager::PlaceMarkers() {
         auto& marker = pair.Indicator->transform();
         marker.SetPosition(placement.position);
         marker.SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, placement.rotation));
-        SetVisible(*pair.Indicator, placement.shown);
+        // Switching the pictures walks the marker's tree: only on a change.
+        if (pair.shown != placement.shown) SetVisible(*pair.Indicator, placement.shown);
+        pair.shown = placement.shown;
     }
 }
 

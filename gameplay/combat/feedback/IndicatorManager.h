@@ -10,6 +10,7 @@
 // (listReset) rebuilds every marker. Any failure while rebuilding or placing
 // is logged as a warning and retried next frame. Main thread only.
 
+#include <optional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -24,6 +25,8 @@ namespace Managers {
 struct enemyIndicatorList {
     engine::Ref<engine::GameObject> Enemy;
     engine::Ref<engine::GameObject> Indicator;
+    /// Whether the marker's pictures are on now; none until first placed.
+    std::optional<bool> shown;
 };
 
 class IndicatorManager : public Utilities::SingletonBehaviour<IndicatorManager> {

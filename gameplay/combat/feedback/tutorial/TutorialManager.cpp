@@ -37,6 +37,7 @@ void TutorialManager::Initialize() {
     // The level manager and the LevelLoaded event may both ask for the same level.
     if (current && current == initializedFor_) return;
     initializedFor_ = current;
+    DisposeTutorial();  // an overlay never outlives its level
     if (PlayerData::DidArcherTutorial() || tutorials.empty()) return;
     const int levelIndex = PlayerData::LastPlayedLevel();
     if (!tutorials.ContainsKey(levelIndex)) return;
@@ -46,7 +47,6 @@ void TutorialManager::Initialize() {
                            std::to_string(levelIndex) + " has no template; none shown.");
         return;
     }
-    DisposeTutorial();
     const auto& ui = UIManager::Instance();
     auto* panel = ui && ui->InGamePanel ? &ui->InGamePanel->transform() : nullptr;
     auto overlay = engine::Instantiate(overlayTemplate, panel);
