@@ -44,7 +44,14 @@
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
+#include "gameplay/combat/camera/GunRecoil.h"
 #include "gameplay/combat/feedback/IndicatorManager.h"
+#include "gameplay/combat/feedback/TargetIndicatorView.h"
+#include "gameplay/combat/feedback/TargetUIManager.h"
+#include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
+#include "gameplay/combat/feedback/tutorial/Tutorial1.h"
+#include "gameplay/combat/feedback/tutorial/Tutorial2.h"
+#include "gameplay/combat/feedback/tutorial/TutorialManager.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/combat/targets/TargetTypes.h"
 #include "gameplay/player/AnimationController.h"
@@ -186,6 +193,14 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::EnemyBullet>();
     types.Register<Controller::TankController>();
     RegisterTargetTypes(types);
+    // Markers, counters, tutorials and the kept gun recoil.
+    types.Register<TargetIndicatorView>();
+    types.Register<Managers::TargetUIManager>();
+    types.Register<Managers::TutorialManager>();
+    types.Register<Behaviours::Tutorial::ArcherTutorialBehaviour>();
+    types.Register<Behaviours::Tutorial::Tutorial1>();
+    types.Register<Behaviours::Tutorial::Tutorial2>();
+    types.Register<Miscellaneous::Gun::GunRecoil>();
 }
 
 }  // namespace game

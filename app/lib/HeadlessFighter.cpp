@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/ui/TopBar.h"
 
 namespace app {
@@ -179,6 +180,14 @@ engine::Ref<engine::ui::RectTransform> VisibleAimButton() {
     return view->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
 }
 
+/// Whether a shown text asks for a swipe (a tutorial's prompt).
+bool SwipePromptShown() {
+    for (const auto& text : engine::FindObjectsOfType<engine::ui::Text>())
+        if (text->isActiveAndEnabled() && text->text().find("Swipe") != std::string::npos)
+            return true;
+    return false;
+}
+
 class Fighter {
 public:
     void Tick() {
@@ -197,6 +206,8 @@ public:
 private:
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
     void Wait(const engine::Camera& cam) {
+        // A prompt to look around is followed first, as a person reads it.
+        if (SwipePromptShown()) return SwipeOnce();
         const auto button = VisibleAimButton();
         if (!button || !Nearest(cam, spent_)) return;
         finger_ = button->ScreenRect().center();
@@ -210,6 +221,15 @@ private:
         fingerUp_ = false;
         steady_ = 0;
         stuckFrames_ = 0;
+    }
+
+    /// A short sideways swipe in the middle of the screen; then a pause before the next move.
+    void SwipeOnce() {
+        const engine::Vector2 from = ScreenCentre();
+        engine::InputInjector::Swipe(0, from, from + engine::Vector2{80.0f, 0.0f}, 6);
+        engine::LogInfo("Headless fighter: swiped as the prompt asks");
+        phase_ = Phase::AfterShot;
+        nextAim_ = Now() + 0.5;
     }
 
     /// Holds still until the scope view has come up (the view moved since

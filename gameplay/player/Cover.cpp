@@ -1,6 +1,7 @@
 #include "gameplay/player/Cover.h"
 
 #include "gameplay/combat/feedback/IndicatorManager.h"
+#include "gameplay/combat/feedback/tutorial/TutorialManager.h"
 #include "gameplay/player/PlayerController.h"
 
 namespace Controller {
@@ -42,6 +43,10 @@ void Cover::CoverInitiate() {
         if (object) object->SetActive(false);
     if (auto indicators = Managers::IndicatorManager::Instance())
         indicators->showIndicator = showIndicator;
+    // A stop teaches the controls once the cover view is live.
+    if (coverType == Enumerations::CoverEnums::Stop ||
+        coverType == Enumerations::CoverEnums::StopAndMove)
+        if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->CoverReached();
     if (!playerControl) return;
     playerControl->CoverStopAnim(
         PauseTime, stopName, startName, engine::EnumToString(AimAnimationType),
