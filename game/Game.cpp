@@ -42,6 +42,7 @@
 #include "gameplay/combat/feedback/HitObjectManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
 #include "gameplay/combat/feedback/IndicatorManager.h"
+#include "gameplay/combat/world/Decoration.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/AnimationController.h"
 #include "gameplay/player/CharacterAnimationEvents.h"
@@ -59,6 +60,7 @@
 #include "gameplay/player/hits/HitVfxManager.h"
 #include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/player/weapons/BowRig.h"
 #include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
@@ -91,6 +93,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::HitSfxManager>();
     types.Register<Managers::HitObjectManager>();
     types.Register<gameplay::splineMove>();
+    types.Register<Decoration::KestrelleSelectionLine>();
+    types.Register<Decoration::LightAnimation>();
+    types.Register<Decoration::LightRays>();
+    types.Register<Decoration::ParticlesAutoColor>();
+    types.Register<Decoration::TreeInstanceComponent>();
+    types.Register<Controller::ArrowRigController>();
     // Game flow as the fight sees it.
     types.Register<GameManager>();
     types.Register<LevelManager>();
