@@ -82,6 +82,25 @@ TEST_F(PathChoiceLevelTest, TheForkDrawsARunningLaneTowardTheFirstTwoCoversOfEac
     EXPECT_LT(engine::Quaternion::Angle(rays->rotation(), sun->rotation()), 0.01f);
 }
 
+TEST_F(PathChoiceLevelTest, ShortBranchesGetShortLanesAndANewForkReplacesTheOldLanes) {
+    ASSERT_TRUE(ReachFork());
+    const auto first = pc->WaypointLanes;
+    root->PPathA->CoverTemplateList.resize(1);
+    root->PPathB->CoverTemplateList.clear();
+    pc->ShowWaypointLanes();
+    Step();
+    EXPECT_FALSE(first[0]);
+    EXPECT_FALSE(first[1]);
+    ASSERT_EQ(pc->WaypointLanes.size(), 2u);
+    const auto a = pc->WaypointLanes[0]->GetComponent<engine::LineRenderer>();
+    const auto b = pc->WaypointLanes[1]->GetComponent<engine::LineRenderer>();
+    ASSERT_EQ(a->positionCount(), 1);
+    EXPECT_LT((a->GetPosition(0) - (CoverAt(*root->PPathA, 0) + engine::Vector3{0, 0.03f, 0}))
+                  .magnitude(),
+              1e-4f);
+    EXPECT_EQ(b->positionCount(), 0);
+}
+
 struct Side {
     bool a;
     const char* firstWave;
