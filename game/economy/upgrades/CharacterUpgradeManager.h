@@ -21,7 +21,8 @@ public:
         return Managers::StaticResourceEvent<CharacterUpgradeManager, 1>();
     }
 
-    /// Saved key of the equipped character's save key (as the loading screen reads it).
+    /// Saved preference holding the equipped character's save key (the
+    /// loading screen reads it too).
     static constexpr const char* kEquippedCharacterKey = "EQU\xC4\xB0PPED_CHARACTER_DATA";
     /// Packaged character records, one per type: "Characters/<type name>".
     static constexpr const char* kCharacterFolder = "Characters/";

@@ -32,7 +32,8 @@ engine::Ref<engine::Light> SunLight(std::string_view tag) {
 void KestrelleSelectionLine::Start() {
     lineRenderer = GetComponent<engine::LineRenderer>();
     lineMaterial = lineRenderer ? lineRenderer->material() : nullptr;
-    if (lineMaterial) currentOffset = lineMaterial->GetTextureOffset(engine::Material::kMainTexture).x;
+    if (lineMaterial)
+        currentOffset = lineMaterial->GetTextureOffset(engine::Material::kMainTexture).x;
 }
 
 void KestrelleSelectionLine::Update() {
@@ -92,7 +93,8 @@ void LightAnimation::TintEmissives(float intensity) {
     for (const auto& renderer : EmissiveObjects) {
         if (!renderer) continue;
         const auto material = renderer->material();
-        if (material && material->HasProperty(kEmission)) material->SetColor(kEmission, startColor * g);
+        if (material && material->HasProperty(kEmission))
+            material->SetColor(kEmission, startColor * g);
     }
 }
 
@@ -122,8 +124,8 @@ void LightRays::Start() {
         }
     }
     if (material)
-        material->SetTextureOffset("_Noise", {engine::Random::Range(0.0f, 1.0f),
-                                              engine::Random::Range(0.0f, 1.0f)});
+        material->SetTextureOffset(
+            "_Noise", {engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f)});
 }
 
 void LightRays::Describe(engine::Describer& d) {
@@ -166,7 +168,8 @@ void AnimationStateBehaviour::OnStateUpdate(engine::Animator& animator,
                                             const engine::AnimatorStateInfo& state, int) {
     if (!isBlendTree) return;
     const float time = state.normalizedTime();
-    if (time - std::floor(time) > 0.98f) stateAnim = engine::Random::Range(0, std::max(_stateCount, 1));
+    if (time - std::floor(time) > 0.98f)
+        stateAnim = engine::Random::Range(0, std::max(_stateCount, 1));
     animator.SetFloat(stateFloatString, static_cast<float>(stateAnim), dampTime,
                       engine::Time::deltaTime());
 }

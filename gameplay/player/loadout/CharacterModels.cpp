@@ -41,9 +41,8 @@ engine::Ref<engine::GameObject> Build(Templates& state, const std::string& typeN
     const auto json = engine::ReadJsonFile(file);
     if (!json) return {};
     auto& holder = Holder(state);
-    auto roots =
-        engine::Engine::Get().Scenes().BuildObjects(*json, *holder.gameObject()->scene(),
-                                                    "Resources/" + path + ".json");
+    auto roots = engine::Engine::Get().Scenes().BuildObjects(*json, *holder.gameObject()->scene(),
+                                                             "Resources/" + path + ".json");
     if (roots.empty()) {
         engine::LogError("The character model \"" + typeName + "\" holds no objects.");
         return {};
@@ -66,8 +65,7 @@ engine::Ref<engine::GameObject> CharacterModels::Template(const std::string& typ
     return slot;
 }
 
-void CharacterModels::Override(const std::string& typeName,
-                               engine::Ref<engine::GameObject> model) {
+void CharacterModels::Override(const std::string& typeName, engine::Ref<engine::GameObject> model) {
     engine::ResetOnce::Static<Templates>().overrides[typeName] = std::move(model);
 }
 

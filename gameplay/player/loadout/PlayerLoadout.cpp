@@ -85,7 +85,8 @@ void PlayerController::SpawnCharacterModel() {
         GunControl->SnipershotPoint = model->BulletSniperPoint;
         GunControl->PistolshotPoint = model->BulletPistolPoint;
         if (GunControl->shotPoint)
-            GunControl->shotPoint->SetLocalRotation(engine::Quaternion::Euler(GunControl->bulletRot));
+            GunControl->shotPoint->SetLocalRotation(
+                engine::Quaternion::Euler(GunControl->bulletRot));
         GunControl->MuzzlePointPistol = model->PistolMuzzlePos;
         GunControl->MuzzlePointSniper = model->SniperMuzzlePos;
     }

@@ -82,9 +82,9 @@ engine::Routine ArrowRigController::DrawRoutine() {
     while (true) {
         co_await engine::WaitRealtime(kDrawStep);
         if (!ChinDraw().Empty())
-            ChinDraw().Invoke(Arrow ? engine::RefTo(&Arrow->transform())
-                                    : engine::Ref<engine::Transform>(),
-                              kChinPosition, engine::Vector3::zero(), kDrawSmoothTime);
+            ChinDraw().Invoke(
+                Arrow ? engine::RefTo(&Arrow->transform()) : engine::Ref<engine::Transform>(),
+                kChinPosition, engine::Vector3::zero(), kDrawSmoothTime);
         if (!Drawing()) co_return;
     }
 }

@@ -58,8 +58,8 @@ public:
     void ShotIsNotReady();
 
     /// One step of the draw toward the chin; unsubscribes itself once there.
-    void ChinDrawEvent(engine::Ref<engine::Transform> currenttarget, engine::Vector3 targetTransform,
-                       engine::Vector3 velocity, float smoothTime);
+    void ChinDrawEvent(engine::Ref<engine::Transform> currenttarget,
+                       engine::Vector3 targetTransform, engine::Vector3 velocity, float smoothTime);
     void ArrowResetTransform();
 
     void Describe(engine::Describer& d) override;

@@ -125,8 +125,9 @@ TEST_P(PathChoiceSideTest, TheChosenLaneBringsItsWavesAndItsPathToAWin) {
     const auto& other = lanes[side.a ? 1 : 0];
     EXPECT_TRUE(pc->WaypointLanes.empty());
     pc->DestroyWaypointLanes(0);  // a second choice has nothing left to address
-    EXPECT_EQ(chosen->GetComponent<engine::LineRenderer>()->colorGradient().colorKeys().front().color,
-              (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(
+        chosen->GetComponent<engine::LineRenderer>()->colorGradient().colorKeys().front().color,
+        (engine::Color{0, 1, 0, 1}));
     Step();
     EXPECT_FALSE(other);
     EXPECT_TRUE(chosen);
@@ -153,8 +154,8 @@ TEST_P(PathChoiceSideTest, TheChosenLaneBringsItsWavesAndItsPathToAWin) {
     // Shooting what the player faces clears the branch and wins the level.
     ClearWave();
     ASSERT_TRUE(WaitForEnemies(1, 6.0));
-    ASSERT_TRUE(StepUntil([&] { return AtStopCover() && pc->transform().position().z > 40.0f; },
-                          20.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return AtStopCover() && pc->transform().position().z > 40.0f; }, 20.0));
     EXPECT_LT((pc->transform().position() - CoverAt(*branch, 2)).magnitude(), 0.1f);
     ClearWave();
     StepGameSeconds(2.0);

@@ -34,7 +34,9 @@ protected:
         const auto camera = engine::Camera::main();
         ASSERT_TRUE(camera);
         if (camera->transform().childCount() == 0)
-            engine::GameObject::Create("AimTarget")->transform().SetParent(&camera->transform(), false);
+            engine::GameObject::Create("AimTarget")
+                ->transform()
+                .SetParent(&camera->transform(), false);
     }
     engine::Transform& Fbx() const { return pc->characterFBX->transform(); }
 
@@ -186,8 +188,9 @@ TEST_F(PlayerLoadoutTest, EquippedWeaponModelsSitOnTheAnchorsAndTheSwapShowsOne)
         bool sniperShown;
         bool pistolShown;
     };
-    for (const Case c : {Case{CoverWeapon::Sniper, true, false}, Case{CoverWeapon::Pistol, false, true},
-                         Case{CoverWeapon::Rocket, false, false}}) {
+    for (const Case c :
+         {Case{CoverWeapon::Sniper, true, false}, Case{CoverWeapon::Pistol, false, true},
+          Case{CoverWeapon::Rocket, false, false}}) {
         pc->CurrentWeapon = c.weapon;
         pc->SwapWeapon();
         EXPECT_EQ(pc->SniperRifle->activeSelf(), c.sniperShown) << static_cast<int>(c.weapon);

@@ -35,7 +35,8 @@ protected:
         RailLevelTest::SetUp();
         StartGame(false);
         VibrationManager::SetOutput({[this](VibrationManager::VibrationType type) {
-                                         if (type == VibrationManager::VibrationType::Soft) ++softTaps;
+                                         if (type == VibrationManager::VibrationType::Soft)
+                                             ++softTaps;
                                      },
                                      {}});
         auto object = engine::GameObject::Create("BowRig");
