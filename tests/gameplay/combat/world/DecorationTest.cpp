@@ -2,9 +2,13 @@
 // flickering light and its glowing meshes, the sun-coloured rays and
 // particles, and the random idle picker.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -169,13 +173,54 @@ TEST_F(DecorationTest, TheIdlePickerSetsRootMotionAndDampingByItsFloat) {
     other.OnStateEnter(*animator, engine::AnimatorStateInfo{}, 0);
     EXPECT_FALSE(animator->applyRootMotion());
     EXPECT_FLOAT_EQ(other.dampTime, 0.01f);
+}
 
-    // One idle only: whatever the cycle, the float is driven toward 0.
-    other.isBlendTree = true;
-    other._stateCount = 1;
-    other.stateAnim = 0;
-    for (int i = 0; i < 5; ++i) other.OnStateUpdate(*animator, engine::AnimatorStateInfo{}, 0);
-    EXPECT_EQ(other.stateAnim, 0);
+TEST_F(DecorationTest, TheIdlePickerDrawsANewIdleAtEachCycleEnd) {
+    struct Case {
+        int stateCount;
+        bool expectOthers;
+    };
+    for (const Case c : {Case{1, false}, Case{3, true}}) {
+        auto controller = std::make_shared<engine::AnimatorController>();
+        engine::AnimatorControllerParameter idleFloat;
+        idleFloat.name = "IdleFloat";
+        controller->parameters = {idleFloat};
+        engine::AnimatorControllerLayer layer;
+        layer.name = "Base Layer";
+        engine::AnimatorState state;
+        state.name = "Idles";
+        state.clip = std::make_shared<engine::AnimationClip>("idles", 1.0f, true,
+                                                             std::vector<engine::AnimationEvent>{});
+        layer.states.push_back(state);
+        controller->layers.push_back(layer);
+        controller->Build();
+        auto character = engine::GameObject::Create("Idler");
+        auto animator = character->AddComponent<engine::Animator>();
+        animator->SetController(controller);
+        auto picker = animator->AddBehaviour<AnimationStateBehaviour>("Idles");
+        picker->isBlendTree = true;
+        picker->_stateCount = c.stateCount;
+        picker->stateFloatString = "IdleFloat";
+        engine::Random::InitState(11);
+
+        bool sawOther = false;
+        for (int frame = 0; frame < 570; ++frame) {  // ends mid-cycle
+            Step();
+            EXPECT_GE(picker->stateAnim, 0);
+            EXPECT_LT(picker->stateAnim, c.stateCount);
+            sawOther = sawOther || picker->stateAnim != 0;
+        }
+        EXPECT_EQ(sawOther, c.expectOthers) << c.stateCount;
+        EXPECT_FLOAT_EQ(picker->dampTime, 0.5f);
+        // Between draws the float closes in on the idle drawn.
+        const auto target = static_cast<float>(picker->stateAnim);
+        const float before = std::abs(animator->GetFloat("IdleFloat") - target);
+        Step(10);
+        const float after = std::abs(animator->GetFloat("IdleFloat") - target);
+        EXPECT_LE(after, before + 1e-6f) << c.stateCount;
+        EXPECT_LT(after, 1.0f) << c.stateCount;
+        engine::DestroyImmediate(character);
+    }
 }
 
 }  // namespace
