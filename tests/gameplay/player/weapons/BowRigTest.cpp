@@ -125,6 +125,16 @@ TEST_F(BowRigTest, TheChinDrawSettlesOnRealTimeWithASoftPulseAndItsSound) {
     EXPECT_GE(softTaps, 3);  // one every 0.12 s
     EXPECT_LE(softTaps, 5);
 
+    // Paused, the routines go on (the pulse keeps coming) while the arrow holds still.
+    engine::Time::SetTimeScale(0.0f);
+    Step();
+    const float held = ChinDistance();
+    const int tapsBeforePause = softTaps;
+    StepSeconds(0.5);
+    EXPECT_GE(softTaps, tapsBeforePause + 3);
+    EXPECT_FLOAT_EQ(ChinDistance(), held);
+    engine::Time::SetTimeScale(0.5f);
+
     StepSeconds(6.0);
     EXPECT_TRUE(rig->chinDone);
     EXPECT_LT(ChinDistance(), 0.02f);
