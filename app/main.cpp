@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
     if (args.headless) app::HeadlessPlayer::Install(engine);
     // A level run ends when its levels are played (or at the time cap).
     engine.StepSeconds(args.seconds);
+    if (args.levels > 0 && !engine.QuitRequested())
+        engine::LogWarning(foundation::Format(
+            "Level run: time limit of {0} s of game time reached with {1} of {2} levels ended.",
+            args.seconds, app::LevelsEnded(), args.levels));
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
     // Read before shutdown: the pages' entries ask the running modules.
     if (args.consoleDump) std::fputs(engine::DebugConsole::Dump().c_str(), stdout);

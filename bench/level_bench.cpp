@@ -1,30 +1,42 @@
-// One frame of the packaged test level at its stop cover: the player on its
-// path, the camera rig and director, the HUD and the two enemies of the wave.
-// Budget: a full level frame under 0.5 ms.
+// Level frames and whole levels, headless:
+// - one frame of the packaged test level at its stop cover (the player on its
+//   path, the camera rig and director, the HUD and the two enemies of the wave);
+// - one frame of the authored first level at its first stop with 40 live
+//   enemies in the open wave, alerted and firing (budget: under 0.5 ms);
+// - the authored levels played whole by the headless fighter through the touch
+//   input, reported as game time over wall time (target: at least 500x).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Addressables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
 #include "game/flow/level/LevelManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/player/PlayerController.h"
+#include "gameplay/player/weapons/ContinuousButtonBehavior.h"
 #include "platform/Platform.h"
 
 namespace {
 
-/// The game scene with the player and the test level, ridden to the stop cover.
+/// The game scene with the player and a level (the level list's first entry,
+/// or `address`), ridden to its first stop cover.
 struct LevelAtCover {
-    LevelAtCover() {
+    explicit LevelAtCover(const std::string& address = {}) {
         dir = std::filesystem::temp_directory_path() / "level_bench";
         previous = engine::SetLogHandler([](const engine::LogEntry&) {});
         engine::LaunchOptions options;
@@ -43,14 +55,25 @@ struct LevelAtCover {
         Bindmere::Core::UIModule::Instance()->InitializeModule();
         engine::Addressables::InstantiateAsync("Player/Player");
         engine.Step();
-        LevelManager::Instance()->LoadLevel();
+        auto& levels = *LevelManager::Instance();
+        if (!address.empty()) {
+            LevelList entry;
+            entry.name = entry.asset = address;
+            levels.levelList = {entry};
+        }
+        levels.LoadLevel();
+        engine.Step();
+    }
+    /// Steps until the player stands at a stop cover facing its wave.
+    bool RideToCover() const {
+        auto& engine = engine::Engine::Get();
         const auto& player = Controller::PlayerController::Instance();
         for (int i = 0; i < 600 && !(player->playerState == Controller::PlayerState::Idle &&
                                      player->lookTarget);
              ++i)
             engine.Step();
         engine.StepFrames(120);  // the cover view has settled
-        ready = Managers::EnemyManager::Instance()->enemyList.size() == 2;
+        return player->playerState == Controller::PlayerState::Idle;
     }
     ~LevelAtCover() {
         engine::Engine::Shutdown();
@@ -61,12 +84,11 @@ struct LevelAtCover {
     }
     std::filesystem::path dir;
     engine::LogHandler previous;
-    bool ready = false;
 };
 
 void BM_TestLevelFrameAtTheStopCover(benchmark::State& state) {
     LevelAtCover level;
-    if (!level.ready) {
+    if (!level.RideToCover() || Managers::EnemyManager::Instance()->enemyList.size() != 2) {
         state.SkipWithError("the test level did not reach its stop cover with two enemies");
         return;
     }
@@ -74,6 +96,93 @@ void BM_TestLevelFrameAtTheStopCover(benchmark::State& state) {
     for (auto _ : state) engine.Step();
 }
 BENCHMARK(BM_TestLevelFrameAtTheStopCover)->Unit(benchmark::kMicrosecond);
+
+/// Fills the open wave to `count` live enemies with copies of its first one,
+/// spread over a field in front of the cover; all of them alerted.
+bool CrowdTheWave(std::size_t count) {
+    auto& waves = *Managers::EnemyManager::Instance();
+    if (waves.enemyList.empty() || !waves.enemyList.front()) return false;
+    const auto original = waves.enemyList.front();
+    const engine::Vector3 base = original->transform().position();
+    for (std::size_t i = waves.enemyList.size(); i < count; ++i) {
+        const float x = -9.0f + 2.0f * static_cast<float>(i % 10);
+        const float z = 4.0f * static_cast<float>(i / 10);
+        auto copy = engine::Instantiate(original, base + engine::Vector3{x, 0.0f, z},
+                                        original->transform().rotation());
+        copy->transform().SetParent(original->transform().parent(), true);
+        waves.enemyList.push_back(copy);
+    }
+    waves.EnemiesRunCover(true);
+    engine::Engine::Get().StepFrames(120);  // the alert has spread and the fire loops run
+    return waves.enemyList.size() == count;
+}
+
+void BM_LevelFrameWithFortyEnemies(benchmark::State& state) {
+    LevelAtCover level("Levels/Outpost");
+    if (!level.RideToCover() || !CrowdTheWave(40)) {
+        state.SkipWithError("the first level did not reach its stop cover with a wave of 40");
+        return;
+    }
+    auto& engine = engine::Engine::Get();
+    for (auto _ : state) engine.Step();
+    state.counters["enemies"] =
+        static_cast<double>(Managers::EnemyManager::Instance()->enemyList.size());
+}
+BENCHMARK(BM_LevelFrameWithFortyEnemies)->Unit(benchmark::kMicrosecond);
+
+/// The HUD's aim button as a finger holds it (the scene's button gains the
+/// press-and-hold behaviour where it lacks it), with the top bar open.
+void HoldableAimButton() {
+    if (const auto topBar = Bindmere::Core::UIModule::Instance()->Get<TopBarViewModel>())
+        topBar->Open({});
+    const auto view = engine::FindObjectOfType<TopBarView>();
+    if (view && view->fpsOpenButton &&
+        !view->fpsOpenButton->GetComponent<Controller::ContinuousButtonBehavior>())
+        view->fpsOpenButton->AddComponent<Controller::ContinuousButtonBehavior>();
+}
+
+/// One authored level played whole by the headless fighter; the counter
+/// `x_real_time` is game time over the wall time the run took.
+void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* address) {
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    int won = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            LevelAtCover level(address);
+            HoldableAimButton();
+            auto& engine = engine::Engine::Get();
+            app::HeadlessPlayer::Install(engine);
+            bool ended = false;
+            LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) {
+                ended = true;
+                won += args.success ? 1 : 0;
+            };
+            const double start = engine::Time::timeAsDouble();
+            state.ResumeTiming();
+            const auto wallStart = std::chrono::steady_clock::now();
+            for (int frame = 0; frame < 60 * 600 && !ended; ++frame) engine.Step();
+            wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                               .count();
+            state.PauseTiming();
+            gameSeconds += engine::Time::timeAsDouble() - start;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["won"] = won;
+    state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Outpost, "Levels/Outpost")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Warehouse, "Levels/Warehouse")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Rooftops, "Levels/Rooftops")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

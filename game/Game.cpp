@@ -59,6 +59,7 @@
 #include "gameplay/player/hits/Hit_Head.h"
 #include "gameplay/player/hits/HitVfxManager.h"
 #include "gameplay/player/weapons/AimReticle.h"
+#include "gameplay/player/weapons/ContinuousButtonBehavior.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/BowRig.h"
 #include "gameplay/player/weapons/FPSInputController.h"
@@ -157,6 +158,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Controller::FPSInputController>();
     types.Register<Controller::GunHanddle>();
     types.Register<Controller::AimReticle>();
+    types.Register<Controller::ContinuousButtonBehavior>();
     types.Register<Managers::HitVfxManager>();
     types.Register<Controller::AsBullet>();
     types.Register<Controller::BulletSpin>();

@@ -2,30 +2,127 @@
 
 #include <memory>
 
+#include "app/lib/HeadlessFighter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "services/liveops/consent/ConsentPromptViews.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Ui.h"
+#include "foundation/screens/View.h"
 
 namespace app {
 
-void HeadlessPlayer::Install(engine::Engine& engine) {
-    // When the prompt was first seen; negative while none is up.
-    auto seenAt = std::make_shared<double>(-1);
-    engine.AddSystem(engine::SystemPhase::Input, [seenAt] {
-        using QuorvaleGames::DataUsageConsent::DetailedConsentView;
-        auto prompt = engine::FindObjectOfType<DetailedConsentView>();
-        if (!prompt || !prompt->okButton) {
-            *seenAt = -1;
-            return;
+namespace {
+
+using engine::ui::EventSystem;
+
+/// Whether `hit` is `target` or lies inside it (a label on a button).
+bool IsInside(const engine::GameObject* hit, const engine::GameObject& target) {
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject().get() == &target) return true;
+    return false;
+}
+
+std::string LabelOf(const engine::ui::Button& button) {
+    if (const auto text = button.GetComponentInChildren<engine::ui::Text>();
+        text && !text->text().empty())
+        return text->text();
+    return button.gameObject()->name();
+}
+
+std::string ScreenOf(const engine::ui::Button& button) {
+    const auto view = button.GetComponentInParent<Bindmere::Core::View>(true);
+    return view ? view->gameObject()->name() : std::string();
+}
+
+/// The device's input layer: this frame's touches reach the UI as pointers.
+void ForwardTouches() {
+    auto& events = EventSystem::Current();
+    for (const auto& touch : engine::Input::touches()) {
+        switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            events.InjectPointerDown(touch.position, touch.fingerId);
+            break;
+        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Canceled:
+            events.InjectPointerUp(touch.position, touch.fingerId);
+            break;
+        default:
+            break;
         }
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        if (*seenAt < 0) *seenAt = now;
-        if (now - *seenAt < ReadingSeconds) return;
-        engine::LogInfo("Headless player: pressing OK on the consent prompt");
-        prompt->okButton->Press();
-        *seenAt = -1;
+    }
+}
+
+/// What the player is reading and when it last pressed.
+struct Reading {
+    engine::Ref<engine::ui::Button> button;
+    double since = 0;
+    double lastPress = -1e9;
+};
+
+void ReadAndPress(Reading& reading) {
+    const auto seen = HeadlessPlayer::VisibleButtons();
+    const HeadlessPlayer::SeenButton* choice = nullptr;
+    for (const auto& answer : HeadlessPlayer::Answers()) {
+        for (const auto& button : seen)
+            if (button.label == answer) {
+                choice = &button;
+                break;
+            }
+        if (choice) break;
+    }
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (!choice) {
+        reading.button = {};
+        return;
+    }
+    if (reading.button != choice->button) {
+        reading.button = choice->button;
+        reading.since = now;
+    }
+    if (now - reading.since < HeadlessPlayer::ReadingSeconds ||
+        now - reading.lastPress < HeadlessPlayer::ReadingSeconds)
+        return;
+    engine::LogInfo("Headless player: pressing \"" + choice->label + "\"" +
+                    (choice->screen.empty() ? std::string() : " on " + choice->screen));
+    engine::InputInjector::Tap(HeadlessPlayer::Finger, choice->position);
+    reading.lastPress = now;
+    reading.button = {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& HeadlessPlayer::Answers() {
+    static const std::vector<std::string> answers = {
+        "OK", "Confirm and Play", "Tap to Play", "Continue", "Play", "5 Stars",
+        "No Thanks", "Retry",      "Path A",   "Play Anyway"};
+    return answers;
+}
+
+std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
+    std::vector<SeenButton> seen;
+    const auto& events = EventSystem::Current();
+    for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+        const auto rect = button->GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        const engine::Vector2 centre = rect->ScreenRect().center();
+        const auto top = events.RaycastTop(centre);
+        if (!IsInside(top.get(), *button->gameObject())) continue;
+        seen.push_back({button, LabelOf(*button), ScreenOf(*button), centre});
+    }
+    return seen;
+}
+
+void HeadlessPlayer::Install(engine::Engine& engine) {
+    auto reading = std::make_shared<Reading>();
+    engine.AddSystem(engine::SystemPhase::Input, [reading] {
+        ForwardTouches();
+        ReadAndPress(*reading);
     });
+    // The fighting half of the headless player plugs in here:
+    HeadlessFighter::Install(engine);
 }
 
 }  // namespace app

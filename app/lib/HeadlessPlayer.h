@@ -1,16 +1,44 @@
 #pragma once
-// The headless player's part before any level: it reads the screen as a
-// person would and answers the game's consent prompt with its only button,
-// OK, once the prompt has been up for a moment. Headless runs only.
+// The headless player's screen part: it reads the screen as a person would
+// (the buttons that are shown, can be pressed and are not covered, with the
+// labels written on them) and, once a button it has an answer for has been up
+// for a moment, taps it: a touch at the button's centre, through the engine's
+// input and the UI event system, never by calling the game. Its answers, first
+// match wins: OK on the consent prompt, "Tap to Play" on the start menu,
+// Continue on the victory popup, Play on the map, five stars on the rate-us
+// popup, "No Thanks" on the revive offer, Retry after a defeat, the first lane
+// on the path choice, "Play Anyway" on the hard-level warning. Headless runs
+// only; it also hands the frame's touches to the UI, as a device's input
+// layer does.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/Selectables.h"
 
 namespace app {
 
 class HeadlessPlayer {
 public:
-    /// Seconds of real time the player reads the prompt before pressing OK.
+    /// Seconds of real time a button is read before it is pressed, and between presses.
     static constexpr double ReadingSeconds = 1.0;
+    /// The finger the player taps with.
+    static constexpr int Finger = 7;
+
+    /// A button as the player sees it.
+    struct SeenButton {
+        engine::Ref<engine::ui::Button> button;
+        std::string label;   // the text written on it, or its name when it has none
+        std::string screen;  // the screen it belongs to (its view's object), or empty
+        engine::Vector2 position;
+    };
+
+    /// The labels the player answers with, in the order it prefers them.
+    [[nodiscard]] static const std::vector<std::string>& Answers();
+    /// Every button a finger can press now: shown, interactable and on top at its centre.
+    [[nodiscard]] static std::vector<SeenButton> VisibleButtons();
 
     /// Plugs the player into the frame's input phase of `engine`.
     static void Install(engine::Engine& engine);

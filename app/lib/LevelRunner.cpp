@@ -1,16 +1,20 @@
 #include "app/lib/LevelRunner.h"
 
 #include <memory>
+#include <optional>
+#include <typeinfo>
 
-#include "engine/core/Addressables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
-#include "foundation/screens/UIModule.h"
+#include "foundation/screens/ViewModel.h"
 #include "foundation/text/Format.h"
 #include "game/flow/level/LevelManager.h"
-#include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/VictoryModel.h"
+#include "game/flow/screens/VictoryViewModel.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/player/Cover.h"
 #include "gameplay/player/PathControllers.h"
@@ -23,8 +27,13 @@ using Managers::CameraManager;
 
 struct Run {
     int levels = 0;
-    int played = 0;
-    engine::AddressableHandle player;
+    int ended = 0;
+    /// The last ended level's outcome until its end screen opens.
+    std::optional<bool> pendingWon;
+};
+
+struct RunState {
+    std::shared_ptr<Run> run;
 };
 
 std::string Now() {
@@ -57,46 +66,52 @@ void WatchDirector() {
         });
 }
 
-void StartGame(const std::shared_ptr<Run>& run) {
-    if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
-    WatchDirector();
-    run->player = engine::Addressables::InstantiateAsync("Player/Player");
-    run->player->Completed +=
-        engine::Delegate<void(engine::AddressableOperation&)>([](engine::AddressableOperation& op) {
-            if (op.Status() != engine::AsyncOperationStatus::Succeeded) return;
-            if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
-        });
+void OnLevelStarted() {
+    const auto& manager = LevelManager::Instance();
+    if (!manager || !manager->CurrentLevel) return;
+    engine::LogInfo(Now() + " Level started: " + manager->CurrentLevel->gameObject()->name());
+    WatchCovers(*manager->CurrentLevel);
 }
 
-void OnLevelEnded(const std::shared_ptr<Run>& run, const LevelFinishedArgs& args) {
-    ++run->played;
-    engine::LogInfo(Now() + " Level ended: " + (args.success ? "won" : "lost"));
-    if (args.success) PlayerData::SetLastPlayedLevel(PlayerData::LastPlayedLevel() + 1);
-    if (run->played >= run->levels) {
-        engine::Engine::Get().RequestQuit();
-        return;
-    }
-    if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
+/// A level's end screen has opened: the outcome is told with what the victory pays.
+void OnScreenOpened(Run& run, Bindmere::Core::ViewModelBase& screen) {
+    if (!run.pendingWon) return;
+    const Bindmere::Core::ViewModelBase& opened = screen;
+    const bool victory = typeid(opened) == typeid(VictoryViewModel);
+    const bool defeat = typeid(opened) == typeid(DefeatViewModel);
+    if (!(*run.pendingWon ? victory : defeat)) return;
+    const int coins = *run.pendingWon ? VictoryModel::Current().EarnedMoney.Value() : 0;
+    engine::LogInfo(Now() + " Level ended: " + (*run.pendingWon ? "won" : "lost") +
+                    ", coins earned " + std::to_string(coins));
+    run.pendingWon.reset();
+    if (++run.ended < run.levels) return;
+    engine::LogInfo("Level run: " + std::to_string(run.ended) + " levels ended; quitting.");
+    engine::Engine::Get().RequestQuit();
 }
 
 }  // namespace
 
+int LevelsEnded() {
+    const auto& run = engine::ResetOnce::Static<RunState>().run;
+    return run ? run->ended : 0;
+}
+
 void InstallLevelRunner(engine::LoadHooks& hooks, int levels) {
     auto run = std::make_shared<Run>();
     run->levels = levels;
+    engine::ResetOnce::Static<RunState>().run = run;
     hooks.Add(engine::LoadPhase::BeforeFirstScene, "HeadlessLevelRun", [run] {
-        engine::SceneManager::sceneLoaded() += [run](engine::Scene& scene, engine::LoadSceneMode) {
-            if (scene.name() == "Game") StartGame(run);
+        engine::SceneManager::sceneLoaded() += [](engine::Scene& scene, engine::LoadSceneMode) {
+            if (scene.name() == "Game") WatchDirector();
         };
-        LevelManager::LevelLoaded() += [] {
-            const auto& manager = LevelManager::Instance();
-            if (!manager || !manager->CurrentLevel) return;
-            engine::LogInfo(Now() +
-                            " Level started: " + manager->CurrentLevel->gameObject()->name());
-            WatchCovers(*manager->CurrentLevel);
+        LevelManager::LevelLoaded() += [] { OnLevelStarted(); };
+        LevelManager::LevelCompleted() += [run](const LevelFinishedArgs& args) {
+            engine::LogInfo(Now() + " Level finished: " + (args.success ? "won" : "lost"));
+            run->pendingWon = args.success;
         };
-        LevelManager::LevelCompleted() +=
-            [run](const LevelFinishedArgs& args) { OnLevelEnded(run, args); };
+        Bindmere::Core::ViewModelBase::Activated() +=
+            engine::Delegate<void(Bindmere::Core::ViewModelBase&)>(
+                [run](Bindmere::Core::ViewModelBase& screen) { OnScreenOpened(*run, screen); });
     });
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The headless level run of `scopeline --levels N`: once the start-up chain
-// has opened the game scene, the HUD registry is built, the player is
-// instantiated by address and the saved level is loaded; every level that
-// ends is counted (a won one advances the saved level) and the next one is
-// loaded until N have been played, then the run quits. The log tells the
-// ride: each waypoint reached with its cover's stop or pass, and each
-// camera-director state change with its game time.
+// The headless level run of `scopeline --levels N`: the game scene starts the
+// flow itself (player, first level, screens); the run only watches and tells
+// the story in the log: each level started, each waypoint reached with its
+// cover's stop or pass, each camera-director state with its game time, and
+// each level ended, won or lost, with the coins its victory pays. After N
+// ended levels have reached their end screen (victory or defeat) the run
+// quits; `--seconds` caps it in game time.
 
 #include "engine/core/LoadHooks.h"
 
@@ -13,5 +13,8 @@ namespace app {
 
 /// Adds the run's hooks; `levels` > 0.
 void InstallLevelRunner(engine::LoadHooks& hooks, int levels);
+
+/// Levels ended so far in this launch's run (0 without a run).
+[[nodiscard]] int LevelsEnded();
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "foundation/text/Format.h"
 #include "game/economy/items/InventoryManager.h"
@@ -79,10 +80,21 @@ GameManager::GameManager(const GameManager& other)
       levelNumber(other.levelNumber),
       debugMode(other.debugMode),
       MainPlayer(other.MainPlayer),
+      MainPlayerAddress(other.MainPlayerAddress),
       inGamePlay(other.inGamePlay) {}
 
+namespace {
+struct SceneStartState {
+    bool held = false;
+};
+}  // namespace
+
+void GameManager::HoldSceneStart(bool hold) {
+    engine::ResetOnce::Static<SceneStartState>().held = hold;
+}
+
 void GameManager::Awake() {
-    if (initializeOnCreate) InitializeGame();
+    if (initializeOnCreate && !engine::ResetOnce::Static<SceneStartState>().held) InitializeGame();
 }
 
 void GameManager::InitializeGame() {
@@ -108,8 +120,29 @@ void GameManager::InitializeGame() {
 }
 
 void GameManager::LoadFirstLevel() {
-    const auto load = [] {
-        if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
+    if (!MainPlayer && !MainPlayerAddress.empty()) {
+        playerMade_ = engine::Addressables::InstantiateAsync(MainPlayerAddress);
+        playerMade_->Completed += engine::Delegate<void(engine::AddressableOperation&)>(
+            [self = engine::RefTo(this)](engine::AddressableOperation& op) {
+                if (!self) return;
+                if (op.Status() == engine::AsyncOperationStatus::Succeeded)
+                    self->MainPlayer = op.Result();
+                else
+                    engine::LogError("GameManager: the player \"" + self->MainPlayerAddress +
+                                     "\" could not be made.");
+            });
+    }
+    // The level loads once the player stands in the scene (at once when it already does).
+    const auto load = [self = engine::RefTo(this)] {
+        const auto loadLevel = [] {
+            if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
+        };
+        if (!self || !self->playerMade_ || self->playerMade_->IsDone()) {
+            loadLevel();
+            return;
+        }
+        self->playerMade_->Completed += engine::Delegate<void(engine::AddressableOperation&)>(
+            [loadLevel](engine::AddressableOperation&) { loadLevel(); });
     };
     try {
         const auto& ui = UIManager::Instance();
@@ -466,6 +499,7 @@ void GameManager::Describe(engine::Describer& d) {
         .Field("levelNumber", levelNumber)
         .Field("debugMode", debugMode)
         .Field("MainPlayer", MainPlayer)
+        .Field("MainPlayerAddress", MainPlayerAddress)
         .Field("inGamePlay", inGamePlay);
     d.Receiver("DebugSetLevel", [this] { DebugSetLevel(); });
 }

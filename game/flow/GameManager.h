@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Addressables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Selectables.h"
@@ -37,6 +38,9 @@ public:
     // ---- scene start and end ----
     /// Runs once, when the game scene creates the manager.
     void InitializeGame();
+    /// For fixtures that drive the game scene by hand: until the next launch,
+    /// a waking manager ignores its scene's `initializeOnCreate`.
+    static void HoldSceneStart(bool hold);
     /// Removes every subscription InitializeGame made.
     void DisposeGame();
 
@@ -107,6 +111,9 @@ public:
     engine::Ref<engine::ui::Text> levelNumber;
     bool debugMode = false;
     engine::Ref<engine::GameObject> MainPlayer;
+    /// Scene data: the player's prefab address, made at start when the scene
+    /// holds no `MainPlayer` (a scene cannot place an addressable prefab).
+    std::string MainPlayerAddress;
     /// The remote level-list texts last read.
     std::string levelsText;
     std::string loopLevelsText;
@@ -134,6 +141,7 @@ private:
     void ResetDirector();
     [[nodiscard]] static int LevelNumber();
 
+    engine::AddressableHandle playerMade_;
     engine::RoutineHandle pauseRoutine_;
     engine::RoutineHandle recoverRoutine_;
     bool initialized_ = false;

@@ -24,18 +24,15 @@ using QuorvaleGames::AdhavenModule::Adhaven;
 
 class FlowBootTest : public testing_support::EngineTest {
 protected:
-    /// The start-up chain into the game scene, the player, then the game manager's start.
+    /// The start-up chain into the game scene, whose game manager starts the game by itself.
     void StartGame() {
         Launch(app::RegisterLayers, SCOPELINE_ASSETS_DIR);
         StepSeconds(5);
         auto* scene = engine::SceneManager::GetActiveScene();
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->name(), "Game");
-        auto player = engine::Addressables::InstantiateAsync("Player/Player");
-        Step(2);
-        LevelManager::LevelLoaded() += [this] { ++loaded; };
-        GameManager::Instance()->InitializeGame();
-        ASSERT_TRUE(StepRealUntil([this] { return loaded == 1; }, 5.0));
+        ASSERT_TRUE(StepRealUntil(
+            [] { return LevelManager::Instance() && LevelManager::Instance()->CurrentLevel; }, 5.0));
     }
 
     bool StepRealUntil(const std::function<bool()>& done, double seconds) {
@@ -46,8 +43,6 @@ protected:
         }
         return done();
     }
-
-    int loaded = 0;
 };
 
 TEST_F(FlowBootTest, WithoutAVideoTheHooksTakeOnlyTheFailurePath) {

@@ -164,7 +164,9 @@ TEST_F(StartupChainTest, OfflineDeviceStillOpensTheGameAndSendsHeldEventsOnceOnl
         EXPECT_NE(result.find(failed), std::string::npos) << result;
     EXPECT_TRUE(logs.Contains("GameInitialization initialized in "));
     EXPECT_TRUE(logs.Contains("seconds: " + result));
-    EXPECT_TRUE(OutboxEvents("firebase").empty());
+    // The startup events are held until the network returns (the game scene's own level
+    // analytics may go out meanwhile).
+    EXPECT_TRUE(StartupEvents("firebase").empty());
     EXPECT_TRUE(OutboxEvents("engine").empty());
 
     StepSeconds(6);  // the network returns at 8 s; the cloud bridge restarts

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture for gameplay on the packaged content: the game scene (camera rig,
-// director, managers, HUD) loaded without the start-up chain, the player
-// prefab and the test level instantiated by address, stepped on the virtual
-// clock.
+// director, managers, HUD) loaded without the start-up chain and without its
+// own game start, the player prefab and the rail test level (Levels/Level1)
+// instantiated by address, stepped on the virtual clock.
 
 #include <string>
 

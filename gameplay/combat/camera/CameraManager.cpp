@@ -461,10 +461,14 @@ void CameraManager::Closed() {
 
 void CameraManager::WirePlayerRig(const engine::Ref<engine::Transform>& character) {
     if (!character) return;
+    // The scope view turns with the finger: it follows the aim rig's rotating root.
+    const auto look = character->root().gameObject()->GetComponentInChildren<Controller::FPSController>(true);
+    const auto aimRoot = look && look->FPSmain ? engine::RefTo(&look->FPSmain->transform()) : character;
     for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS,
                              GameState::PlayerDie, GameState::PlayerHitCam}) {
         auto* row = Row(state);
-        if (row && row->camera && !row->camera->Follow()) row->camera->SetFollow(character);
+        if (row && row->camera && !row->camera->Follow())
+            row->camera->SetFollow(state == GameState::PlayerFPS ? aimRoot : character);
     }
 }
 

@@ -125,7 +125,8 @@ public:
     // ---- queries ----
     /// The first row of a state; none when the scene gives it none.
     /// Points the player's own views (third person, cover, scope, death, hit)
-    /// at the player's character; a camera the scene already aims keeps its target.
+    /// at the player's character (the scope view at the aim rig's rotating
+    /// root, so it turns with the look); a camera the scene already aims keeps its target.
     void WirePlayerRig(const engine::Ref<engine::Transform>& character);
     /// The scope background of the equipped sniper rifle ("Scopes/" + its
     /// ScopeFolderPath); without a sprite there the old one stays.

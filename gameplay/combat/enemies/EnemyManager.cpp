@@ -78,6 +78,7 @@ void EnemyManager::EnemyDead(float time) {
     if (wave != countedWave_) {
         countedWave_ = wave;
         PlayerData::SetArrowDeadCount(PlayerData::ArrowDeadCount() + 1);
+        engine::LogInfo("Wave cleared: " + (open ? open->name() : std::string("none")));
     }
     VibrationManager::VibrateHigh(VibrationManager::VibrationPreset::Success);
     ReleaseHostage();

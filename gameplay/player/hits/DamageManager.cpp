@@ -160,7 +160,11 @@ bool DamageManager::ApplyDamage(int damage, engine::Vector3 velosity,
     LetObstacleFall();
     // Achievements count a kill once, on the change from alive to dead; later
     // hits on the body record nothing.
-    if (wasAlive) RecordKillAchievements(hit);
+    if (wasAlive) {
+        const bool head = hit && hit->GetComponent<Hit_Head>();
+        engine::LogInfo("Enemy killed: " + gameObject()->name() + (head ? " (head shot)" : ""));
+        RecordKillAchievements(hit);
+    }
     if (const auto& director = Director();
         director && director->currentGameState == GameState::BulletFollow1) {
         const auto head = GetComponentInChildren<Hit_Head>();
@@ -189,6 +193,7 @@ bool DamageManager::ApplyDamage(int damage, engine::Vector3 velosity,
     gameObject()->SendMessage("OnHit");
     distancedamage = distance;
     ApplyHealthBarValue();
+    if (hp <= 0) engine::LogInfo("Enemy killed: " + gameObject()->name() + " (blast)");
     return hp <= 0;
 }
 

@@ -3,6 +3,9 @@
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/screens/UIModule.h"
+#include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
 #include "foundation/storage/Packrill.h"
@@ -74,6 +77,18 @@ bool FlowTest::VictoryOpen() const {
     if (!victory || !victory->View() || !victory->View()->IsOpened()) return false;
     const auto& button = victory->View()->continueButton;
     return button && button->gameObject()->activeSelf();
+}
+
+bool FlowTest::RateUsOpen() const {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    const auto rateUs = registry ? registry->Get<RateUsViewModel>() : engine::Ref<RateUsViewModel>();
+    return rateUs && rateUs->View() && rateUs->View()->IsOpened();
+}
+
+void FlowTest::CloseRateUs() {
+    const auto rateUs = Bindmere::Core::UIModule::Instance()->Get<RateUsViewModel>();
+    ASSERT_TRUE(rateUs && rateUs->View() && rateUs->View()->closeButton);
+    engine::ui::EventSystem::Current().SimulateClick(*rateUs->View()->closeButton);
 }
 
 void FlowTest::WinAndWaitForVictory() {

@@ -97,6 +97,9 @@ protected:
     void LoseAndRetry();
 
     [[nodiscard]] bool VictoryOpen() const;
+    /// The rate-us popup is open; CloseRateUs presses its close button.
+    [[nodiscard]] bool RateUsOpen() const;
+    void CloseRateUs();
     [[nodiscard]] int LevelsLoaded() const { return levelsLoaded_; }
 
     RecordingAnalytics analytics;

@@ -24,7 +24,7 @@ TEST_F(FlowTest, StartLogsTheRegionSetsTheFrameRateAndLoadsTheSavedLevel) {
     StartFlow();
     EXPECT_TRUE(logs.Contains("User Region :  United States"));
     EXPECT_EQ(engine::Application::targetFrameRate(), 48);
-    EXPECT_EQ(LevelManager::Instance()->CurrentLevel->gameObject()->name(), "Level3");
+    EXPECT_EQ(LevelManager::Instance()->CurrentLevel->gameObject()->name(), "Rooftops");
     // The first load is the one the start made, behind the cover.
     EXPECT_FALSE(GameManager::Instance()->_firstLoadLevel);
     StepRealSeconds(2.5);
@@ -118,15 +118,17 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     StartGame(false);
     auto& levels = *LevelManager::Instance();
     auto& game = *GameManager::Instance();
-    for (const Choice& c : {Choice{0, 0, 0, false, "Levels/Level1", 0},
-                            Choice{1, 1, 0, false, "Levels/Level2", 1},
-                            Choice{1, 2, 0, false, "Levels/Level2B", 2},
-                            Choice{1, 0, 0, false, "Levels/Level2", 1},
-                            Choice{1, 7, 0, false, "Levels/Level2B", 2},
-                            Choice{1, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
-                            Choice{5, 0, 0, false, "Levels/Level1", 0},
-                            Choice{9, 0, 0, false, "Levels/Level5", 0},
-                            Choice{26, 2, 1, false, "Levels/Level2B", 2}}) {
+    // Orders 1 to 3 are the combat levels, 4 the rail test level, 5 the fork (A or B), 8 the last.
+    for (const Choice& c : {Choice{0, 0, 0, false, "Levels/Outpost", 0},
+                            Choice{3, 0, 0, false, "Levels/Level1", 0},
+                            Choice{4, 1, 0, false, "Levels/Level2", 1},
+                            Choice{4, 2, 0, false, "Levels/Level2B", 2},
+                            Choice{4, 0, 0, false, "Levels/Level2", 1},
+                            Choice{4, 7, 0, false, "Levels/Level2B", 2},
+                            Choice{4, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
+                            Choice{8, 0, 0, false, "Levels/Outpost", 0},
+                            Choice{15, 0, 0, false, "Levels/Level5", 0},
+                            Choice{28, 2, 1, false, "Levels/Level2B", 2}}) {
         PlayerData::SetLastPlayedLevel(c.lastPlayed);
         PlayerData::SetLastSelectedPath(c.selectedPath);
         PlayerData::SetLastLoadedSelectedPath(c.lastLoadedPath);
@@ -138,7 +140,7 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     }
     game._restart = false;
     // The load saves the variant it chose.
-    PlayerData::SetLastPlayedLevel(1);
+    PlayerData::SetLastPlayedLevel(4);
     PlayerData::SetLastSelectedPath(2);
     levels.LoadLevel();
     EXPECT_EQ(PlayerData::LastLoadedSelectedPath(), 2);

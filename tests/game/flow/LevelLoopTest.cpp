@@ -87,7 +87,12 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
         LevelManager::Instance()->CurrentLevel->LevelSuccess();
         LevelManager::Instance()->CurrentLevel->LevelSuccess();
         EXPECT_EQ(completed, before + 1) << "two end calls report once";
-        ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0)) << won;
+        ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen() || RateUsOpen(); }, 10.0)) << won;
+        if (RateUsOpen()) {
+            EXPECT_FALSE(VictoryOpen()) << "rate-us holds the victory popup";
+            CloseRateUs();
+            ASSERT_TRUE(StepRealUntil([this] { return VictoryOpen(); }, 10.0)) << won;
+        }
         ContinueToMap();
         if (HasFatalFailure()) {
             for (const auto& line : logs.Lines()) std::cout << line << "\n";
@@ -98,13 +103,15 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
     }
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 25);
 
-    // The loop: orders 1..5, then order 1 again; order 2 loads its saved variant.
-    EXPECT_EQ(assets[0], "Level1");
-    EXPECT_EQ(assets[1], "Level2");
-    EXPECT_EQ(assets[2], "Level3");
-    EXPECT_EQ(assets[4], "Level5");
-    EXPECT_EQ(assets[5], "Level1");
-    EXPECT_EQ(assets[24], "Level5");
+    // The loop: orders 1..8, then order 1 again; order 5 loads its saved variant.
+    EXPECT_EQ(assets[0], "Outpost");
+    EXPECT_EQ(assets[1], "Warehouse");
+    EXPECT_EQ(assets[2], "Rooftops");
+    EXPECT_EQ(assets[3], "Level1");
+    EXPECT_EQ(assets[4], "Level2");
+    EXPECT_EQ(assets[7], "Level5");
+    EXPECT_EQ(assets[8], "Outpost");
+    EXPECT_EQ(assets[24], "Outpost");
 
     // Rate-us after the wins that make 3 and 20 completed levels.
     EXPECT_EQ(UIManager::Instance()->RateUsShown(), 2);

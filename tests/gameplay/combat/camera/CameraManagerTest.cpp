@@ -343,12 +343,17 @@ namespace {
 TEST_F(CameraManagerTest, ThePlayersOwnViewsFollowItsCharacterOnceItArrives) {
     Step();
     const auto* character = &pc->tpsCharacter->transform();
-    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS}) {
+    for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover}) {
         SCOPED_TRACE(engine::EnumToString(state));
         const auto* row = director->Row(state);
         ASSERT_TRUE(row && row->camera);
         EXPECT_EQ(row->camera->Follow().get(), character);
     }
+    // The scope view turns with the look: it follows the aim rig's rotating root.
+    const auto look = pc->GetComponentInChildren<Controller::FPSController>(true);
+    ASSERT_TRUE(look && look->FPSmain);
+    EXPECT_EQ(director->Row(GameState::PlayerFPS)->camera->Follow().get(),
+              &look->FPSmain->transform());
     // A camera the scene aims elsewhere keeps its target.
     auto other = engine::GameObject::Create("Elsewhere");
     director->Row(GameState::PlayerTPS)->camera->SetFollow(engine::RefTo(&other->transform()));
