@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/SlowMotionManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/world/splineMove.h"
@@ -409,6 +410,9 @@ void CameraManager::Closed() {
     const auto view = TopBarViewModel::FindView();
     const auto& player = PlayerController::Instance();
     const auto& look = Controller::FPSController::fpsController();
+    // The path choice's view is live: the player picks a branch on the popup.
+    if (IsLive(GameState::SelectionCam))
+        if (const auto& ui = UIManager::Instance()) ui->ShowSelectioPopup({});
     if (IsLive(GameState::BulletFollow1) && player && player->_animationController)
         player->_animationController->AnyStateAnimControl(player->stopAnimString,
                                                           player->stopAnimString, false);

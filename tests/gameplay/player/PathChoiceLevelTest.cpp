@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/render/Renderer.h"
+#include "foundation/screens/UIModule.h"
 #include "game/flow/level/LevelBehaviour.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "gameplay/combat/camera/CameraManager.h"
@@ -48,6 +49,10 @@ protected:
 TEST_F(PathChoiceLevelTest, TheForkDrawsARunningLaneTowardTheFirstTwoCoversOfEachBranch) {
     ASSERT_TRUE(ReachFork());
     EXPECT_TRUE(Enemies().empty());  // nothing to fight before the choice
+    // Once the choice camera has blended in, the path-choice popup is up.
+    const auto popup = Bindmere::Core::UIModule::Instance()->Get<SelectionViewModel>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(StepUntil([&] { return popup->isActive; }, 5.0));
     const engine::Vector3 up{0, 0.03f, 0};
     const Controller::SelectionWPController* branches[] = {root->PPathA.get(), root->PPathB.get()};
     for (std::size_t i = 0; i < 2; ++i) {
