@@ -124,8 +124,9 @@ TEST_P(PathChoiceSideTest, TheChosenLaneBringsItsWavesAndItsPathToAWin) {
     const auto lanes = pc->WaypointLanes;
     const auto& branch = side.a ? root->PPathA : root->PPathB;
 
-    SelectionModel popup;
-    side.a ? popup.SelectAPath() : popup.SelectBPath();
+    const auto popup = Bindmere::Core::UIModule::Instance()->Get<SelectionViewModel>();
+    ASSERT_TRUE(popup && StepUntil([&] { return popup->isActive; }, 5.0));
+    side.a ? popup->Model().SelectAPath() : popup->Model().SelectBPath();  // the button's call
     const auto& chosen = lanes[side.a ? 0 : 1];
     const auto& other = lanes[side.a ? 1 : 0];
     EXPECT_TRUE(pc->WaypointLanes.empty());
