@@ -52,6 +52,7 @@
 #include "gameplay/combat/feedback/tutorial/Tutorial1.h"
 #include "gameplay/combat/feedback/tutorial/Tutorial2.h"
 #include "gameplay/combat/feedback/tutorial/TutorialManager.h"
+#include "gameplay/combat/world/Decoration.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/combat/targets/TargetTypes.h"
 #include "gameplay/player/AnimationController.h"
@@ -71,6 +72,7 @@
 #include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/ContinuousButtonBehavior.h"
 #include "gameplay/player/weapons/AsBullet.h"
+#include "gameplay/player/weapons/BowRig.h"
 #include "gameplay/player/weapons/FPSInputController.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/Gun.h"
@@ -103,6 +105,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::HitSfxManager>();
     types.Register<Managers::HitObjectManager>();
     types.Register<gameplay::splineMove>();
+    types.Register<Decoration::KestrelleSelectionLine>();
+    types.Register<Decoration::LightAnimation>();
+    types.Register<Decoration::LightRays>();
+    types.Register<Decoration::ParticlesAutoColor>();
+    types.Register<Decoration::TreeInstanceComponent>();
+    types.Register<Controller::ArrowRigController>();
     // Game flow as the fight sees it.
     types.Register<GameManager>();
     types.Register<LevelManager>();

@@ -10,6 +10,7 @@
 // and the gun read and set its fields. Developer keys (C, D, V) exist only
 // in builds with SCOPELINE_DEV_KEYS. Main thread only.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@
 
 namespace gameplay {
 class splineMove;
+}
+namespace engine {
+class Rigidbody;
+}
+namespace Models {
+class CharacterData;
 }
 namespace Managers {
 class AudioManager;
@@ -98,7 +105,7 @@ public:
     /// Draws one lane per branch toward the first two covers of each.
     void ShowWaypointLanes();
     /// 0 or 1 marks that lane chosen (it fades out after 1 s, the other goes
-    /// at once); a negative index removes every lane.
+    /// at once) and empties the list; a negative index removes every lane.
     void DestroyWaypointLanes(int selectionIndex);
 
     // ---- reload and shot bookkeeping ----
@@ -112,9 +119,21 @@ public:
     /// Per level: counts and reload cleared, crosshair target centred.
     void InitializePlayer();
 
-    // ---- loadout (weapon anchors) ----
+    // ---- loadout and character model ----
+    /// Replaces the character model under characterFBX with the active
+    /// character's packaged one and wires it to the gun, the IK and the
+    /// camera director. A type without a packaged model, or a model without
+    /// CharacterHolder, is logged and the current model stays.
+    void SpawnCharacterModel();
+    /// Replaces the hand models with the equipped sniper rifle and pistol.
+    void SpawnWeapon();
+    /// Shows the anchor of CurrentWeapon only (none for the rocket launcher).
     void SwapWeapon();
     void HideWeapons();
+    /// Collects every rigid body of the player and freezes them.
+    void RagdollBodiesSet();
+    /// Freezes (true) or frees the ragdoll; freeing also turns gravity on.
+    void RagdollBodiesIsKinematic(bool activate);
 
     // ---- health and death ----
     /// Each frame: slow regeneration of low health in the cover view.
@@ -198,6 +217,10 @@ public:
     float iktimer = 0.0f;
     bool EnemiesAreShown = false;
     engine::RoutineHandle coverAnimationRoutine;
+    std::shared_ptr<Models::CharacterData> _activeCharacterData;
+    std::vector<engine::Ref<engine::Rigidbody>> m_ragdollBodies;
+    engine::Ref<engine::GameObject> _sniperOnScene;
+    engine::Ref<engine::GameObject> _pistolOnScene;
 
 private:
     /// Plays a trigger through the model's animator wrapper (when there is one).

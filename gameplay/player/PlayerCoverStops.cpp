@@ -340,7 +340,7 @@ void PlayerController::DestroyWaypointLanes(int selectionIndex) {
     }
     const int count = static_cast<int>(WaypointLanes.size());
     if (count < 2) return;
-    // Lanes destroyed meanwhile read as absent; the list is kept as the choice left it.
+    // Lanes destroyed meanwhile read as absent.
     if (const auto& chosen = WaypointLanes[static_cast<std::size_t>(selectionIndex % count)]) {
         if (auto line = chosen->GetComponent<engine::LineRenderer>()) {
             auto gradient = line->colorGradient();
@@ -353,6 +353,8 @@ void PlayerController::DestroyWaypointLanes(int selectionIndex) {
     }
     if (const auto& other = WaypointLanes[static_cast<std::size_t>((selectionIndex + 1) % count)])
         engine::Destroy(other);
+    // Both lanes are on their way out: a second choice finds nothing to address.
+    WaypointLanes.clear();
 }
 
 }  // namespace Controller
