@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -193,6 +194,11 @@ public:
     void Tick() {
         const auto cam = engine::Camera::main();
         if (!cam) return;
+        if (ScreenAsksForAPress()) {
+            if (phase_ == Phase::Settling || phase_ == Phase::Aiming)
+                Lift("a screen asks for a press");
+            return;
+        }
         switch (phase_) {
             case Phase::Waiting: Wait(*cam); break;
             case Phase::Settling: Settle(*cam); break;
@@ -204,6 +210,21 @@ public:
     }
 
 private:
+    /// Whether a screen over the game asks for a press the headless player has
+    /// an answer for (a popup, the start menu): a person stops aiming to read
+    /// it. Looked at ten times a second, as the screen half does.
+    bool ScreenAsksForAPress() {
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        if (now - screenLookedAt_ < HeadlessPlayer::GlanceSeconds) return screenAsks_;
+        screenLookedAt_ = now;
+        screenAsks_ = false;
+        const auto& answers = HeadlessPlayer::Answers();
+        for (const auto& button : HeadlessPlayer::VisibleButtons())
+            if (std::find(answers.begin(), answers.end(), button.label) != answers.end())
+                screenAsks_ = true;
+        return screenAsks_;
+    }
+
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
     void Wait(const engine::Camera& cam) {
         // A prompt to look around is followed first, as a person reads it.
@@ -347,6 +368,8 @@ private:
     }
 
     Phase phase_ = Phase::Waiting;
+    double screenLookedAt_ = -1e9;
+    bool screenAsks_ = false;
     std::vector<engine::Ref<engine::GameObject>> spent_;
     engine::Vector2 finger_{};
     engine::Ref<engine::GameObject> target_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include "app/lib/HeadlessPlayer.h"
@@ -32,7 +34,10 @@ protected:
             if (Found(line)) return true;
             Step();
         }
-        return Found(line);
+        if (Found(line)) return true;
+        for (std::size_t i = next_; i < logs.Lines().size(); ++i)
+            std::cerr << "  after: " << logs.Lines()[i] << "\n";
+        return false;
     }
 
     /// Whether `line` is logged after the last found line; moves past it.

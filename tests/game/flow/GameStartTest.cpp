@@ -118,17 +118,19 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     StartGame(false);
     auto& levels = *LevelManager::Instance();
     auto& game = *GameManager::Instance();
-    // Orders 1 to 3 are the combat levels, 4 the rail test level, 5 the fork (A or B), 8 the last.
+    // Orders 1 to 9 are the authored levels, 10 the rail test level, 11 the fork (A or B), 14
+    // the last.
     for (const Choice& c : {Choice{0, 0, 0, false, "Levels/Outpost", 0},
-                            Choice{3, 0, 0, false, "Levels/Level1", 0},
-                            Choice{4, 1, 0, false, "Levels/Level2", 1},
-                            Choice{4, 2, 0, false, "Levels/Level2B", 2},
-                            Choice{4, 0, 0, false, "Levels/Level2", 1},
-                            Choice{4, 7, 0, false, "Levels/Level2B", 2},
-                            Choice{4, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
-                            Choice{8, 0, 0, false, "Levels/Outpost", 0},
-                            Choice{15, 0, 0, false, "Levels/Level5", 0},
-                            Choice{28, 2, 1, false, "Levels/Level2B", 2}}) {
+                            Choice{3, 0, 0, false, "Levels/Hostage", 0},
+                            Choice{9, 0, 0, false, "Levels/Level1", 0},
+                            Choice{10, 1, 0, false, "Levels/Level2", 1},
+                            Choice{10, 2, 0, false, "Levels/Level2B", 2},
+                            Choice{10, 0, 0, false, "Levels/Level2", 1},
+                            Choice{10, 7, 0, false, "Levels/Level2B", 2},
+                            Choice{10, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
+                            Choice{14, 0, 0, false, "Levels/Outpost", 0},
+                            Choice{27, 0, 0, false, "Levels/Level5", 0},
+                            Choice{24, 2, 1, false, "Levels/Level2B", 2}}) {
         PlayerData::SetLastPlayedLevel(c.lastPlayed);
         PlayerData::SetLastSelectedPath(c.selectedPath);
         PlayerData::SetLastLoadedSelectedPath(c.lastLoadedPath);
@@ -140,7 +142,7 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     }
     game._restart = false;
     // The load saves the variant it chose.
-    PlayerData::SetLastPlayedLevel(4);
+    PlayerData::SetLastPlayedLevel(10);
     PlayerData::SetLastSelectedPath(2);
     levels.LoadLevel();
     EXPECT_EQ(PlayerData::LastLoadedSelectedPath(), 2);

@@ -103,15 +103,16 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
     }
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 25);
 
-    // The loop: orders 1..8, then order 1 again; order 5 loads its saved variant.
+    // The loop: orders 1..14, then order 1 again; order 11 loads its saved variant.
     EXPECT_EQ(assets[0], "Outpost");
     EXPECT_EQ(assets[1], "Warehouse");
     EXPECT_EQ(assets[2], "Rooftops");
-    EXPECT_EQ(assets[3], "Level1");
-    EXPECT_EQ(assets[4], "Level2");
-    EXPECT_EQ(assets[7], "Level5");
-    EXPECT_EQ(assets[8], "Outpost");
-    EXPECT_EQ(assets[24], "Outpost");
+    EXPECT_EQ(assets[3], "Hostage");
+    EXPECT_EQ(assets[9], "Level1");
+    EXPECT_EQ(assets[10], "Level2");
+    EXPECT_EQ(assets[13], "Level5");
+    EXPECT_EQ(assets[14], "Outpost");
+    EXPECT_EQ(assets[24], "Level2");
 
     // Rate-us after the wins that make 3 and 20 completed levels.
     EXPECT_EQ(UIManager::Instance()->RateUsShown(), 2);

@@ -36,8 +36,9 @@ protected:
         RegisterRevive();
         StepGameSeconds(0.6);  // past the first fire-rate window
     }
-    /// The game scene lists no revive popup yet: add one to its registry.
+    /// The game scene's revive popup; a scene without one gets one in its registry.
     void RegisterRevive() {
+        if ((revive = ReviveViewModel::Registered())) return;
         auto go = engine::GameObject::Create("Revive");
         auto view = go->AddComponent<ReviveView>();
         auto content = engine::GameObject::Create("Revive content");

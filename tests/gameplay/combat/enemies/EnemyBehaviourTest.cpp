@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/screens/ReviveViewModel.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemyLevelManager.h"
@@ -71,6 +72,11 @@ TEST_F(EnemyFireTest, HealthRunningOutKillsThePlayerAndFailsTheLevel) {
     shooter->EnemyAlert();
     HealthAfter(2.1, GameState::PlayerFPS);
     EXPECT_LE(pc->Health, 0);
+    // The game scene holds the revive popup: the first lethal hit offers it,
+    // and the player turns it down.
+    const auto revive = ReviveViewModel::Registered();
+    ASSERT_TRUE(revive);
+    revive->Model().OnRejectButtonClick();
     EXPECT_EQ(pc->_animationController->triggerState, "Dying");
     EXPECT_FALSE(pc->isGunControl);
     EXPECT_TRUE(reason.empty());  // the death routine waits 1 s
