@@ -77,10 +77,11 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("pressing \"Tap to Play\" on StartMenuPopup", 6));
     ASSERT_TRUE(StepUntilLogged("Cover 1 reached: Stop cover, stop", 10));
 
-    // A win: victory, Continue, the map lands and its Play loads the next level.
+    // A win: victory, its rewarded x2 (a video is ready) or Continue, the map lands and its Play
+    // loads the next level.
     EndLevel(true);
     ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 8));
-    ASSERT_TRUE(StepUntilLogged("pressing \"Continue\" on VictoryPopup", 4));
+    ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
     ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
@@ -99,7 +100,7 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     Step(60);
     EndLevel(true);
     ASSERT_TRUE(StepUntilLogged("Level ended: won", 8));
-    ASSERT_TRUE(StepUntilLogged("pressing \"Continue\" on VictoryPopup", 4));
+    ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
     ASSERT_TRUE(StepUntilLogged("Level started: Rooftops", 6));
 
