@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LevelAtCover.h"
+
 #include <filesystem>
 
 #include "engine/Subsystems.h"
@@ -27,31 +29,7 @@ namespace {
 
 struct CrowdAtCover {
     explicit CrowdAtCover(bool markers) {
-        dir = std::filesystem::temp_directory_path() / "indicators_bench";
-        previous = engine::SetLogHandler([](const engine::LogEntry&) {});
-        engine::LaunchOptions options;
-        options.assetsDir = SCOPELINE_ASSETS_DIR;
-        options.dataDir = dir;
-        options.loadFirstScene = false;
-        options.installSystems = engine::InstallSubsystems;
-        options.registerLayers = [](engine::TypeRegistry& types, engine::LoadHooks&) {
-            platform::RegisterPlatformTypes(types);
-            foundation::RegisterFoundationTypes(types);
-            game::RegisterGameTypes(types);
-        };
-        auto& engine = engine::Engine::Launch(std::move(options));
-        engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
-        for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) engine.Step();
-        Bindmere::Core::UIModule::Instance()->InitializeModule();
-        engine::Addressables::InstantiateAsync("Player/Player");
-        engine.Step();
-        LevelManager::Instance()->LoadLevel();
-        const auto& player = Controller::PlayerController::Instance();
-        for (int i = 0; i < 600 && !(player->playerState == Controller::PlayerState::Idle &&
-                                     player->lookTarget);
-             ++i)
-            engine.Step();
-        engine.StepFrames(120);
+        if (!level.RideToCover()) return;
         auto& waves = *Managers::EnemyManager::Instance();
         if (waves.enemyList.empty()) return;
         // 40 enemies spread on an arc, half of them off screen.
@@ -63,7 +41,7 @@ struct CrowdAtCover {
             waves.enemyList.push_back(copy);
         }
         if (markers) AddMarkers(waves);
-        engine.StepFrames(5);
+        engine::Engine::Get().StepFrames(5);
         ready = waves.enemyList.size() == 40;
     }
     void AddMarkers(Managers::EnemyManager& waves) {
@@ -91,15 +69,7 @@ struct CrowdAtCover {
             marker->SetActive(true);
         }
     }
-    ~CrowdAtCover() {
-        engine::Engine::Shutdown();
-        engine::StaticRegistry::ResetAll();
-        engine::SetLogHandler(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    engine::LogHandler previous;
+    LevelAtCover level{"Levels/Outpost"};
     bool ready = false;
 };
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LevelAtCover.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Addressables.h"
@@ -33,59 +34,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-/// The game scene with the player and the level at `address`.
-struct LevelAtCover {
-    explicit LevelAtCover(const std::string& address) {
-        dir = std::filesystem::temp_directory_path() / "level_bench";
-        previous = engine::SetLogHandler([](const engine::LogEntry&) {});
-        engine::LaunchOptions options;
-        options.assetsDir = SCOPELINE_ASSETS_DIR;
-        options.dataDir = dir;
-        options.loadFirstScene = false;
-        options.installSystems = engine::InstallSubsystems;
-        options.registerLayers = [](engine::TypeRegistry& types, engine::LoadHooks&) {
-            platform::RegisterPlatformTypes(types);
-            foundation::RegisterFoundationTypes(types);
-            game::RegisterGameTypes(types);
-        };
-        auto& engine = engine::Engine::Launch(std::move(options));
-        // The bench makes the player and loads the level itself.
-        GameManager::HoldSceneStart(true);
-        engine::SceneManager::LoadScene(engine::SceneManager::BuildIndexOf("Game"));
-        for (int i = 0; i < 10 && !engine::SceneManager::GetSceneByName("Game"); ++i) engine.Step();
-        if (const auto& game = GameManager::Instance()) game->firstSession = false;
-        Bindmere::Core::UIModule::Instance()->InitializeModule();
-        engine::Addressables::InstantiateAsync("Player/Player");
-        engine.Step();
-        auto& levels = *LevelManager::Instance();
-        LevelList entry;
-        entry.name = entry.asset = address;
-        levels.levelList = {entry};
-        levels.LoadLevel();
-        engine.Step();
-    }
-    /// Steps until the player stands at a stop cover facing its wave.
-    bool RideToCover() const {
-        auto& engine = engine::Engine::Get();
-        const auto& player = Controller::PlayerController::Instance();
-        for (int i = 0; i < 600 && !(player->playerState == Controller::PlayerState::Idle &&
-                                     player->lookTarget);
-             ++i)
-            engine.Step();
-        engine.StepFrames(120);  // the cover view has settled
-        return player->playerState == Controller::PlayerState::Idle;
-    }
-    ~LevelAtCover() {
-        engine::Engine::Shutdown();
-        engine::StaticRegistry::ResetAll();
-        engine::SetLogHandler(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::filesystem::path dir;
-    engine::LogHandler previous;
-};
 
 void BM_TestLevelFrameAtTheStopCover(benchmark::State& state) {
     LevelAtCover level("Levels/Level1");
