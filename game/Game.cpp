@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
@@ -150,6 +151,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<LevelPinView>();
     types.Register<MapView>();
     types.Register<AchievementManager>();
+    types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
     // The player on rails.

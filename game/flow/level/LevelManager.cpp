@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
@@ -109,6 +110,7 @@ const LevelList* LevelManager::ChooseEntry() const {
 void LevelManager::LoadLevel() {
     if (CurrentLevel) DisposeLevel();
     ClearLevelTally();
+    SpawnPlayerModel();
     if (const auto& markers = Controller::CoverPathController::Instance()) markers->ClearPaths();
     if (const auto view = TopBarViewModel::FindView()) {
         ShowHud(view->fpsOpenButton, false);
@@ -177,6 +179,7 @@ void LevelManager::Reveal() {
             banner.Load();
         if (const auto& player = Controller::PlayerController::Instance()) {
             player->fullbodyIKNonAnim(true);
+            player->SpawnWeapon();
             player->SwapWeapon();
         }
         if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = false;
@@ -198,6 +201,13 @@ void LevelManager::FramePathChoice() {
     group.AddMember(engine::RefTo(&CurrentLevel->SelectionA->transform()), 2.0f, 1.0f);
     if (CurrentLevel->SelectionB)
         group.AddMember(engine::RefTo(&CurrentLevel->SelectionB->transform()), 2.0f, 1.0f);
+}
+
+void LevelManager::SpawnPlayerModel() {
+    // Looked up without the single-instance read, which would make a bare player when the
+    // scene has none yet (fixtures that load a level before making the player).
+    if (const auto player = engine::FindObjectOfType<Controller::PlayerController>(true))
+        player->SpawnCharacterModel();
 }
 
 void LevelManager::PreparePlayer() {

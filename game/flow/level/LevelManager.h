@@ -93,6 +93,8 @@ private:
     /// Clears the victory tally and the bonus flags before a level loads.
     void ClearLevelTally();
     void FramePathChoice();
+    /// The equipped character's model on the player, before the level loads.
+    void SpawnPlayerModel();
     void PreparePlayer();
     void Reveal();
     void ForwardCompleted(const LevelFinishedArgs& args);

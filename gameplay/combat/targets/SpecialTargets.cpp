@@ -1,5 +1,6 @@
 #include "gameplay/combat/targets/SpecialTargets.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -9,6 +10,7 @@
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/CoinManager.h"
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/LocalizationManager.h"
@@ -53,6 +55,17 @@ void DisableBoxCollider(engine::GameObject& object) {
 void Resource(Resources_Enum kind, int amount) {
     if (const auto& resources = Managers::ResourcesManager::Instance())
         resources->GameManager_ResourceGet(kind, amount);
+}
+
+constexpr int kFlyingCoins = 10;
+
+/// Where `world` shows on the screen, in the plane the coin pictures fly in
+/// (the chest stands in the level, its coins on the HUD).
+engine::Vector3 OnScreen(engine::Vector3 world) {
+    const auto camera = engine::Camera::main();
+    if (!camera) return world;
+    const auto point = camera->WorldToScreenPoint(world);
+    return {point.x, point.y, 0.0f};
 }
 
 [[nodiscard]] engine::QueryParams Everything() {
@@ -100,6 +113,8 @@ void Hit_Chest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     // The coins go to the inventory first; the top bar then shows its balance.
     PayCoins(kReward);
     DisableBoxCollider(*gameObject());
+    if (const auto& coins = CoinManager::Instance())
+        coins->AddCoinsHouse(kFlyingCoins, CoinManager::MoneyImage::coin);
     Managers::VibrationManager::Haptic(Managers::VibrationManager::VibrationType::Medium);
     bullet.isHited = true;
     AsBulletHiter::OnHit(hit, bullet);
@@ -109,6 +124,8 @@ void Hit_Chest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
 
 
 void Hit_MoneyChest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
+    if (const auto& coins = CoinManager::Instance())
+        coins->Animate(OnScreen(transform().position()), kFlyingCoins, CoinManager::MoneyImage::coin);
     // Paid into the inventory's coin item, the balance the game spends (the
     // legacy saved coin count is only read once, at the migration).
     PayCoins(kReward);

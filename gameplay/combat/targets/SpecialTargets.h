@@ -5,8 +5,10 @@
 // crush the enemies below, ropes that hold things, breakable barriers, the
 // hostage or ally who must not be shot, and double-shot markers. Outline
 // highlights on a target are switched off once it has been used. Both chests
-// pay the player's coins into the inventory's coin item and show that balance
-// on the top bar. Main thread only; delays run on scaled game time.
+// pay the player's coins into the inventory's coin item, show that balance
+// on the top bar and fly ten coin pictures (the coin chest's from where it
+// shows on the screen to the HUD's counter). Main thread only; delays run on
+// scaled game time.
 
 #include <vector>
 

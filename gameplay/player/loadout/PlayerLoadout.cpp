@@ -48,11 +48,18 @@ engine::Ref<engine::GameObject> ObjectOf(const engine::Ref<engine::Transform>& t
     return t ? t->gameObject() : engine::Ref<engine::GameObject>();
 }
 
+/// The record's own template, else its packaged hand model (logged when missing).
+engine::Ref<engine::GameObject> HandModelOf(const Models::WeaponData& weapon) {
+    return weapon.WeaponTemplate ? weapon.WeaponTemplate : WeaponModels::Template(weapon.name());
+}
+
 /// A copy of `weapon`'s hand model on `anchor`, turned like the anchor.
 engine::Ref<engine::GameObject> AttachWeapon(const WeaponUpgradeManager::Weapon& weapon,
                                              const engine::Ref<engine::GameObject>& anchor) {
-    if (!weapon || !weapon->WeaponTemplate || !anchor) return {};
-    auto copy = engine::Instantiate(weapon->WeaponTemplate, &anchor->transform());
+    if (!weapon || !anchor) return {};
+    const auto model = HandModelOf(*weapon);
+    if (!model) return {};
+    auto copy = engine::Instantiate(model, &anchor->transform());
     if (!copy) return {};
     copy->transform().SetRotation(anchor->transform().rotation());
     copy->transform().SetLocalPosition(engine::Vector3::zero());

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
 #include "foundation/storage/Packrill.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
@@ -18,6 +21,7 @@
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/targets/SpecialTargets.h"
 #include "gameplay/player/PlayerController.h"
+#include "support/CoinFly.h"
 #include "tests/gameplay/combat/TargetRange.h"
 
 namespace {
@@ -77,6 +81,63 @@ TEST_F(SpecialTargetsTest, AMoneyChestCreditsTheInventoryCoinsNotTheLegacyCount)
         EXPECT_EQ(topBar->Money.Value(), 290);
     }
     EXPECT_FALSE(chest->GetComponent<engine::BoxCollider>()->enabled());
+}
+
+TEST_F(SpecialTargetsTest, ChestCoinsFlyToTheTopBarWhichShowsTheNewBalanceOnce) {
+    ::TopBarViewModel::OpenAtGameStart();
+    auto* topBar = ::TopBarViewModel::FindModel();
+    ASSERT_TRUE(topBar);
+    auto coins = testing_support::PlaceCoinFly(10, 0.0f);
+    Box("MoneyChest", kTarget)->AddComponent<Hit_MoneyChest>();
+    Step();
+    std::vector<int> shown;
+    topBar->Money.Subscribe([&shown](bool initial, int value) {
+        if (!initial) shown.push_back(value);
+    });
+
+    ShootAt(kTarget);
+    const int balance = Coins();
+    EXPECT_EQ(shown, std::vector<int>{balance}) << "one change, to the balance, not one per coin";
+    EXPECT_TRUE(topBar->ShowMoney.Value());
+    ASSERT_EQ(coins->IdleCoins(), 0) << "ten coins fly";
+    // They leave from where the chest shows on the screen: each is on its way
+    // from there to the money indicator.
+    const auto camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    const auto chest = camera->WorldToScreenPoint(kTarget);
+    const auto counter = coins->targetCoin->position();
+    const float dx = counter.x - chest.x;
+    const float dy = counter.y - chest.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    ASSERT_GT(length, 1.0f);
+    for (int i = 0; i < coins->transform().childCount(); ++i) {
+        auto& coin = coins->transform().GetChild(i);
+        if (!coin.gameObject()->activeSelf() || coin.name() != "Coin(Clone)") continue;
+        const float wx = coin.position().x - chest.x;
+        const float wy = coin.position().y - chest.y;
+        EXPECT_LT(std::abs(dx * wy - dy * wx) / length, 1.0f) << "off the chest-to-counter line";
+        const float along = (dx * wx + dy * wy) / length;
+        EXPECT_GE(along, -0.01f);
+        EXPECT_LT(along, length * 0.5f) << "just left the chest";
+    }
+
+    StepGameSeconds(2.0);
+    EXPECT_EQ(coins->IdleCoins(), 10) << "all landed";
+    ShootAt(kTarget);
+    StepGameSeconds(0.5);
+    EXPECT_EQ(coins->IdleCoins(), 10) << "an opened chest flies no more coins";
+    EXPECT_EQ(shown, std::vector<int>{balance});
+    const auto view = ::TopBarViewModel::FindView();
+    ASSERT_TRUE(view && view->moneyIndicator);
+    EXPECT_EQ(view->moneyIndicator->text(), std::to_string(balance));
+
+    // The reward chest flies its coins from the house collect point.
+    Box("Chest", kTarget + engine::Vector3{5, 0, 0})->AddComponent<Hit_Chest>();
+    Step();
+    ShootAt(kTarget + engine::Vector3{5, 0, 0});
+    EXPECT_EQ(coins->IdleCoins(), 0);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), Coins());
 }
 
 TEST_F(SpecialTargetsTest, FreeingTheHostageAfterTheLastEnemyPaysLootAndLogs) {
