@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Enum.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +22,7 @@
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/loadout/CharacterModels.h"
 #include "gameplay/player/weapons/Gun.h"
+#include "gameplay/player/weapons/WeaponData.h"
 #include "support/RailLevel.h"
 
 namespace {
@@ -200,6 +207,44 @@ TEST_F(PlayerLoadoutTest, EquippedWeaponModelsSitOnTheAnchorsAndTheSwapShowsOne)
     }
     sniper->WeaponTemplate.Reset();
     pistol->WeaponTemplate.Reset();
+}
+
+TEST_F(PlayerLoadoutTest, EveryPackagedCharacterAndWeaponHasTheModelTheLevelStartWires) {
+    namespace fs = std::filesystem;
+    const auto resources = engine::Resources::ResourcesFolder();
+    int characters = 0;
+    for (const auto& file : fs::directory_iterator(resources / "Characters")) {
+        const std::string record = "Characters/" + file.path().stem().string();
+        const auto character = engine::Resources::Load<Models::CharacterData>(record);
+        ASSERT_TRUE(character) << record;
+        const std::string type = engine::EnumToString(character->CharacterType);
+        const auto model = Controller::CharacterModels::Template(type);
+        ASSERT_TRUE(model) << record << " names " << type;
+        const auto holder = model->GetComponent<Controller::CharacterHolder>();
+        ASSERT_TRUE(holder) << type;
+        for (const auto& [anchor, name] :
+             {std::pair{holder->SniperParent, "SniperParent"},
+              std::pair{holder->PistolParent, "PistolParent"},
+              std::pair{holder->BulletSniperPoint, "BulletSniperPoint"},
+              std::pair{holder->BulletPistolPoint, "BulletPistolPoint"},
+              std::pair{holder->SniperMuzzlePos, "SniperMuzzlePos"},
+              std::pair{holder->PistolMuzzlePos, "PistolMuzzlePos"},
+              std::pair{holder->ShellSpawn, "ShellSpawn"}}) {
+            ASSERT_TRUE(anchor) << type << " lacks " << name;
+            EXPECT_TRUE(anchor->IsChildOf(model->transform())) << type << ": " << name;
+        }
+        EXPECT_TRUE(holder->Aim && holder->LookAt && holder->BipedIK) << type;
+        EXPECT_TRUE(model->GetComponent<Controller::AnimationController>()) << type;
+        ++characters;
+    }
+    EXPECT_EQ(characters, 7);
+
+    for (const char* record : {"SniperDefault", "SniperHeavy", "PistolDefault", "RocketDefault"}) {
+        const auto weapon = engine::Resources::Load<Models::WeaponData>(std::string("Weapons/") + record);
+        ASSERT_TRUE(weapon) << record;
+        EXPECT_TRUE(Controller::WeaponModels::Template(weapon->name())) << record;
+    }
+    EXPECT_FALSE(logs.Contains("is packaged"));
 }
 
 }  // namespace
