@@ -32,6 +32,8 @@ protected:
         coins = testing_support::PlaceCoinFly(10, 30.0f);
         Step();
         ASSERT_TRUE(coins && coins->targetCoin);
+        EXPECT_FALSE(logs.Contains("CoinFly: ")) << "the scene's text reads cleanly";
+        EXPECT_EQ(coins->easeType, engine::Ease::InOutQuad);
         target = coins->targetCoin->position();
     }
     /// The pool's coins now in flight (active).
