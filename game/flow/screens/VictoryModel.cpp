@@ -4,6 +4,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/rewards/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/VictoryViewModel.h"
@@ -206,6 +207,9 @@ void VictoryModel::RewardSuccess() {
             tally->closeAction = {};
             if (close) close();
         });
+        // Shown only: Continue pays the doubled amount.
+        if (const auto& coins = CoinManager::Instance())
+            coins->AddCoinsHouse(10, CoinManager::MoneyImage::coin);
         VictoryModel::Current().Continue();
     });
 }
