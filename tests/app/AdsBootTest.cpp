@@ -48,13 +48,13 @@ protected:
     void UseBannerProfile() { SetDeviceProfile(ShippedProfile("banners.json").dump()); }
     /// The packaged game with the interstitial's first-session cap at `seconds`.
     void BootWithFirstInterstitialCap(int seconds) {
-        Launch([seconds](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
-            app::RegisterLayers(types, hooks);
-            hooks.Add(engine::LoadPhase::BeforeFirstScene, "FirstInterstitialCap", [seconds] {
-                Adhaven::Config()->FirstInterstitialShowCap = seconds;
-            });
-        },
-               SCOPELINE_ASSETS_DIR);
+        Launch(
+            [seconds](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+                app::RegisterLayers(types, hooks);
+                hooks.Add(engine::LoadPhase::BeforeFirstScene, "FirstInterstitialCap",
+                          [seconds] { Adhaven::Config()->FirstInterstitialShowCap = seconds; });
+            },
+            SCOPELINE_ASSETS_DIR);
     }
     /// The record in the running engine's saved preferences (written at frame ends).
     [[nodiscard]] static SavedAdsState SavedRecord() {
@@ -118,6 +118,9 @@ TEST_F(AdsBootTest, TheQuitsSaveEndsTheFirstSessionOnDiskAndTheNextBootSetsNoFir
     BootWithFirstInterstitialCap(60);
     StepSeconds(15);
     ASSERT_TRUE(Logged("Adhaven: Initializing ads..."));
+    // Every ads setting is bound to a provider of the packaged remote settings.
+    EXPECT_TRUE(Logged("Remote setting field \"firstInterstitialShowCap\" is provided by"));
+    EXPECT_FALSE(Logged("doesn't have a provider"));
     EXPECT_TRUE(Adhaven::FirstSession());
     auto& interstitial = Adhaven::Interstitial();
     EXPECT_GT(interstitial.Cooldown(), 40);
