@@ -1,10 +1,16 @@
 #include "services/ads/core/AdhavenConfig.h"
 
+#include "services/liveops/remoteconfig/RemoteSetting.h"
+
 namespace QuorvaleGames::AdhavenModule {
 
 namespace {
+// Bound through remote settings, never as a default; lists travel as JSON text.
 engine::FieldAttributes Remote(std::string key) {
-    return engine::FieldAttributes{.remoteKey = std::move(key)};
+    return SkyvaneModule::RemoteSetting(std::move(key));
+}
+engine::FieldAttributes RemoteJson(std::string key) {
+    return SkyvaneModule::RemoteSetting(std::move(key), false, SkyvaneModule::Parser::JSON);
 }
 }  // namespace
 
@@ -19,11 +25,11 @@ void AdhavenConfig::Describe(engine::Describer& d) {
         .Field("AutoShowBannerAfterLoad", AutoShowBannerAfterLoad,
                Remote("autoShowBannerAfterLoad"))
         .Field("BannerEcpmEventThresholds", BannerEcpmEventThresholds,
-               Remote("bannerEcpmEventThresholds"))
+               RemoteJson("bannerEcpmEventThresholds"))
         .Field("BannerCumulativeRevenueEventThresholds", BannerCumulativeRevenueEventThresholds,
-               Remote("bannerCumulativeRevenueEventThresholds"))
+               RemoteJson("bannerCumulativeRevenueEventThresholds"))
         .Field("CustomBannerRevenueEventsToFirebase", CustomBannerRevenueEventsToFirebase,
-               Remote("customBannerRevenueEventsToFirebase"));
+               RemoteJson("customBannerRevenueEventsToFirebase"));
 
     d.Field("AutoLoadInterstitialAfterInit", AutoLoadInterstitialAfterInit,
             Remote("autoLoadInterstitialAfterInit"))
@@ -35,26 +41,26 @@ void AdhavenConfig::Describe(engine::Describer& d) {
                Remote("rewardedVideoInterstitialCap"))
         .Field("InterstitialShowCap", InterstitialShowCap, Remote("interstitialShowCap"))
         .Field("InterstitialEcpmEventThresholds", InterstitialEcpmEventThresholds,
-               Remote("interstitialEcpmEventThresholds"))
+               RemoteJson("interstitialEcpmEventThresholds"))
         .Field("InterstitialCumulativeRevenueEventThresholds",
                InterstitialCumulativeRevenueEventThresholds,
-               Remote("interstitialCumulativeRevenueEventThresholds"))
+               RemoteJson("interstitialCumulativeRevenueEventThresholds"))
         .Field("CustomInterstitialRevenueEventsToFirebase",
                CustomInterstitialRevenueEventsToFirebase,
-               Remote("customInterstitialRevenueEventsToFirebase"));
+               RemoteJson("customInterstitialRevenueEventsToFirebase"));
 
     d.Field("AutoLoadRewardedVideoAfterInit", AutoLoadRewardedVideoAfterInit,
             Remote("autoLoadRewardedVideoAfterInit"))
         .Field("AutoLoadRewardedVideoAfterClose", AutoLoadRewardedVideoAfterClose,
                Remote("autoLoadRewardedVideoAfterClose"))
         .Field("RewardedVideoEcpmEventThresholds", RewardedVideoEcpmEventThresholds,
-               Remote("rewardedVideoEcpmThresholds"))
+               RemoteJson("rewardedVideoEcpmThresholds"))
         .Field("RewardedVideoCumulativeRevenueEventThresholds",
                RewardedVideoCumulativeRevenueEventThresholds,
-               Remote("rewardedVideoCumulativeRevenueEventThresholds"))
+               RemoteJson("rewardedVideoCumulativeRevenueEventThresholds"))
         .Field("CustomRewardedVideoRevenueEventsToFirebase",
                CustomRewardedVideoRevenueEventsToFirebase,
-               Remote("customRewardedVideoRevenueEventsToFirebase"));
+               RemoteJson("customRewardedVideoRevenueEventsToFirebase"));
 
     d.Field("AutoLoadAppOpenAfterInit", AutoLoadAppOpenAfterInit,
             Remote("autoLoadAppOpenAfterInit"))
@@ -63,19 +69,19 @@ void AdhavenConfig::Describe(engine::Describer& d) {
         .Field("FirstAppOpenShowCap", FirstAppOpenShowCap, Remote("firstAppOpenShowCap"))
         .Field("AppOpenShowCap", AppOpenShowCap, Remote("appOpenShowCap"))
         .Field("AppOpenEcpmEventThresholds", AppOpenEcpmEventThresholds,
-               Remote("appOpenEcpmEventThresholds"))
+               RemoteJson("appOpenEcpmEventThresholds"))
         .Field("AppOpenCumulativeRevenueEventThresholds", AppOpenCumulativeRevenueEventThresholds,
-               Remote("appOpenCumulativeRevenueEventThresholds"))
+               RemoteJson("appOpenCumulativeRevenueEventThresholds"))
         .Field("CustomAppOpenRevenueEventsToFirebase", CustomAppOpenRevenueEventsToFirebase,
-               Remote("customAppOpenRevenueEventsToFirebase"));
+               RemoteJson("customAppOpenRevenueEventsToFirebase"));
 
     d.Field("AutoLoadMrecAfterInit", AutoLoadMrecAfterInit, Remote("autoLoadMrecAfterInit"))
         .Field("MrecEcpmEventThresholds", MrecEcpmEventThresholds,
-               Remote("mrecEcpmEventThresholds"))
+               RemoteJson("mrecEcpmEventThresholds"))
         .Field("MrecCumulativeRevenueEventThresholds", MrecCumulativeRevenueEventThresholds,
-               Remote("mrecCumulativeRevenueEventThresholds"))
+               RemoteJson("mrecCumulativeRevenueEventThresholds"))
         .Field("CustomMrecRevenueEventsToFirebase", CustomMrecRevenueEventsToFirebase,
-               Remote("customMrecRevenueEventsToFirebase"));
+               RemoteJson("customMrecRevenueEventsToFirebase"));
 
     d.Field("CumulativeEcpmEvents", CumulativeEcpmEvents, Remote("cumulativeEcpmEvents"))
         .Field("MaxEcpmThreshold", MaxEcpmThreshold, Remote("maxEcpmThreshold"))
@@ -93,7 +99,7 @@ void AdhavenConfig::Describe(engine::Describer& d) {
 
     d.Field("OpenMediationDebuggerOnTestDevices", OpenMediationDebuggerOnTestDevices,
             Remote("openMediationDebuggerOnTestDevices"))
-        .Field("TestDeviceIds", TestDeviceIds, Remote("adsTestDevices"));
+        .Field("TestDeviceIds", TestDeviceIds, RemoteJson("adsTestDevices"));
 }
 
 }  // namespace QuorvaleGames::AdhavenModule

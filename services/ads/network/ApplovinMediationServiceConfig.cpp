@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "services/liveops/remoteconfig/RemoteSetting.h"
+
 #ifndef SCOPELINE_MEDIATION_SDK_KEY
 #error "SCOPELINE_MEDIATION_SDK_KEY must be defined by the build (see the CMake cache variable)"
 #endif
@@ -11,8 +13,9 @@ namespace QuorvaleGames::AdhavenModule {
 
 namespace {
 
+// Bound through remote settings, never as a default, with no parser.
 engine::FieldAttributes Remote(std::string key) {
-    return engine::FieldAttributes{.remoteKey = std::move(key)};
+    return SkyvaneModule::RemoteSetting(std::move(key));
 }
 
 /// [trimmed fast id, when set], then `defaultId` as given.

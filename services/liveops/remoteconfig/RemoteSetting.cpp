@@ -54,6 +54,20 @@ public:
         slot.Describe(d);
         out[std::string(n)] = inner.out;
     }
+    void List(std::string_view n, engine::ListSlot& slot, const engine::FieldAttributes&) override {
+        out[std::string(n)] = Elements(slot);
+    }
+
+    /// A list's elements as a JSON array (an element has no name of its own).
+    static nlohmann::ordered_json Elements(engine::ListSlot& slot) {
+        auto items = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < slot.Size(); ++i) {
+            JsonWriteVisitor element;
+            slot.VisitElement(element, i);
+            items.push_back(element.out[""]);
+        }
+        return items;
+    }
 
 private:
     template <class T>
@@ -112,19 +126,34 @@ public:
             got = engine::Value(writer.out.dump());
             return;
         }
-        const auto& text = assign_->Get<std::string>();
-        nlohmann::json parsed;
-        try {
-            parsed = nlohmann::json::parse(text);
-        } catch (const std::exception& e) {
-            throw engine::FormatException(e.what());
-        }
+        const auto parsed = Parsed(assign_->Get<std::string>());
         if (!parsed.is_object()) throw engine::FormatException("The JSON text is not an object.");
         engine::ReadFields([&slot](engine::Describer& d) { slot.Describe(d); }, parsed,
                            std::string(name_), {});
     }
+    void List(std::string_view n, engine::ListSlot& slot,
+              const engine::FieldAttributes& attributes) override {
+        if (n != name_ || !json_) return;
+        found = true;
+        if (!assign_) {
+            got = engine::Value(JsonWriteVisitor::Elements(slot).dump());
+            return;
+        }
+        const auto parsed = Parsed(assign_->Get<std::string>());
+        if (!parsed.is_array()) throw engine::FormatException("The JSON text is not a list.");
+        // The array itself stands in for the unnamed member the reader looks up.
+        engine::JsonReadVisitor reader(parsed, std::string(name_), {});
+        reader.List("", slot, attributes);
+    }
 
 private:
+    static nlohmann::json Parsed(const std::string& text) {
+        try {
+            return nlohmann::json::parse(text);
+        } catch (const std::exception& e) {
+            throw engine::FormatException(e.what());
+        }
+    }
     template <class T>
     void Plain(std::string_view n, T& v) {
         if (n != name_) return;

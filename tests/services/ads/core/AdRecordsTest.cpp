@@ -45,8 +45,12 @@ TEST_F(AdRecordsTest, RevenueAndEcpmStayInStep) {
 TEST_F(AdRecordsTest, EveryFieldButTheNoAdsItemHasItsRemoteKey) {
     AdhavenConfig config;
     std::map<std::string, std::string> keyOf;
-    for (const auto& field : engine::ListFields(engine::DescribeOf(config)))
+    for (const auto& field : engine::ListFields(engine::DescribeOf(config))) {
         keyOf[field.name] = field.attributes.remoteKey;
+        // A key alone binds nothing: remote settings follow marked fields only.
+        EXPECT_EQ(field.attributes.remote, !field.attributes.remoteKey.empty()) << field.name;
+        EXPECT_EQ(field.attributes.parseJson, field.kind == "list") << field.name;
+    }
     EXPECT_EQ(keyOf.size(), 42U);  // AutoInitialize, Enabled, the item and 39 settings
     EXPECT_EQ(keyOf["Enabled"], "adsEnabled");
     EXPECT_EQ(keyOf["RewardedVideoEcpmEventThresholds"], "rewardedVideoEcpmThresholds");

@@ -3,6 +3,7 @@
 // worker thread (or at once on the main thread), the switches set when it is
 // ready, and the starts that fail (no asset, no key, the SDK failing).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -183,6 +184,9 @@ TEST_F(ApplovinMediationServiceTest, AdsModuleStartsOverTheAdapterAndTestersGetT
     bool launched = false;
     for (const auto& c : cases) {
         if (launched) Quit();
+        // Each case is a fresh install: remote settings would otherwise keep
+        // the previous case's switches from their cache.
+        std::filesystem::remove(DataDir() / "prefs.json");
         logs.Clear();
         adhavenConfig->TestDeviceIds = {"tester-1"};
         adhavenConfig->OpenMediationDebuggerOnTestDevices = c.openDebugger;
