@@ -87,6 +87,35 @@ TEST_F(TargetLevelsTest, HostageIsLostByShootingTheHostage) {
     EXPECT_EQ(FailReason(), "Hostage_Kill");
 }
 
+TEST_F(TargetLevelsTest, TheBombGoingOffWithTheHostageTiedLosesTheLevel) {
+    Play("Levels/Hostage");
+    auto bomb = Object("Bomb")->GetComponent<Controller::BombCounter>();
+    bomb->count = 2;  // goes off at its second step, 2.2 s in
+    ASSERT_TRUE(StepUntil([&] { return !finished.empty(); }, 5.0)) << "the level must not hang";
+    EXPECT_TRUE(bomb->exploded);
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(FailReason(), Controller::BombCounter::kFailReason);
+    EXPECT_EQ(FailReason(), "Hostage_Kill") << "the defeat screen reads \"Hostage Died\"";
+    EXPECT_TRUE(logs.Contains("Hostage bomb exploded: hostage died"));
+}
+
+TEST_F(TargetLevelsTest, TheBombGoingOffAfterTheRopeIsShotLosesNothing) {
+    Play("Levels/Hostage");
+    auto bomb = Object("Bomb")->GetComponent<Controller::BombCounter>();
+    ASSERT_TRUE(WaitForEnemies(2, 30.0));
+    ClearWave();
+    ShootFromAbove(Object("Rope"));
+    ASSERT_TRUE(LevelManager::Instance()->CurrentLevel->hostageSaved);
+    bomb->count = 1;
+    ASSERT_TRUE(StepUntil([&] { return bomb->exploded; }, 3.0));
+    Step(5);
+    EXPECT_TRUE(finished.empty()) << FailReason();
+    ASSERT_TRUE(WaitForEnemies(3, 30.0)) << "the next wave opens all the same";
+    ClearWave();
+    EXPECT_TRUE(StepUntil([this] { return !finished.empty(); }, 3.0));
+    EXPECT_TRUE(Won());
+}
+
 TEST_F(TargetLevelsTest, DepotIsWonWithTheBarrelGroupAndTheElectricalBox) {
     Play("Levels/Depot");
     ASSERT_TRUE(WaitForEnemies(2, 30.0));
