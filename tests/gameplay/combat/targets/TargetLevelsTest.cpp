@@ -11,6 +11,8 @@
 #include "gameplay/combat/hazards/ExplosiveHazards.h"
 #include "gameplay/combat/targets/VehicleTargets.h"
 #include "gameplay/combat/world/splineMove.h"
+#include "game/flow/ui/TopBar.h"
+#include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "tests/gameplay/combat/enemies/EnemyLevel.h"
 
@@ -114,6 +116,31 @@ TEST_F(TargetLevelsTest, TheBombGoingOffAfterTheRopeIsShotLosesNothing) {
     ClearWave();
     EXPECT_TRUE(StepUntil([this] { return !finished.empty(); }, 3.0));
     EXPECT_TRUE(Won());
+}
+
+TEST_F(TargetLevelsTest, ARopeShotThatEmptiesTheMagazineStillLeavesTheAimButtonAtTheNextCover) {
+    Play("Levels/Hostage");
+    ASSERT_TRUE(WaitForEnemies(2, 30.0));
+    ClearWave();
+    StepGameSeconds(3.0);
+    auto& shooter = *Controller::PlayerController::Instance();
+    // The rope takes the magazine's last round: the reload starts as the walk on does.
+    shooter.Reloading = true;
+    shooter.ReloadGun();
+    ShootFromAbove(Object("Rope"));
+    ASSERT_TRUE(WaitForEnemies(3, 30.0));
+    const auto aimButton = [] {
+        const auto view = TopBarViewModel::FindView();
+        return view && view->fpsOpenButton && view->fpsOpenButton->activeSelf();
+    };
+    const auto atCoverTwo = [&] {
+        return shooter.playerState == Controller::PlayerState::Idle &&
+               player->transform().position().z > 28.0f;
+    };
+    ASSERT_TRUE(StepUntil(atCoverTwo, 20.0)) << "the player walks on to the next cover";
+    StepGameSeconds(2.0);
+    EXPECT_FALSE(shooter.Reloading);
+    EXPECT_TRUE(aimButton()) << "the aim button is back at the next cover";
 }
 
 TEST_F(TargetLevelsTest, DepotIsWonWithTheBarrelGroupAndTheElectricalBox) {
