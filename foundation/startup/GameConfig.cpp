@@ -2,6 +2,7 @@
 
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
+#include "services/liveops/remoteconfig/RemoteSetting.h"
 
 namespace QuorvaleGames::GameUtilities {
 
@@ -20,14 +21,22 @@ bool GameConfig::SendGameInitializationAnalytics() {
 }
 
 void GameConfig::Describe(engine::Describer& d) {
+    using SkyvaneModule::Parser;
+    using SkyvaneModule::RemoteSetting;
+    // Bound through remote settings during the start-up chain, never as a default.
     d.Field("DataType", dataType)
         .Field("AutoSave", AutoSave)
-        .Field("sceneId", sceneId)
-        .Field("OpenDebugMenuOnTestDevices", OpenDebugMenuOnTestDevices)
-        .Field("TestDeviceIds", TestDeviceIds)
-        .Field("IsAdhavenInitializationEssential", IsAdhavenInitializationEssential)
-        .Field("IsInternetRequiredForPingley", IsInternetRequiredForPingley)
-        .Field("GameInitializationAnalyticsSendRatio", GameInitializationAnalyticsSendRatio)
+        .Field("sceneId", sceneId, RemoteSetting(RemoteKeys::SceneId))
+        .Field("OpenDebugMenuOnTestDevices", OpenDebugMenuOnTestDevices,
+               RemoteSetting(RemoteKeys::OpenDebugMenuOnTestDevices))
+        .Field("TestDeviceIds", TestDeviceIds,
+               RemoteSetting(RemoteKeys::TestDeviceIds, false, Parser::JSON))
+        .Field("IsAdhavenInitializationEssential", IsAdhavenInitializationEssential,
+               RemoteSetting(RemoteKeys::IsAdhavenInitializationEssential))
+        .Field("IsInternetRequiredForPingley", IsInternetRequiredForPingley,
+               RemoteSetting(RemoteKeys::IsInternetRequiredForPingley))
+        .Field("GameInitializationAnalyticsSendRatio", GameInitializationAnalyticsSendRatio,
+               RemoteSetting(RemoteKeys::GameInitializationAnalyticsSendRatio))
         .Field("_gameInitializationRandom", _gameInitializationRandom)
         .Field("CustomProcesses", CustomProcesses);
 }
