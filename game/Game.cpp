@@ -42,6 +42,8 @@
 #include "gameplay/combat/enemies/EnemyAdvancedContoller.h"
 #include "gameplay/combat/enemies/EnemyLevelManager.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
+#include "gameplay/combat/enemies/EnemyCarController.h"
+#include "gameplay/combat/enemies/Enemy.h"
 #include "gameplay/combat/feedback/AudioManager.h"
 #include "gameplay/combat/feedback/HitObjectManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
@@ -189,6 +191,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<Managers::EnemyManager>();
     types.Register<Controller::EnemySpawner>();
     types.Register<Controller::EnemyController>();
+    types.Register<Controller::EnemyCarController>();
+    types.Register<Controller::Enemy>();
     types.Register<Controller::EnemyAdvancedContoller>();
     types.Register<Controller::EnemySettings>();
     types.Register<Controller::EnemyLevelManager>();

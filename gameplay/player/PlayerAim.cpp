@@ -149,6 +149,18 @@ engine::Routine PlayerController::AnimateValue(float duration) {
     if (const auto view = TopBarViewModel::FindView()) ShowHud(view->fpsOpenButton, true);
 }
 
+engine::Routine PlayerController::AnimateValueOverTime(float duration) {
+    for (float elapsed = 0.0f;; elapsed += engine::Time::deltaTime()) {
+        const auto& director = Managers::CameraManager::Instance();
+        if (!director) co_return;
+        const float weight = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+        if (director->AimIK) director->AimIK->solver.IKPositionWeight = weight;
+        if (director->LookAtIK) director->LookAtIK->solver.IKPositionWeight = 0.0f;
+        if (weight >= 1.0f) co_return;
+        co_await engine::NextFrame();
+    }
+}
+
 void PlayerController::StopAnimateRoutine() {
     if (coverAnimationRoutine) StopRoutine(coverAnimationRoutine);
 }

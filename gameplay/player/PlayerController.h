@@ -82,6 +82,13 @@ public:
     /// nothing at all when there are no spent effects.
     void RecycleFxs();
     void destroyExplodedObject();
+    /// Moves `object` in a straight line to `target` over `moveTime` (game
+    /// time), ending exactly on it. For scene bindings; nothing calls it.
+    static engine::Routine MoveAndRotateFollow(engine::Ref<engine::GameObject> object,
+                                               engine::Vector3 target, float moveTime);
+    /// Starts that move on this controller; it always takes 2 s.
+    void doMoveAndRotate(engine::Ref<engine::GameObject> object, engine::Vector3 target,
+                         float moveTime);
 
     // ---- aim transitions ----
     engine::Routine FPSOpen();
@@ -98,6 +105,9 @@ public:
     void ChangeCoverState();
     engine::Routine AnimateValue(float duration);
     void StopAnimateRoutine();
+    /// Ramps the director's aim IK weight from 0 to 1 over `duration` (game
+    /// time), holding the look-at weight at 0. For scene bindings; nothing calls it.
+    engine::Routine AnimateValueOverTime(float duration);
     void fullbodyIK();
     void fullbodyIKNonAnim(bool enable);
 

@@ -308,6 +308,23 @@ void PlayerController::destroyExplodedObject() {
     game->explodedObj.clear();
 }
 
+engine::Routine PlayerController::MoveAndRotateFollow(engine::Ref<engine::GameObject> object,
+                                                      engine::Vector3 target, float moveTime) {
+    if (!object) co_return;
+    const engine::Vector3 start = object->transform().position();
+    for (float elapsed = 0.0f; elapsed < moveTime; elapsed += engine::Time::deltaTime()) {
+        object->transform().SetPosition(engine::Vector3::Lerp(start, target, elapsed / moveTime));
+        co_await engine::NextFrame();
+        if (!object) co_return;  // gone with its level
+    }
+    object->transform().SetPosition(target);
+}
+
+void PlayerController::doMoveAndRotate(engine::Ref<engine::GameObject> object,
+                                       engine::Vector3 target, float /*moveTime*/) {
+    StartRoutine(MoveAndRotateFollow(std::move(object), target, 2.0f));
+}
+
 void PlayerController::ShowWaypointLanes() {
     for (const auto& lane : WaypointLanes)
         if (lane) engine::Destroy(lane);

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/animation/Animator.h"
+#include "foundation/utilities/ObjectPool.h"
 #include "game/flow/level/LevelBehaviour.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -265,6 +266,28 @@ int AsBullet::DoubleShotCount(const engine::Vector3& point, const engine::Vector
     }
     hitcount = count;
     return count;
+}
+
+bool AsBullet::RayHumanPrediction(const engine::Vector3& from, const engine::Vector3& to) {
+    engine::QueryParams params;
+    params.maxDistance = 1.0f;
+    const auto found = engine::Physics::RaycastAll(from, (to - from).normalized(), params);
+    return std::any_of(found.begin(), found.end(), [](const engine::RaycastHit& h) {
+        return h.collider && h.collider->CompareTag("Human");
+    });
+}
+
+void AsBullet::DestroyExploded(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    constexpr float kDelay = 17.0f;
+    for (const auto& object : objects) {
+        if (!object) continue;
+        if (!object->GetComponentsInChildren<Controller::EnemySpawner>(true).empty()) continue;
+        engine::Destroy(object, kDelay);
+    }
+}
+
+engine::Routine AsBullet::Dispose(engine::Ref<engine::GameObject> object, float seconds) {
+    return ObjectPool::Dispose(std::move(object), seconds);
 }
 
 void AsBullet::FixedUpdate() {

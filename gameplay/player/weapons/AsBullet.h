@@ -85,6 +85,18 @@ public:
     /// Counts the live enemy roots along a line (nothing calls it; see `hitcount`).
     int DoubleShotCount(const engine::Vector3& point, const engine::Vector3& direction,
                         float raySize);
+    /// True when a collider tagged "Human" lies within 1 unit from `from`
+    /// toward `to` (nothing calls it; for scene bindings).
+    [[nodiscard]] static bool RayHumanPrediction(const engine::Vector3& from,
+                                                 const engine::Vector3& to);
+
+    // ---- clean-up helpers (nothing calls them; for scene bindings) ----
+    /// Destroys each object after 17 s, except one with a spawner among its
+    /// children (its enemy is still the wave's).
+    static void DestroyExploded(const std::vector<engine::Ref<engine::GameObject>>& objects);
+    /// Run on a host of the caller's own: after `seconds` of game time the
+    /// object goes back to the pool.
+    static engine::Routine Dispose(engine::Ref<engine::GameObject> object, float seconds);
 
     // ---- tag tests ----
     [[nodiscard]] bool TagCheck(const std::string& tag) const;

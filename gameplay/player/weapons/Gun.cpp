@@ -1,6 +1,7 @@
 #include "gameplay/player/weapons/Gun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/animation/Animation.h"
@@ -35,6 +36,7 @@
 #include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/player/weapons/FPSController.h"
+#include "platform/motor/FirstPersonMotor.h"
 
 namespace Controller {
 
@@ -143,11 +145,44 @@ engine::Event<void()>& Gun::GunShooted() {
 void Gun::Awake() {
     SubscribeToTrigger();
     gun() = engine::RefTo(this);
+    rotationTemp = transform().localRotation();
+    positionTemp = transform().localPosition();
     audiosource = GetComponent<engine::AudioSource>();
     FPSmotor = transform().root().gameObject()->GetComponentInChildren<FPSController>(true);
     Zooming = false;
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView();
     AmmoIn = std::min(AmmoIn, 1);
+}
+
+void Gun::UpdateFixedGun() {
+    if (!FPSmotor || !Active) return;
+    const auto motor = FPSmotor->GetComponent<platform::FirstPersonMotor>();
+    const float pace = std::min(0.5f * (motor ? motor->speed : 0.0f), 10.0f);
+    float amplitude = 0.1f;
+    float rate = 1.0f;
+    if (pace > 2.0f) {
+        amplitude = 0.2f;
+        rate = 1.4f;
+    } else if (pace < 1.0f) {
+        amplitude = 0.05f;
+        rate = 0.0f;
+    }
+    const float t = engine::Time::time();
+    const float dt = engine::Time::deltaTime();
+    auto& self = transform();
+    const engine::Vector3 swayed{
+        positionTemp.x + 0.2f * std::sin(5.0f * rate * t) * amplitude,
+        positionTemp.y + 0.3f * std::cos(10.0f * rate * t) * amplitude, positionTemp.z};
+    self.SetLocalPosition(
+        engine::Vector3::Lerp(self.localPosition(), swayed, std::clamp(4.0f * dt, 0.0f, 1.0f)));
+    const engine::Vector3 turn{FPSmotor->rotationDif.x, FPSmotor->rotationDif.y,
+                               7.0f * FPSmotor->direction.x};
+    self.SetLocalRotation(engine::Quaternion::Lerp(
+        self.localRotation(), engine::Quaternion::Euler(rotationTemp.eulerAngles() + turn), 3.0f * dt));
+}
+
+void Gun::IsExplosionObject(const engine::RaycastHit& hit) {
+    explosionState = hit.collider && hit.collider->CompareTag("ExplosionObject");
 }
 
 void Gun::SubscribeToTrigger() {

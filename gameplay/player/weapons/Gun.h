@@ -27,6 +27,7 @@ class Animation;
 class Animator;
 class Camera;
 class ParticleSystem;
+struct RaycastHit;
 }  // namespace engine
 
 namespace Controller {
@@ -79,7 +80,9 @@ public:
     void OnDestroy() override;
 
     // ---- the weapon cycle (virtual in slot order) ----
-    virtual void UpdateFixedGun() {}
+    /// Weapon sway by the look rig's motor speed, easing back to the rest pose
+    /// (for scene bindings; nothing calls it).
+    virtual void UpdateFixedGun();
     virtual void UpdateGun();
     virtual void ShootAnimation();
     virtual void Shoot();
@@ -94,6 +97,8 @@ public:
     [[nodiscard]] bool forSniperIshuman(const AsBullet& bullet) const;
     /// The aim target test: tags under the crosshair set the reticle's focus.
     [[nodiscard]] bool CrosshairTarget() const;
+    /// Notes whether the ray met an explosive (for scene bindings; nothing calls it).
+    void IsExplosionObject(const engine::RaycastHit& hit);
     void OnShoot() { UpdateGun(); }
 
     void Describe(engine::Describer& d) override;
@@ -140,6 +145,10 @@ public:
     engine::Ref<engine::Transform> shotPoint;
     engine::Ref<engine::Transform> SnipershotPoint;
     engine::Ref<engine::Transform> PistolshotPoint;
+    /// The weapon model's rest pose, taken when created.
+    engine::Quaternion rotationTemp = engine::Quaternion::identity();
+    engine::Vector3 positionTemp{0, 0, 0};
+    bool explosionState = false;
 
 protected:
     /// The cycle's animation steps; the legacy gun plays named clips.

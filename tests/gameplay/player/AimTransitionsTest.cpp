@@ -177,6 +177,29 @@ TEST_F(AimTransitionsTest, TheWeaponPoseBlendsOverItsTimeAndThenShowsTheAimButto
     EXPECT_FALSE(view->fpsOpenButton->activeSelf());
 }
 
+TEST_F(AimTransitionsTest, TheAimIkRampRisesLinearlyOverItsTimeWithTheLookAtHeldAtZero) {
+    // The test rig has no character model: give the director its two solvers.
+    auto model = engine::GameObject::Create("Model");
+    director->AimIK = model->AddComponent<platform::AimIK>();
+    director->LookAtIK = model->AddComponent<platform::LookAtIK>();
+    pc->ikWeight = 1.0f;  // the per-frame ramp of the aim is over
+    director->LookAtIK->solver.IKPositionWeight = 0.7f;
+    pc->StartRoutine(pc->AnimateValueOverTime(2.0f));
+    EXPECT_NEAR(director->AimIK->solver.IKPositionWeight, 0.0f, 0.02f);
+    EXPECT_EQ(director->LookAtIK->solver.IKPositionWeight, 0.0f);
+    StepGameSeconds(1.0);
+    EXPECT_NEAR(director->AimIK->solver.IKPositionWeight, 0.5f, 0.03f);
+    director->LookAtIK->solver.IKPositionWeight = 0.7f;
+    Step();
+    EXPECT_EQ(director->LookAtIK->solver.IKPositionWeight, 0.0f) << "held at zero at every step";
+    StepGameSeconds(1.1);
+    EXPECT_FLOAT_EQ(director->AimIK->solver.IKPositionWeight, 1.0f);
+    // The ramp has ended: later weights stay as set.
+    director->AimIK->solver.IKPositionWeight = 0.2f;
+    StepGameSeconds(0.5);
+    EXPECT_FLOAT_EQ(director->AimIK->solver.IKPositionWeight, 0.2f);
+}
+
 TEST_F(AimTransitionsTest, FullBodyIkIsOnlyForTheSniper) {
     auto& ik = *pc->Character->BipedIK;
     pc->CurrentWeapon = CoverWeapon::Sniper;

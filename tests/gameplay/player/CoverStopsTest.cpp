@@ -269,6 +269,26 @@ TEST_F(CoverStopsTest, SightingSkipsEnemiesWithoutAHeadAndAlertsOnAVisibleOne) {
     EXPECT_TRUE(logs.Contains("ENEMIES RUNNING COVER"));
 }
 
+TEST_F(CoverStopsTest, TheScriptedMoveGoesStraightToItsPointInTwoSecondsWhateverItIsGiven) {
+    auto crate = engine::GameObject::Create("Crate");
+    crate->transform().SetPosition({0, 0, 0});
+    pc->doMoveAndRotate(crate, {4, 0, 8}, 10.0f);
+    StepGameSeconds(1.0);
+    const auto halfway = crate->transform().position();
+    EXPECT_NEAR(halfway.x, 2.0f, 0.1f);
+    EXPECT_NEAR(halfway.z, 4.0f, 0.2f);
+    EXPECT_NEAR(halfway.z, 2.0f * halfway.x, 0.01f) << "on the straight line";
+    StepGameSeconds(1.1);
+    EXPECT_EQ(crate->transform().position(), (engine::Vector3{4, 0, 8})) << "exactly on the point";
+    // An object that goes mid-move ends the move quietly.
+    auto gone = engine::GameObject::Create("Gone");
+    pc->doMoveAndRotate(gone, {4, 0, 8}, 2.0f);
+    Step();
+    engine::Destroy(gone);
+    StepGameSeconds(2.5);
+    EXPECT_FALSE(gone);
+}
+
 TEST_F(CoverStopsTest, TheWinKeyExistsOnlyInDevelopmentBuilds) {
     std::vector<bool> ends;
     LevelManager::Instance()->CurrentLevel->Completed +=

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "platform/motor/FirstPersonMotor.h"
+
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -289,6 +295,57 @@ TEST_F(GunTest, GunResetGivesAThousandRounds) {
     EXPECT_FLOAT_EQ(pc->gunClipControl, 1000.0f);
     EXPECT_EQ(gun->gunState, Gun::Ready);
     EXPECT_EQ(gun->AmmoIn, 1);
+}
+
+TEST_F(GunTest, TheSwayFollowsTheMotorSpeedAroundTheRestPoseAndStopsWhenInactive) {
+    ASSERT_TRUE(gun->FPSmotor);
+    auto motor = gun->FPSmotor->GetComponent<platform::FirstPersonMotor>();
+    if (!motor) motor = gun->FPSmotor->gameObject()->AddComponent<platform::FirstPersonMotor>();
+    auto& model = gun->transform();
+    const auto rest = gun->positionTemp;
+    const auto sway = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            gun->UpdateFixedGun();
+        }
+    };
+    // Standing: no rhythm, a small fixed lift.
+    motor->speed = 0.0f;
+    sway(240);
+    EXPECT_NEAR(model.localPosition().x, rest.x, 1e-3f);
+    EXPECT_NEAR(model.localPosition().y, rest.y + 0.3f * 0.05f, 1e-3f);
+    EXPECT_NEAR(model.localPosition().z, rest.z, 1e-3f);
+    // Moving fast: the widest sway, never beyond its amplitude.
+    motor->speed = 6.0f;
+    float widestX = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        sway(1);
+        widestX = std::max(widestX, std::abs(model.localPosition().x - rest.x));
+        EXPECT_LE(std::abs(model.localPosition().y - rest.y), 0.3f * 0.2f + 1e-3f);
+    }
+    EXPECT_GT(widestX, 0.01f);
+    EXPECT_LE(widestX, 0.2f * 0.2f + 1e-3f);
+    // An inactive gun stays where it is.
+    gun->Active = false;
+    const auto held = model.localPosition();
+    sway(30);
+    EXPECT_EQ(model.localPosition(), held);
+    gun->Active = true;
+}
+
+TEST_F(GunTest, TheExplosiveTestNotesWhetherTheRayMetAnExplosive) {
+    auto barrel = engine::GameObject::Create("Barrel");
+    barrel->SetTag("ExplosionObject");
+    engine::RaycastHit hit;
+    hit.collider = barrel->AddComponent<engine::BoxCollider>();
+    gun->IsExplosionObject(hit);
+    EXPECT_TRUE(gun->explosionState);
+    barrel->SetTag("Untagged");
+    gun->IsExplosionObject(hit);
+    EXPECT_FALSE(gun->explosionState);
+    gun->explosionState = true;
+    gun->IsExplosionObject(engine::RaycastHit{});
+    EXPECT_FALSE(gun->explosionState) << "no collider: no explosive";
 }
 
 // ---- the look controller ----

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/player/PlayerController.h"
@@ -195,6 +197,52 @@ TEST_F(ProjectileTest, TheFollowHoldReadsTheFirstCreatedSpawner) {
     Step();
     StepGameSeconds(1.3);
     EXPECT_TRUE(StepUntil([&] { return LiveProjectiles() == 0; }, 2.5));
+}
+
+TEST_F(ProjectileTest, TheHumanPredictionSeesOnlyAHumanWithinOneUnitAlongTheLine) {
+    const engine::Vector3 from{30, 1, 0};
+    auto human = engine::GameObject::Create("Bystander");
+    human->transform().SetPosition({30, 1, 0.8f});
+    human->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    human->SetTag("Human");
+    Step();
+    EXPECT_TRUE(Controller::AsBullet::RayHumanPrediction(from, {30, 1, 5}));
+    EXPECT_FALSE(Controller::AsBullet::RayHumanPrediction(from, {30, 1, -5})) << "behind the line";
+    human->transform().SetPosition({30, 1, 1.5f});
+    Step();
+    EXPECT_FALSE(Controller::AsBullet::RayHumanPrediction(from, {30, 1, 5})) << "beyond one unit";
+    human->transform().SetPosition({30, 1, 0.8f});
+    human->SetTag("Enemy");
+    Step();
+    EXPECT_FALSE(Controller::AsBullet::RayHumanPrediction(from, {30, 1, 5}));
+}
+
+TEST_F(ProjectileTest, ExplodedObjectsGoAfterSeventeenSecondsUnlessTheyCarryASpawner) {
+    auto debris = engine::GameObject::Create("Debris");
+    auto spawnPoint = engine::GameObject::Create("Barrel with a spawn point");
+    auto closed = engine::GameObject::Create("Closed spawner");
+    closed->SetActive(false);  // a closed wave's spawner still belongs to the wave
+    closed->transform().SetParent(&spawnPoint->transform(), false);
+    closed->AddComponent<Controller::EnemySpawner>();
+    Controller::AsBullet::DestroyExploded({debris, spawnPoint, {}});
+    StepSeconds(16.9);
+    EXPECT_TRUE(debris);
+    StepSeconds(0.2);
+    EXPECT_FALSE(debris);
+    EXPECT_TRUE(spawnPoint);
+}
+
+TEST_F(ProjectileTest, DisposeReturnsTheObjectToThePoolAfterItsGameTime) {
+    auto spark = engine::GameObject::Create("Spark");
+    auto host = engine::GameObject::Create("Host")->AddComponent<MessageRecorder>();
+    host->StartRoutine(Controller::AsBullet::Dispose(spark, 1.0f));
+    engine::Time::SetTimeScale(0.5f);
+    StepSeconds(1.5);  // 0.75 s of game time
+    EXPECT_TRUE(spark->activeSelf());
+    StepSeconds(0.6);
+    EXPECT_TRUE(spark) << "recycled, not destroyed";
+    EXPECT_FALSE(spark->activeSelf());
+    engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace
