@@ -3,6 +3,7 @@
 // the start-up analytics, online and offline.
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -272,6 +273,9 @@ TEST_F(StartupChainTest, TesterDeviceCheckOpensTheConsoleOnlyForListedIds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a fresh install: remote settings would otherwise keep
+        // the previous case's switches from their cache.
+        std::filesystem::remove(DataDir() / "prefs.json");
         SetDeviceProfile(std::string(R"({"advertisingId": ")") + c.adId + R"("})");
         LaunchGame([&c](GameConfig& config) {
             config.OpenDebugMenuOnTestDevices = c.checkOn;
