@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotDone) {
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     struct Case {
         int lastPlayed;
         bool done;
@@ -91,11 +91,9 @@ TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotD
     }
 }
 
-// Off until the scope hint follows the merged aim rig again: after the merge the
-// "find the enemy" hint no longer shows once the scope is up.
-TEST_F(TutorialsTest, DISABLED_APersonFollowingThePromptsOfTheTutorialLevelWins) {
+TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     PlayerData::SetLastPlayedLevel(0);
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     int wins = 0;
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
@@ -151,17 +149,16 @@ TEST_F(TutorialsTest, DISABLED_APersonFollowingThePromptsOfTheTutorialLevelWins)
 
 namespace {
 
-// Off until the scope hint follows the merged aim rig again: after the merge the
-// "find the enemy" hint no longer shows once the scope is up.
-TEST_F(TutorialsTest, DISABLED_TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialLevel) {
+TEST_F(TutorialsTest, TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialLevel) {
     PlayerData::SetLastPlayedLevel(0);
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     int wins = 0;
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
     };
     LoadLevel("Levels/Tutorial");
-    app::HeadlessFighter::Install(engine::Engine::Get());
+    // Both halves: the screen half hands the fighter's touches to the UI, as a device does.
+    app::HeadlessPlayer::Install(engine::Engine::Get());
     auto walkthrough = Walkthrough();
     ASSERT_TRUE(walkthrough);
     std::vector<int> steps{walkthrough->Step()};
