@@ -229,7 +229,13 @@ engine::Routine PlayerController::OpenTps(float time) {
     const bool escape = levels && levels->CurrentLevel && levels->CurrentLevel->EscapeLevel;
     const bool canGoOn =
         gun && gun->Clip > 0 && enemies && enemies->currentLevel_enemyCounter > 0 && !dead;
-    if (canGoOn || escape) MoveForwardFront(startAnimString);
+    if (canGoOn || escape) {
+        // The walk replaces a reload still playing (the wave's or the rope's last
+        // round), and with it the clip's end event: the reload ends here, or the
+        // next cover would hold the aim button back for good.
+        if (Reloading) ReloadAnimCompleted();
+        MoveForwardFront(startAnimString);
+    }
     if (const auto aimCamera = AimCameraObject())
         aimCamera->transform().SetLocalPosition(engine::Vector3::zero());
     ResetCharacterTransforms();

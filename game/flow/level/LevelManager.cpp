@@ -205,6 +205,10 @@ void LevelManager::FramePathChoice() {
 void LevelManager::PreparePlayer() {
     const auto& player = Controller::PlayerController::Instance();
     if (!player) return;
+    // Each level starts at full health with a full magazine: hits and shots of
+    // earlier levels do not carry over.
+    player->RegenerateHealth();
+    player->InitializePlayer();
     player->HideWeapons();
     player->fullbodyIKNonAnim(false);
     if (player->playerWaypoint) player->playerWaypoint->ManageWaypoint();

@@ -1,6 +1,9 @@
 #include "gameplay/combat/enemies/HostageBomb.h"
 
+#include "engine/core/Log.h"
+#include "game/flow/level/LevelBehaviour.h"
 #include "gameplay/combat/hazards/ExplosiveHazards.h"
+#include "gameplay/combat/world/LevelRoot.h"
 #include "gameplay/player/AnimationController.h"
 
 namespace Controller {
@@ -18,6 +21,16 @@ void BombCounter::Counter() {
     if (hostageAnimator) hostageAnimator->SetEnabled(false);
     exploded = true;
     if (explosionObjects) explosionObjects->Explode({});
+    FailIfHostageBound();
+}
+
+void BombCounter::FailIfHostageBound() {
+    // The blast takes a hostage still tied with it: the level is lost, as when
+    // the player shoots the hostage. A freed hostage has run clear.
+    const auto level = world::CurrentLevel();
+    if (!level || !level->SaveHostageLevel || level->hostageSaved) return;
+    engine::LogInfo("Hostage bomb exploded: hostage died");
+    level->LevelFail(kFailReason);
 }
 
 void BombCounter::ShowCount() {

@@ -3,7 +3,8 @@
 // countdown on a bomb near a hostage: its 3D text shows "00" followed by the
 // count (so 5 reads "005" and 12 reads "0012"), steps 1 s after start and then
 // every 1.2 s of game time, and on the step that reaches 0 or less freezes the
-// hostage and sets the bomb off with an empty hit record, once. AllyAnimation
+// hostage and sets the bomb off with an empty hit record, once; a hostage level
+// whose hostage is still tied then fails with kFailReason. AllyAnimation
 // holds a friendly character in one animator state. MusicSettings plays a
 // scene's own music and lets scene events start and stop it. Main thread only.
 
@@ -24,6 +25,9 @@ class BombCounter : public engine::Component {
 public:
     static constexpr float kFirstStep = 1.0f;
     static constexpr float kStep = 1.2f;
+    /// The fail reason of a level whose tied hostage the bomb takes (the
+    /// defeat screen reads "Hostage Died").
+    static constexpr const char* kFailReason = "Hostage_Kill";
 
     void Start() override;
     /// One countdown step (a repeating delayed call).
@@ -41,6 +45,7 @@ public:
 
 private:
     void ShowCount();
+    void FailIfHostageBound();
 };
 
 class AllyAnimation : public engine::Component {

@@ -11,6 +11,8 @@
 #include "gameplay/combat/hazards/ExplosiveHazards.h"
 #include "gameplay/combat/targets/VehicleTargets.h"
 #include "gameplay/combat/world/splineMove.h"
+#include "game/flow/ui/TopBar.h"
+#include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "tests/gameplay/combat/enemies/EnemyLevel.h"
 
@@ -85,6 +87,60 @@ TEST_F(TargetLevelsTest, HostageIsLostByShootingTheHostage) {
     const auto legs = Object("Captive")->transform().Find("Body")->position() + engine::Vector3{0, -0.6f, 0};
     Shoot(legs, legs + engine::Vector3{0, 3, -8});
     EXPECT_EQ(FailReason(), "Hostage_Kill");
+}
+
+TEST_F(TargetLevelsTest, TheBombGoingOffWithTheHostageTiedLosesTheLevel) {
+    Play("Levels/Hostage");
+    auto bomb = Object("Bomb")->GetComponent<Controller::BombCounter>();
+    bomb->count = 2;  // goes off at its second step, 2.2 s in
+    ASSERT_TRUE(StepUntil([&] { return !finished.empty(); }, 5.0)) << "the level must not hang";
+    EXPECT_TRUE(bomb->exploded);
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(FailReason(), Controller::BombCounter::kFailReason);
+    EXPECT_EQ(FailReason(), "Hostage_Kill") << "the defeat screen reads \"Hostage Died\"";
+    EXPECT_TRUE(logs.Contains("Hostage bomb exploded: hostage died"));
+}
+
+TEST_F(TargetLevelsTest, TheBombGoingOffAfterTheRopeIsShotLosesNothing) {
+    Play("Levels/Hostage");
+    auto bomb = Object("Bomb")->GetComponent<Controller::BombCounter>();
+    ASSERT_TRUE(WaitForEnemies(2, 30.0));
+    ClearWave();
+    ShootFromAbove(Object("Rope"));
+    ASSERT_TRUE(LevelManager::Instance()->CurrentLevel->hostageSaved);
+    bomb->count = 1;
+    ASSERT_TRUE(StepUntil([&] { return bomb->exploded; }, 3.0));
+    Step(5);
+    EXPECT_TRUE(finished.empty()) << FailReason();
+    ASSERT_TRUE(WaitForEnemies(3, 30.0)) << "the next wave opens all the same";
+    ClearWave();
+    EXPECT_TRUE(StepUntil([this] { return !finished.empty(); }, 3.0));
+    EXPECT_TRUE(Won());
+}
+
+TEST_F(TargetLevelsTest, ARopeShotThatEmptiesTheMagazineStillLeavesTheAimButtonAtTheNextCover) {
+    Play("Levels/Hostage");
+    ASSERT_TRUE(WaitForEnemies(2, 30.0));
+    ClearWave();
+    StepGameSeconds(3.0);
+    auto& shooter = *Controller::PlayerController::Instance();
+    // The rope takes the magazine's last round: the reload starts as the walk on does.
+    shooter.Reloading = true;
+    shooter.ReloadGun();
+    ShootFromAbove(Object("Rope"));
+    ASSERT_TRUE(WaitForEnemies(3, 30.0));
+    const auto aimButton = [] {
+        const auto view = TopBarViewModel::FindView();
+        return view && view->fpsOpenButton && view->fpsOpenButton->activeSelf();
+    };
+    const auto atCoverTwo = [&] {
+        return shooter.playerState == Controller::PlayerState::Idle &&
+               player->transform().position().z > 28.0f;
+    };
+    ASSERT_TRUE(StepUntil(atCoverTwo, 20.0)) << "the player walks on to the next cover";
+    StepGameSeconds(2.0);
+    EXPECT_FALSE(shooter.Reloading);
+    EXPECT_TRUE(aimButton()) << "the aim button is back at the next cover";
 }
 
 TEST_F(TargetLevelsTest, DepotIsWonWithTheBarrelGroupAndTheElectricalBox) {
