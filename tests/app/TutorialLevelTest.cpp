@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
@@ -139,10 +140,14 @@ TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     ASSERT_TRUE(DragOntoTheEnemy(0, press, [&] { return Shown(walkthrough->ReleaseToShoot); }))
         << "the reticle reaches the enemy";
     EXPECT_FALSE(Shown(walkthrough->FindEnemy));
+    const auto rifleman = Waves().enemyList.front();
     testing_support::FingerUp(lastFinger);
     ASSERT_TRUE(StepUntil([&] { return !walkthrough; }, 10.0)) << "the overlay goes when no enemy is left";
     EXPECT_TRUE(Waves().enemyList.empty());
     ASSERT_TRUE(StepUntil([&] { return wins == 1; }, 30.0));
+    // The body stays, but its root box went with the rig: it stops no later shot.
+    ASSERT_TRUE(rifleman);
+    EXPECT_FALSE(rifleman->GetComponent<engine::Collider>());
 }
 
 }  // namespace

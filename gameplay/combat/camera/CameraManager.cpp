@@ -414,7 +414,10 @@ void CameraManager::Closed() {
     // The path choice opens once its camera has arrived.
     if (IsLive(GameState::SelectionCam))
         if (const auto& ui = UIManager::Instance()) ui->ShowSelectioPopup({});
-    if (IsLive(GameState::BulletFollow1) && player && player->_animationController)
+    // A blast ends the shot as the kill-shot follow does: the player leaves the aim pose, so the
+    // next press of the aim button aims afresh (the same aim trigger twice would not replay).
+    if ((IsLive(GameState::BulletFollow1) || IsLive(GameState::Explosion)) && player &&
+        player->_animationController)
         player->_animationController->AnyStateAnimControl(player->stopAnimString,
                                                           player->stopAnimString, false);
     if (IsLive(GameState::PlayerFPS) && player) {
