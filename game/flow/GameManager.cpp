@@ -20,6 +20,7 @@
 #include "game/flow/ui/UIManager.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/Gun.h"
@@ -450,6 +451,7 @@ void GameManager::RetryGame() {
             CountwiseUtility::GetLevelEventName(LevelNumber(), "restart"));
         game->CustomSetEvents("RESTART");
         game->_restart = true;
+        Behaviours::Tutorial::ArcherTutorialBehaviour::FinishIfLive();
         if (const auto& player = Controller::PlayerController::Instance();
             player && player->playerPath)
             player->playerPath->ResetToStart();

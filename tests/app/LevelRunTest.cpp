@@ -34,7 +34,7 @@ TEST_F(LevelRunTest, TheFirstLevelIsRiddenAndAWonLevelEndsTheRunAtItsVictory) {
         },
         SCOPELINE_ASSETS_DIR);
     app::HeadlessPlayer::Install(engine);
-    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 12));
+    ASSERT_TRUE(StepUntilLogged("Level started: Tutorial", 12));
     ASSERT_TRUE(StepUntilLogged("Camera: PlayerTPS", 2));
     ASSERT_TRUE(StepUntilLogged("Cover 0 reached: NonStop cover, pass", 2));
     // The first session's start menu holds the player until "Tap to Play".

@@ -72,8 +72,8 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
         SCOPELINE_ASSETS_DIR);
     app::HeadlessPlayer::Install(engine);
 
-    // First session: the start menu holds the ride until "Tap to Play".
-    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 15));
+    // First session: the walkthrough, held by the start menu until "Tap to Play".
+    ASSERT_TRUE(StepUntilLogged("Level started: Tutorial", 15));
     ASSERT_TRUE(StepUntilLogged("pressing \"Tap to Play\" on StartMenuPopup", 6));
     ASSERT_TRUE(StepUntilLogged("Cover 1 reached: Stop cover, stop", 10));
 
@@ -83,7 +83,7 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 8));
     ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
-    ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
+    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 6));
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
 
     // A loss: the defeat popup tells why, Retry plays the same level again.
@@ -94,7 +94,7 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(defeat && defeat->View());
     EXPECT_EQ(defeat->View()->defeatInformation->text(), "You Died");
     ASSERT_TRUE(StepUntilLogged("pressing \"Retry\" on DefeatPopup", 6));
-    ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
+    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 6));
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
 
     Step(60);
@@ -102,7 +102,7 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("Level ended: won", 8));
     ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
-    ASSERT_TRUE(StepUntilLogged("Level started: Rooftops", 6));
+    ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
 
     // The third completed level: rate-us first, then the victory it held.
     Step(60);

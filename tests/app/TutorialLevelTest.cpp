@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "game/flow/level/PlayerData.h"
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
@@ -66,7 +67,7 @@ protected:
 };
 
 TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotDone) {
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     struct Case {
         int lastPlayed;
         bool done;
@@ -91,11 +92,9 @@ TEST_F(TutorialsTest, TheOverlayIsMadeOnlyAtItsLevelWhileTheAimingTutorialIsNotD
     }
 }
 
-// Off until the scope hint follows the merged aim rig again: after the merge the
-// "find the enemy" hint no longer shows once the scope is up.
-TEST_F(TutorialsTest, DISABLED_APersonFollowingThePromptsOfTheTutorialLevelWins) {
+TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     PlayerData::SetLastPlayedLevel(0);
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     int wins = 0;
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
@@ -141,27 +140,30 @@ TEST_F(TutorialsTest, DISABLED_APersonFollowingThePromptsOfTheTutorialLevelWins)
     ASSERT_TRUE(DragOntoTheEnemy(0, press, [&] { return Shown(walkthrough->ReleaseToShoot); }))
         << "the reticle reaches the enemy";
     EXPECT_FALSE(Shown(walkthrough->FindEnemy));
+    const auto rifleman = Waves().enemyList.front();
     testing_support::FingerUp(lastFinger);
     ASSERT_TRUE(StepUntil([&] { return !walkthrough; }, 10.0)) << "the overlay goes when no enemy is left";
     EXPECT_TRUE(Waves().enemyList.empty());
     ASSERT_TRUE(StepUntil([&] { return wins == 1; }, 30.0));
+    // The body stays, but its root box went with the rig: it stops no later shot.
+    ASSERT_TRUE(rifleman);
+    EXPECT_FALSE(rifleman->GetComponent<engine::Collider>());
 }
 
 }  // namespace
 
 namespace {
 
-// Off until the scope hint follows the merged aim rig again: after the merge the
-// "find the enemy" hint no longer shows once the scope is up.
-TEST_F(TutorialsTest, DISABLED_TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialLevel) {
+TEST_F(TutorialsTest, TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialLevel) {
     PlayerData::SetLastPlayedLevel(0);
-    StartWithTutorial(0, "Tutorials/Tutorial1");
+    StartWithTutorial();
     int wins = 0;
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
     };
     LoadLevel("Levels/Tutorial");
-    app::HeadlessFighter::Install(engine::Engine::Get());
+    // Both halves: the screen half hands the fighter's touches to the UI, as a device does.
+    app::HeadlessPlayer::Install(engine::Engine::Get());
     auto walkthrough = Walkthrough();
     ASSERT_TRUE(walkthrough);
     std::vector<int> steps{walkthrough->Step()};

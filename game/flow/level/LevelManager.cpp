@@ -18,6 +18,7 @@
 #include "gameplay/combat/camera/CameraManager.h"
 #include "gameplay/combat/enemies/EnemyManager.h"
 #include "gameplay/combat/feedback/HitSfxManager.h"
+#include "gameplay/combat/feedback/tutorial/TutorialManager.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/CoverPathController.h"
 #include "gameplay/player/PathControllers.h"
@@ -155,6 +156,7 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
         director->ResetCameraManager();
         director->SetGameState(Managers::CameraManager::GameState::PlayerTPS);
     }
+    if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->Initialize();
     engine::Time::SetFixedDeltaTime(0.02f);
     if (const auto& enemies = Managers::EnemyManager::Instance()) {
         enemies->IsEnemyDetectionTriggered = false;
@@ -260,6 +262,7 @@ void LevelManager::DisposeLevel() {
         if (player->playerPath) player->playerPath->ResetToStart();
         player->EnemiesAreShown = false;
     }
+    if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->DisposeTutorial();
     if (const auto& sounds = Managers::HitSfxManager::Instance()) sounds->muted = true;
     if (!CurrentLevel) return;
     if (player) player->RecycleFxs();

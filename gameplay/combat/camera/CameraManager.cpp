@@ -18,6 +18,7 @@
 #include "gameplay/player/PlayerController.h"
 #include "gameplay/player/weapons/AsBullet.h"
 #include "gameplay/combat/feedback/AudioManager.h"
+#include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "gameplay/player/weapons/AimReticle.h"
 #include "gameplay/player/weapons/FPSController.h"
 #include "gameplay/player/weapons/FPSInputController.h"
@@ -413,7 +414,10 @@ void CameraManager::Closed() {
     // The path choice opens once its camera has arrived.
     if (IsLive(GameState::SelectionCam))
         if (const auto& ui = UIManager::Instance()) ui->ShowSelectioPopup({});
-    if (IsLive(GameState::BulletFollow1) && player && player->_animationController)
+    // A blast ends the shot as the kill-shot follow does: the player leaves the aim pose, so the
+    // next press of the aim button aims afresh (the same aim trigger twice would not replay).
+    if ((IsLive(GameState::BulletFollow1) || IsLive(GameState::Explosion)) && player &&
+        player->_animationController)
         player->_animationController->AnyStateAnimControl(player->stopAnimString,
                                                           player->stopAnimString, false);
     if (IsLive(GameState::PlayerFPS) && player) {
@@ -501,19 +505,24 @@ void CameraManager::NightVision(bool on) {
     if (levels && levels->VisionInfo) levels->VisionInfo->SetActive(on);
 }
 
-void CameraManager::DriveReticle() {
+bool CameraManager::DriveReticle() {
     const auto& reticle = Controller::AimReticle::_AimReticle();
     const auto& gun = Controller::Gun::gun();
-    if (!reticle || !gun) return;
+    if (!reticle || !gun) return false;
     const auto& player = PlayerController::Instance();
     const bool pistol = player && player->CurrentWeapon == CoverWeapon::Pistol;
     for (const auto* corner : {&reticle->TLeft, &reticle->TRight, &reticle->BRight, &reticle->BLeft})
         if (*corner) (*corner)->gameObject()->SetActive(pistol);
-    reticle->CrossHairControl(gun->CrosshairTarget());
+    const bool onTarget = gun->CrosshairTarget();
+    reticle->CrossHairControl(onTarget);
+    return onTarget;
 }
 
 void CameraManager::Update() {
-    if (IsLive(GameState::PlayerFPS)) DriveReticle();
+    const bool scopeLive = IsLive(GameState::PlayerFPS);
+    const bool onTarget = scopeLive && DriveReticle();
+    Behaviours::Tutorial::ArcherTutorialBehaviour::DirectorFrame(
+        scopeLive, onTarget, IsLive(GameState::BulletFollow1));
     if (engine::Time::realtimeSinceStartup() - lastCamChangedTime < kFallbackSeconds) return;
     const bool followView = IsLive(GameState::BulletFollow2) || IsLive(GameState::BulletFollow1) ||
                             IsLive(GameState::EnemyDie) || IsLive(GameState::BazookaHitCam) ||

@@ -177,7 +177,8 @@ private:
     /// level, off when the view goes back to third person.
     void NightVision(bool on);
     /// Each frame of the live scope: pistol corners, reticle colour by target.
-    void DriveReticle();
+    /// Colours the reticle; whether a target is under it.
+    bool DriveReticle();
     void ProcessNextGameState(Action BeforeDelay, Action AfterDelay, float delay);
     engine::Routine ActivateCameraWithDelay(GameState target, Action BeforeDelay, Action AfterDelay,
                                             float delay);

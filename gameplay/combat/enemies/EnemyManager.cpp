@@ -12,6 +12,7 @@
 #include "gameplay/combat/enemies/EnemySpawner.h"
 #include "gameplay/combat/enemies/WeakHandle.h"
 #include "gameplay/combat/feedback/VibrationManager.h"
+#include "gameplay/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "gameplay/combat/world/splineMove.h"
 #include "gameplay/player/AnimationController.h"
 #include "gameplay/player/CoverPathController.h"
@@ -82,6 +83,7 @@ void EnemyManager::EnemyDead(float time) {
         engine::LogInfo("Wave cleared: " + (open ? open->name() : std::string("none")));
     }
     VibrationManager::VibrateHigh(VibrationManager::VibrationPreset::Success);
+    Behaviours::Tutorial::ArcherTutorialBehaviour::FinishIfLive();
     ReleaseHostage();
     const bool saved = CloseWave(time);
     if (currentLevel_enemyCounter > 0 || HostageStillTied()) {

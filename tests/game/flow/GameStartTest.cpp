@@ -20,7 +20,7 @@ namespace {
 using flow_testing::FlowTest;
 
 TEST_F(FlowTest, StartLogsTheRegionSetsTheFrameRateAndLoadsTheSavedLevel) {
-    PlayerData::SetLastPlayedLevel(2);
+    PlayerData::SetLastPlayedLevel(3);  // the walkthrough and two levels done
     StartFlow();
     EXPECT_TRUE(logs.Contains("User Region :  United States"));
     EXPECT_EQ(engine::Application::targetFrameRate(), 48);
@@ -118,19 +118,29 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     StartGame(false);
     auto& levels = *LevelManager::Instance();
     auto& game = *GameManager::Instance();
-    // Orders 1 to 9 are the authored levels, 10 the rail test level, 11 the fork (A or B), 14
-    // the last.
-    for (const Choice& c : {Choice{0, 0, 0, false, "Levels/Outpost", 0},
-                            Choice{3, 0, 0, false, "Levels/Hostage", 0},
-                            Choice{9, 0, 0, false, "Levels/Level1", 0},
-                            Choice{10, 1, 0, false, "Levels/Level2", 1},
-                            Choice{10, 2, 0, false, "Levels/Level2B", 2},
-                            Choice{10, 0, 0, false, "Levels/Level2", 1},
-                            Choice{10, 7, 0, false, "Levels/Level2B", 2},
-                            Choice{10, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
-                            Choice{14, 0, 0, false, "Levels/Outpost", 0},
-                            Choice{27, 0, 0, false, "Levels/Level5", 0},
-                            Choice{24, 2, 1, false, "Levels/Level2B", 2}}) {
+    // After n completed levels order n + 1 plays, from the top again after the last order;
+    // the fork's two variants share an order.
+    const auto orderOf = [&levels](const std::string& asset) {
+        for (const auto& e : levels.levelList)
+            if (e.asset == asset) return e.order;
+        return -1;
+    };
+    const int fork = orderOf("Levels/Level2");
+    const int last = orderOf("Levels/Level5");
+    ASSERT_EQ(orderOf("Levels/Level2B"), fork);
+    ASSERT_EQ(orderOf("Levels/Tutorial"), 1) << "the walkthrough comes first";
+    for (const Choice& c : {Choice{0, 0, 0, false, "Levels/Tutorial", 0},
+                            Choice{orderOf("Levels/Outpost") - 1, 0, 0, false, "Levels/Outpost", 0},
+                            Choice{orderOf("Levels/Hostage") - 1, 0, 0, false, "Levels/Hostage", 0},
+                            Choice{orderOf("Levels/Level1") - 1, 0, 0, false, "Levels/Level1", 0},
+                            Choice{fork - 1, 1, 0, false, "Levels/Level2", 1},
+                            Choice{fork - 1, 2, 0, false, "Levels/Level2B", 2},
+                            Choice{fork - 1, 0, 0, false, "Levels/Level2", 1},
+                            Choice{fork - 1, 7, 0, false, "Levels/Level2B", 2},
+                            Choice{fork - 1, 1, 2, true, "Levels/Level2B", 2},  // a retry keeps B
+                            Choice{last, 0, 0, false, "Levels/Tutorial", 0},
+                            Choice{2 * last - 1, 0, 0, false, "Levels/Level5", 0},
+                            Choice{last + fork - 1, 2, 1, false, "Levels/Level2B", 2}}) {
         PlayerData::SetLastPlayedLevel(c.lastPlayed);
         PlayerData::SetLastSelectedPath(c.selectedPath);
         PlayerData::SetLastLoadedSelectedPath(c.lastLoadedPath);
@@ -142,7 +152,7 @@ TEST_F(FlowTest, TheLevelChoiceFollowsProgressAndThePathVariant) {
     }
     game._restart = false;
     // The load saves the variant it chose.
-    PlayerData::SetLastPlayedLevel(10);
+    PlayerData::SetLastPlayedLevel(fork - 1);
     PlayerData::SetLastSelectedPath(2);
     levels.LoadLevel();
     EXPECT_EQ(PlayerData::LastLoadedSelectedPath(), 2);

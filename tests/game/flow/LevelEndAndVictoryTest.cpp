@@ -262,7 +262,8 @@ TEST_F(FlowTest, ASecondLaunchContinuesFromTheSavedLevelWithTheEarnedMoneyAndCoi
     Relaunch();
     StartFlow();
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 2);
-    EXPECT_EQ(LevelManager::Instance()->CurrentLevel->gameObject()->name(), "Rooftops");
+    EXPECT_EQ(LevelManager::Instance()->CurrentLevel->gameObject()->name(), "Warehouse")
+        << "the third level, after the walkthrough and Outpost";
     EXPECT_EQ(Managers::InventoryManager::Instance()->GetCoin(), coins);
     EXPECT_EQ(Managers::ResourcesManager::Instance()->Get(Managers::Resources_Enum::Money), money);
 }

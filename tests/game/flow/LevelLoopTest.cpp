@@ -103,16 +103,22 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
     }
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 25);
 
-    // The loop: orders 1..14, then order 1 again; order 11 loads its saved variant.
-    EXPECT_EQ(assets[0], "Outpost");
-    EXPECT_EQ(assets[1], "Warehouse");
-    EXPECT_EQ(assets[2], "Rooftops");
-    EXPECT_EQ(assets[3], "Hostage");
-    EXPECT_EQ(assets[9], "Level1");
-    EXPECT_EQ(assets[10], "Level2");
-    EXPECT_EQ(assets[13], "Level5");
-    EXPECT_EQ(assets[14], "Outpost");
-    EXPECT_EQ(assets[24], "Level2");
+    // The loop: order n + 1 after n wins, from the top again after the last order; the fork
+    // loads its saved variant (A: no path was chosen).
+    const auto& list = LevelManager::Instance()->levelList;
+    int last = 0;
+    for (const auto& e : list) last = std::max(last, e.order);
+    for (int won = 0; won < 25; ++won) {
+        const int order = won % last + 1;
+        const auto entry = std::find_if(list.begin(), list.end(), [order](const LevelList& e) {
+            return e.order == order && e.selectedType != SelectedType::B;
+        });
+        ASSERT_NE(entry, list.end()) << order;
+        EXPECT_EQ("Levels/" + assets[static_cast<std::size_t>(won)], entry->asset) << won;
+    }
+    EXPECT_EQ(assets[0], "Tutorial");
+    EXPECT_EQ(assets[1], "Outpost");
+    EXPECT_EQ(assets[static_cast<std::size_t>(last)], "Tutorial") << "the list starts again";
 
     // Rate-us after the wins that make 3 and 20 completed levels.
     EXPECT_EQ(UIManager::Instance()->RateUsShown(), 2);

@@ -26,6 +26,21 @@ engine::Ref<ArcherTutorialBehaviour>& ArcherTutorialBehaviour::_ArcherTutorial()
 
 void ArcherTutorialBehaviour::Awake() { _ArcherTutorial() = engine::RefTo(this); }
 
+void ArcherTutorialBehaviour::FinishIfLive() {
+    const auto live = _ArcherTutorial();
+    if (!live) return;
+    PlayerData::SetDidArcherTutorial(true);
+    live->Dispose();
+}
+
+void ArcherTutorialBehaviour::DirectorFrame(bool scopeLive, bool onTarget, bool bulletFollowLive) {
+    if (PlayerData::DidArcherTutorial()) return;
+    const auto live = _ArcherTutorial();
+    if (!live) return;
+    if (scopeLive) live->OnAim(onTarget);
+    if (bulletFollowLive && !live->allClosed) live->Initialize();
+}
+
 void ArcherTutorialBehaviour::Initialize() {
     for (const auto& hint : {holdAnimation, lookAroundAnimation, EnemyFindAnimation, releaseAnimation})
         ShowHint(hint, false);

@@ -15,6 +15,13 @@ namespace Behaviours::Tutorial {
 class ArcherTutorialBehaviour : public TutorialBaseBehaviour {
 public:
     [[nodiscard]] static engine::Ref<ArcherTutorialBehaviour>& _ArcherTutorial();
+    /// A wave cleared or a retry while the live overlay is up: the aiming
+    /// tutorial is done for good ("DidArcherTutorial") and the overlay goes.
+    static void FinishIfLive();
+    /// The camera director's frame: with the scope live, whether a target is
+    /// under the crosshair (`onTarget`); with the kill-shot follow view live,
+    /// every hint closes. Nothing once the tutorial is done or without an overlay.
+    static void DirectorFrame(bool scopeLive, bool onTarget, bool bulletFollowLive);
 
     /// Hides the four hints, cancels a pending find-enemy step; allClosed.
     void Initialize() override;

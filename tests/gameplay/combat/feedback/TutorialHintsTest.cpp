@@ -99,6 +99,24 @@ TEST_F(AimingHintsTest, TheBulletCameraClosesEveryHintAndNoPendingStepReopensOne
     EXPECT_THROW(hints->StartTutorial(), engine::Exception) << "the director drives this overlay";
 }
 
+TEST_F(AimingHintsTest, TheDirectorsFrameDrivesTheHintsAndAClearedWaveEndsTheTutorialForGood) {
+    Green(true);
+    ArcherTutorialBehaviour::DirectorFrame(false, false, false);
+    EXPECT_EQ(Showing(), (Shown{false, false, false, false})) << "no scope, no follow: nothing";
+    ArcherTutorialBehaviour::DirectorFrame(true, true, false);
+    EXPECT_EQ(Showing(), (Shown{false, false, false, true})) << "scoped on a target: release";
+    ArcherTutorialBehaviour::DirectorFrame(false, false, true);
+    EXPECT_EQ(Showing(), (Shown{false, false, false, false})) << "the kill shot followed";
+    EXPECT_TRUE(hints->allClosed);
+
+    ArcherTutorialBehaviour::FinishIfLive();  // the first cleared wave, or a retry
+    EXPECT_TRUE(PlayerData::DidArcherTutorial());
+    Step();
+    EXPECT_FALSE(hints) << "the overlay goes";
+    ArcherTutorialBehaviour::FinishIfLive();  // nothing left: harmless
+    ArcherTutorialBehaviour::DirectorFrame(true, false, false);
+}
+
 TEST_F(AimingHintsTest, WithTheTutorialDoneOnlyTheReleaseHintCloses) {
     hints->onStart();
     PlayerData::SetDidArcherTutorial(true);
