@@ -69,7 +69,10 @@ struct CrowdAtCover {
                                             engine::Quaternion::identity());
             waves.enemyList.push_back(copy);
         }
-        if (markers) AddMarkers(waves);
+        if (markers)
+            AddMarkers(waves);
+        else
+            Managers::IndicatorManager::Instance()->added = true;  // the scene's markers off
         engine::Engine::Get().StepFrames(5);
         ready = waves.enemyList.size() == 40;
     }

@@ -29,10 +29,10 @@ protected:
                                          if (p == VibrationManager::VibrationPreset::Success)
                                              ++successes;
                                      }});
-        coins = testing_support::PlaceCoinFly(10, 30.0f);
+        coins = testing_support::SceneCoinFly(30.0f);
         Step();
         ASSERT_TRUE(coins && coins->targetCoin);
-        EXPECT_FALSE(logs.Contains("CoinFly: ")) << "the scene's text reads cleanly";
+        EXPECT_EQ(coins->maxCoins, 10) << "the scene's pool size";
         EXPECT_EQ(coins->easeType, engine::Ease::InOutQuad);
         target = coins->targetCoin->position();
     }

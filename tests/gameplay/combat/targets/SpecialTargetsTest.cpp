@@ -87,7 +87,7 @@ TEST_F(SpecialTargetsTest, ChestCoinsFlyToTheTopBarWhichShowsTheNewBalanceOnce) 
     ::TopBarViewModel::OpenAtGameStart();
     auto* topBar = ::TopBarViewModel::FindModel();
     ASSERT_TRUE(topBar);
-    auto coins = testing_support::PlaceCoinFly(10, 0.0f);
+    auto coins = testing_support::SceneCoinFly(0.0f);
     Box("MoneyChest", kTarget)->AddComponent<Hit_MoneyChest>();
     Step();
     std::vector<int> shown;
