@@ -1,10 +1,13 @@
 #include "app/lib/HeadlessPlayer.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "app/lib/HeadlessFighter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
@@ -59,15 +62,21 @@ struct Reading {
     engine::Ref<engine::ui::Button> button;
     double since = 0;
     double lastPress = -1e9;
-    double lastLook = -1e9;
+    double lastGlance = -1e9;
+};
+
+/// The buttons seen in one frame, while the scene has not changed since.
+struct LastLook {
+    int frame = -1;
+    std::uint64_t sceneVersion = 0;
+    std::vector<HeadlessPlayer::SeenButton> seen;
 };
 
 void ReadAndPress(Reading& reading) {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     // A person glances at the screen, not at every frame; reading every frame
     // cost most of a headless level's frame.
-    if (now - reading.lastLook < HeadlessPlayer::GlanceSeconds) return;
-    reading.lastLook = now;
+    if (!HeadlessPlayer::GlanceDue(reading.lastGlance)) return;
     const auto seen = HeadlessPlayer::VisibleButtons();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
@@ -105,7 +114,19 @@ const std::vector<std::string>& HeadlessPlayer::Answers() {
     return answers;
 }
 
+bool HeadlessPlayer::GlanceDue(double& lastSlot) {
+    const double slot =
+        std::floor(engine::Time::realtimeSinceStartupAsDouble() / GlanceSeconds);
+    if (slot == lastSlot) return false;
+    lastSlot = slot;
+    return true;
+}
+
 std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
+    auto& last = engine::ResetOnce::Static<LastLook>();
+    const int frame = engine::Time::frameCount();
+    const std::uint64_t version = engine::detail::SceneVersion();
+    if (last.frame == frame && last.sceneVersion == version) return last.seen;
     std::vector<SeenButton> seen;
     const auto& events = EventSystem::Current();
     for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
@@ -117,6 +138,7 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
         if (!IsInside(top.get(), *button->gameObject())) continue;
         seen.push_back({button, LabelOf(*button), ScreenOf(*button), centre});
     }
+    last = {frame, version, seen};
     return seen;
 }
 
