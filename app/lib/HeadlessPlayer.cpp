@@ -127,16 +127,23 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
     const int frame = engine::Time::frameCount();
     const std::uint64_t version = engine::detail::SceneVersion();
     if (last.frame == frame && last.sceneVersion == version) return last.seen;
-    std::vector<SeenButton> seen;
-    const auto& events = EventSystem::Current();
+    // The pressable buttons and their centres, then what lies on top at
+    // each centre, in one look over the canvases.
+    std::vector<engine::Ref<engine::ui::Button>> buttons;
+    std::vector<engine::Vector2> centres;
     for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         const auto rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
-        const engine::Vector2 centre = rect->ScreenRect().center();
-        const auto top = events.RaycastTop(centre);
-        if (!IsInside(top.get(), *button->gameObject())) continue;
-        seen.push_back({button, LabelOf(*button), ScreenOf(*button), centre});
+        buttons.push_back(button);
+        centres.push_back(rect->ScreenRect().center());
+    }
+    const auto tops = EventSystem::Current().RaycastTopEach(centres);
+    std::vector<SeenButton> seen;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto& button = buttons[i];
+        if (!IsInside(tops[i].get(), *button->gameObject())) continue;
+        seen.push_back({button, LabelOf(*button), ScreenOf(*button), centres[i]});
     }
     last = {frame, version, seen};
     return seen;
