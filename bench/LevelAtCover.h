@@ -23,8 +23,10 @@
 
 /// The game scene with the player and the level at `address`.
 struct LevelAtCover {
-    explicit LevelAtCover(const std::string& address) {
-        dir = std::filesystem::temp_directory_path() / "level_bench";
+    /// `dataRoot`: where the run's data folder goes.
+    explicit LevelAtCover(const std::string& address,
+                          const std::filesystem::path& dataRoot = std::filesystem::temp_directory_path()) {
+        dir = dataRoot / "level_bench";
         previous = engine::SetLogHandler([](const engine::LogEntry&) {});
         engine::LaunchOptions options;
         options.assetsDir = SCOPELINE_ASSETS_DIR;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -90,16 +91,35 @@ void HoldableAimButton() {
         view->fpsOpenButton->AddComponent<Controller::ContinuousButtonBehavior>();
 }
 
+/// Where a whole level keeps its saves: a memory-backed folder where the
+/// machine has one, so the figure is the simulation's and not the disk's
+/// flush latency (each save is synced; a level saves about eight times).
+std::filesystem::path SaveFolderRoot() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec)) return shm;
+    return std::filesystem::temp_directory_path();
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// One authored level played whole by the headless fighter; the counter
-/// `x_real_time` is game time over the wall time the run took.
+/// `x_real_time` is game time over the wall time the run took, and
+/// `x_real_time_cpu` game time over the main thread's CPU time (what the
+/// figure would be on an otherwise idle machine).
 void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* address) {
     double gameSeconds = 0;
     double wallSeconds = 0;
+    double cpuSeconds = 0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            LevelAtCover level(address);
+            LevelAtCover level(address, SaveFolderRoot());
             HoldableAimButton();
             auto& engine = engine::Engine::Get();
             app::HeadlessPlayer::Install(engine);
@@ -111,7 +131,9 @@ void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* addres
             const double start = engine::Time::timeAsDouble();
             state.ResumeTiming();
             const auto wallStart = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             for (int frame = 0; frame < 60 * 600 && !ended; ++frame) engine.Step();
+            cpuSeconds += ThreadCpuSeconds() - cpuStart;
             wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
                                .count();
             state.PauseTiming();
@@ -122,6 +144,7 @@ void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* addres
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = won;
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["x_real_time_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
 }
 BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Outpost, "Levels/Outpost")
     ->Unit(benchmark::kMillisecond)

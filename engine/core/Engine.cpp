@@ -436,6 +436,7 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
             g->MarkDestroyed();
             if (Scene* scene = g->scene()) scene->Release(g.get());
         }
+        detail::SceneChanged();
         // A destroyed object lets go of its components (a Ref to one keeps
         // that one), and they of their references; only the Transform stays,
         // which holds the hierarchy's links.
@@ -452,6 +453,7 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
             }
             impl_->destroyed.push_back(std::move(g));
         }
+        detail::SceneChanged();
         std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) {
             auto c = i.target.lock();
             return !c || c->IsDestroyed();
@@ -461,6 +463,7 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     auto c = std::dynamic_pointer_cast<Component>(target);
     if (!c) {
         target->MarkDestroyed();
+        detail::SceneChanged();
         return;
     }
     if (dynamic_cast<Transform*>(c.get())) {
@@ -481,6 +484,7 @@ void Engine::DestroyNow(const std::shared_ptr<Object>& target) {
     ReleaseReferences(*c);
     impl_->destroyed.push_back(c);
     if (auto go = st.owner.lock()) std::erase(go->components_, c);
+    detail::SceneChanged();
     std::erase_if(impl_->invokes, [&](const Impl::Invocation& i) { return i.target.lock() == c; });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneIndex.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ Ref<Component> GameObject::AddComponent(std::shared_ptr<Component> component,
     component->Engine_().owner = std::static_pointer_cast<GameObject>(shared_from_this());
     component->Engine_().callbacks = callbacks;
     components_.push_back(component);
+    detail::SceneChanged();
     const bool reading = Engine::IsRunning() && Engine::Get().Scenes().IsReadingFile();
     if (!reading && activeInHierarchy()) Wake(*component);
     return component;
@@ -111,11 +113,18 @@ Transform& GameObject::transform() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent_) {
+    // Every change of an active flag, a parent or a destruction moves the
+    // scene version on, so the answer holds while the version does.
+    const std::uint64_t version = detail::SceneVersion();
+    if (activeAt_ == version) return activeCached_;
+    bool active = !IsDestroyed();
+    for (const Transform* t = transform_; t && active; t = t->parent_) {
         auto go = t->Engine_().owner.lock();
-        if (!go || !go->activeSelf_) return false;
+        active = go && go->activeSelf_;
     }
-    return !IsDestroyed();
+    activeCached_ = active;
+    activeAt_ = version;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
@@ -123,6 +132,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    detail::SceneChanged();
     const bool reading = Engine::IsRunning() && Engine::Get().Scenes().IsReadingFile();
     if (!reading) detail::ApplyActivation(*this, was, activeInHierarchy());
 }
@@ -130,6 +140,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetTag(std::string tag) {
     ThrowIfGone();
     tag_ = std::move(tag);
+    detail::SceneChanged();
 }
 
 void GameObject::SetLayer(int layer) {

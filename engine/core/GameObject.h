@@ -5,6 +5,7 @@
 // scene before the first scene loads) or by scene files and Instantiate.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,9 @@ private:
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
     std::size_t sceneSlot_ = 0;  // where scene_ holds this object
+    // activeInHierarchy as last worked out, valid at scene version activeAt_.
+    mutable std::uint64_t activeAt_ = 0;
+    mutable bool activeCached_ = false;
 };
 
 // ---- template members ------------------------------------------------------

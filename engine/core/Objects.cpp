@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -146,17 +147,27 @@ void DontDestroyOnLoad(const Ref<Component>& component) {
     if (component) DontDestroyOnLoad(component->gameObject());
 }
 
+namespace detail {
+SceneIndex* RunningSceneIndex() {
+    return Engine::IsRunning() ? &Engine::Get().Scenes().Index() : nullptr;
+}
+}  // namespace detail
+
 void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
     if (!Engine::IsRunning()) return;
-    for (Scene* scene : Engine::Get().Scenes().LoadedScenes()) {
-        for (const auto& root : scene->GetRootGameObjects()) {
-            std::vector<GameObject*> subtree;
-            root->CollectSubtree(subtree);
-            for (GameObject* go : subtree) {
-                if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
-                if (!visit(*go)) return;
-            }
+    auto& scenes = Engine::Get().Scenes();
+    const auto list = scenes.Index().Objects(scenes);
+    for (const auto& entry : list->entries) {
+        // A visit that changed the scene may have let go of later objects.
+        std::shared_ptr<GameObject> held;
+        GameObject* go = entry.object;
+        if (detail::SceneVersion() != list->version) {
+            held = entry.owner.lock();
+            if (!held) continue;
+            go = held.get();
         }
+        if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!visit(*go)) return;
     }
 }
 
@@ -172,27 +183,42 @@ Ref<GameObject> FindGameObject(std::string_view name) {
     return found;
 }
 
-Ref<GameObject> FindWithTag(std::string_view tag) {
-    Ref<GameObject> found;
-    ForEachObject(
-        [&](GameObject& go) {
-            if (!go.CompareTag(tag)) return true;
-            found = RefTo(&go);
-            return false;
-        },
-        false);
-    return found;
-}
-
-std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag) {
+namespace {
+/// The active objects with that tag, in visiting order; remembered until the scene changes.
+std::vector<Ref<GameObject>> TaggedObjects(std::string_view tag, bool firstOnly) {
     std::vector<Ref<GameObject>> all;
+    SceneIndex* index = detail::RunningSceneIndex();
+    if (!index) return all;
+    if (const auto memo = index->Recall(tag)) {
+        const auto& remembered = *static_cast<const std::vector<std::weak_ptr<GameObject>>*>(memo.get());
+        const std::size_t count = firstOnly ? std::min<std::size_t>(1, remembered.size()) : remembered.size();
+        all.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) all.emplace_back(remembered[i].lock());
+        return all;
+    }
+    const auto version = detail::SceneVersion();
     ForEachObject(
         [&](GameObject& go) {
             if (go.CompareTag(tag)) all.push_back(RefTo(&go));
             return true;
         },
         false);
+    auto remembered = std::make_shared<std::vector<std::weak_ptr<GameObject>>>();
+    remembered->reserve(all.size());
+    for (const auto& go : all) remembered->push_back(go.shared());
+    index->Remember(tag, std::move(remembered), version);
+    if (firstOnly && all.size() > 1) all.resize(1);
     return all;
+}
+}  // namespace
+
+Ref<GameObject> FindWithTag(std::string_view tag) {
+    auto found = TaggedObjects(tag, true);
+    return found.empty() ? Ref<GameObject>() : found.front();
+}
+
+std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag) {
+    return TaggedObjects(tag, false);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneIndex.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void Scene::Adopt(std::shared_ptr<GameObject> go) {
     go->scene_ = this;
     go->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(go));
+    detail::SceneChanged();
 }
 
 std::shared_ptr<GameObject> Scene::Release(GameObject* go) {
@@ -37,6 +39,7 @@ std::shared_ptr<GameObject> Scene::Release(GameObject* go) {
         return {};
     auto owned = std::move(objects_[go->sceneSlot_]);
     ++gaps_;
+    detail::SceneChanged();
     if (2 * gaps_ > objects_.size()) Compact();
     return owned;
 }

@@ -207,6 +207,7 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode) {
     auto scene = std::make_unique<Scene>(SceneNameOf(path), buildIndex, path);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
+    detail::SceneChanged();
     if (!active_ || mode == LoadSceneMode::Single) {
         Scene* previous = active_;
         active_ = raw;
@@ -236,6 +237,7 @@ void SceneManager::Unload(Scene& scene) {
     for (const auto& root : roots)
         if (root) Engine::Get().DestroyNow(root.shared());
     scene.loaded_ = false;
+    detail::SceneChanged();
     Guarded([&] { sceneUnloaded_.Invoke(scene); });
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [&](const auto& s) { return s.get() == &scene; });
@@ -243,6 +245,7 @@ void SceneManager::Unload(Scene& scene) {
         // Keep the Scene object alive until the end of this call chain's users: move it aside.
         auto owned = std::move(*it);
         scenes_.erase(it);
+        detail::SceneChanged();
         if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
     }
 }
@@ -498,8 +501,10 @@ void SceneManager::FileReader::ReadObjectValues(Built& b) {
         else
             b.in.Refuse("layer", "a layer number in 0..31", "in the default layer");
     }
-    if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active"))
+    if (const json* v = b.in.Get(o, "active", &json::is_boolean, "true or false", "active")) {
         go.activeSelf_ = v->get<bool>();
+        detail::SceneChanged();
+    }
     if (const auto id = ReadId(b.in, o, "id", "no reference can name it")) {
         if (!byId_.emplace(*id, b.go).second)
             LogWarning(where_ + ": duplicate object id " + std::to_string(*id) + ".");
@@ -608,8 +613,10 @@ void SceneManager::FileReader::ApplyOverride(const EntryReader& in, const json& 
         target = it->second.get();
     }
     if (const json* a = in.Get(v, "active", &json::is_boolean, "true or false",
-                               "left as the prefab has it", member))
+                               "left as the prefab has it", member)) {
         target->activeSelf_ = a->get<bool>();
+        detail::SceneChanged();
+    }
     if (!v.contains("component")) return;
     const json* type = in.Get(v, "component", &json::is_string, "text", "override skipped", member);
     if (!type) return;

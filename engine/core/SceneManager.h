@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneIndex.h"
 
 namespace engine {
 
@@ -89,6 +91,8 @@ public:
     [[nodiscard]] bool IsReadingFile() const { return readingFile_; }
     /// Seconds an asynchronous load takes to reach 0.9 (device profile, tests).
     void SetLoadSeconds(double seconds) { loadSeconds_ = seconds; }
+    /// What the scene searches remember between changes.
+    [[nodiscard]] SceneIndex& Index() { return index_; }
 
     /// Builds the objects of a scene or prefab file into `scene` (not woken). A
     /// value of the wrong type is logged with the file, object and key and
@@ -123,6 +127,7 @@ private:
     Event<void(Scene&, LoadSceneMode)> sceneLoaded_;
     Event<void(Scene&)> sceneUnloaded_;
     Event<void(Scene*, Scene*)> activeSceneChanged_;
+    SceneIndex index_;
 };
 
 // ---- object operations (on the running engine) --------------------------------
@@ -154,11 +159,27 @@ void DestroyImmediate(const Ref<Component>& component);
 void DontDestroyOnLoad(const Ref<GameObject>& object);
 void DontDestroyOnLoad(const Ref<Component>& component);
 
-/// Visits every object of the loaded scenes, depth first in scene and creation order.
+/// Visits every object of the loaded scenes, depth first in scene and creation
+/// order, until `visit` returns false. Objects made during the visit are not visited.
 void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
 
+namespace detail {
+/// The running engine's scene index; null when no engine runs.
+[[nodiscard]] SceneIndex* RunningSceneIndex();
+/// Flavours of a remembered search by type.
+enum SearchFlavour : int { kFirstActive, kFirstAny, kAllActive, kAllAny };
+}  // namespace detail
+
+/// The first component of type T (subclasses match), in visiting order.
+/// Remembered until the scene changes.
 template <class T>
 Ref<T> FindObjectOfType(bool includeInactive = false) {
+    const int flavour = includeInactive ? detail::kFirstAny : detail::kFirstActive;
+    SceneIndex* index = detail::RunningSceneIndex();
+    if (!index) return {};
+    if (const auto memo = index->Recall(typeid(T), flavour))
+        return Ref<T>(static_cast<const std::weak_ptr<T>*>(memo.get())->lock());
+    const auto version = detail::SceneVersion();
     Ref<T> found;
     ForEachObject(
         [&](GameObject& go) {
@@ -166,18 +187,36 @@ Ref<T> FindObjectOfType(bool includeInactive = false) {
             return !found;
         },
         includeInactive);
+    index->Remember(typeid(T), flavour, std::make_shared<std::weak_ptr<T>>(found.shared()),
+                    version);
     return found;
 }
 
+/// Every component of type T (subclasses match), in visiting order.
+/// Remembered until the scene changes.
 template <class T>
 std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
+    const int flavour = includeInactive ? detail::kAllAny : detail::kAllActive;
+    SceneIndex* index = detail::RunningSceneIndex();
+    if (!index) return {};
     std::vector<Ref<T>> all;
+    if (const auto memo = index->Recall(typeid(T), flavour)) {
+        const auto& remembered = *static_cast<const std::vector<std::weak_ptr<T>>*>(memo.get());
+        all.reserve(remembered.size());
+        for (const auto& weak : remembered) all.emplace_back(weak.lock());
+        return all;
+    }
+    const auto version = detail::SceneVersion();
     ForEachObject(
         [&](GameObject& go) {
             for (auto& c : go.GetComponents<T>()) all.push_back(c);
             return true;
         },
         includeInactive);
+    auto remembered = std::make_shared<std::vector<std::weak_ptr<T>>>();
+    remembered->reserve(all.size());
+    for (const auto& c : all) remembered->push_back(c.shared());
+    index->Remember(typeid(T), flavour, std::move(remembered), version);
     return all;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneIndex.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
+    detail::SceneChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         MoveToScene(go, Owner(*parent_).scene());
@@ -65,6 +67,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::RemoveChild(Transform* child) {
     std::erase(children_, child);
+    detail::SceneChanged();
 }
 
 Transform& Transform::GetChild(int index) const {
@@ -95,6 +98,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(sib, this);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    detail::SceneChanged();
 }
 
 void Transform::SetAsLastSibling() {

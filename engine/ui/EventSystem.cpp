@@ -68,10 +68,14 @@ struct Candidate {
     int canvasIndex = 0;
 };
 
+/// Hits per point: `found[i]` holds the candidates under point i.
+using Found = std::vector<std::vector<Candidate>>;
+
 // Draw-order walk of one canvas tree; nested canvases that sort on their own
 // are skipped here and visited as canvases of their own.
-void Collect(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex, Vector2 point,
-             int& depth, std::vector<Candidate>& out, bool isRoot) {
+void Collect(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex,
+             const std::vector<Vector2>& points, int& depth, Found& found, bool isRoot,
+             std::vector<char>& hits) {
     if (!go.activeInHierarchy()) return;
     if (!isRoot) {
         if (auto nested = go.GetComponent<Canvas>();
@@ -81,7 +85,9 @@ void Collect(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex, V
     for (const auto& graphic : go.GetComponents<Graphic>()) {
         const int d = depth++;
         if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget()) continue;
-        if (!graphic->Raycast(point) || !CanvasGroup::AllowsRaycasts(go)) continue;
+        graphic->RaycastEach(points, hits);
+        if (std::find(hits.begin(), hits.end(), 1) == hits.end()) continue;
+        if (!CanvasGroup::AllowsRaycasts(go)) continue;
         Candidate c;
         c.result.gameObject = graphic->gameObject();
         c.result.graphic = graphic;
@@ -89,10 +95,36 @@ void Collect(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex, V
         c.result.sortingOrder = canvas->sortingOrder();
         c.result.depth = d;
         c.canvasIndex = canvasIndex;
-        out.push_back(std::move(c));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (hits[i]) found[i].push_back(c);
     }
     for (Transform* child : go.transform().children())
-        Collect(*child->gameObject(), canvas, canvasIndex, point, depth, out, false);
+        Collect(*child->gameObject(), canvas, canvasIndex, points, depth, found, false, hits);
+}
+
+/// Every screen-space canvas that sorts on its own, walked in draw order.
+Found CollectAll(const std::vector<Vector2>& points) {
+    Found found(points.size());
+    std::vector<char> hits;
+    int index = 0;
+    for (auto& canvas : FindObjectsOfType<Canvas>()) {
+        const int canvasIndex = index++;
+        if (!canvas->isActiveAndEnabled() || canvas->renderMode() == RenderMode::WorldSpace)
+            continue;
+        if (!canvas->IsSortingRoot()) continue;
+        if (canvas->isRootCanvas()) canvas->ApplyScreenLayout();
+        int depth = 0;
+        Collect(*canvas->gameObject(), canvas, canvasIndex, points, depth, found, true, hits);
+    }
+    return found;
+}
+
+/// Topmost first: higher sorting order, then later canvas, then later in draw order.
+bool DrawsOver(const Candidate& a, const Candidate& b) {
+    if (a.result.sortingOrder != b.result.sortingOrder)
+        return a.result.sortingOrder > b.result.sortingOrder;
+    if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
+    return a.result.depth > b.result.depth;
 }
 
 }  // namespace
@@ -111,23 +143,8 @@ void EventSystem::Reset() {
 // ---- raycasts ----------------------------------------------------------------------------
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
-    std::vector<Candidate> found;
-    int index = 0;
-    for (auto& canvas : FindObjectsOfType<Canvas>()) {
-        const int canvasIndex = index++;
-        if (!canvas->isActiveAndEnabled() || canvas->renderMode() == RenderMode::WorldSpace)
-            continue;
-        if (!canvas->IsSortingRoot()) continue;
-        if (canvas->isRootCanvas()) canvas->ApplyScreenLayout();
-        int depth = 0;
-        Collect(*canvas->gameObject(), canvas, canvasIndex, point, depth, found, true);
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.result.sortingOrder != b.result.sortingOrder)
-            return a.result.sortingOrder > b.result.sortingOrder;
-        if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
-        return a.result.depth > b.result.depth;
-    });
+    auto found = std::move(CollectAll({point}).front());
+    std::stable_sort(found.begin(), found.end(), DrawsOver);
     std::vector<RaycastResult> out;
     out.reserve(found.size());
     for (auto& c : found) out.push_back(std::move(c.result));
@@ -137,6 +154,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
 Ref<GameObject> EventSystem::RaycastTop(Vector2 point) const {
     auto hits = RaycastAll(point);
     return hits.empty() ? Ref<GameObject>() : hits.front().gameObject;
+}
+
+std::vector<Ref<GameObject>> EventSystem::RaycastTopEach(const std::vector<Vector2>& points) const {
+    std::vector<Ref<GameObject>> top(points.size());
+    if (points.empty()) return top;
+    const auto found = CollectAll(points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // The first of the topmost, as the stable sort of RaycastAll keeps it.
+        const auto best = std::min_element(found[i].begin(), found[i].end(), DrawsOver);
+        if (best != found[i].end()) top[i] = best->result.gameObject;
+    }
+    return top;
 }
 
 // ---- pointer routing -----------------------------------------------------------------------

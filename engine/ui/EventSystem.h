@@ -55,6 +55,9 @@ public:
     [[nodiscard]] std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
     /// The topmost hit object, or empty.
     [[nodiscard]] Ref<GameObject> RaycastTop(Vector2 screenPoint) const;
+    /// RaycastTop at each of `screenPoints`, in one walk of the canvases.
+    [[nodiscard]] std::vector<Ref<GameObject>> RaycastTopEach(
+        const std::vector<Vector2>& screenPoints) const;
     [[nodiscard]] bool IsPointOverUi(Vector2 screenPoint) const {
         return static_cast<bool>(RaycastTop(screenPoint));
     }

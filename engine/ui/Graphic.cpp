@@ -21,6 +21,19 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     return rect && rect->ContainsScreenPoint(screenPoint);
 }
 
+void Graphic::RaycastEach(const std::vector<Vector2>& screenPoints, std::vector<char>& hits) const {
+    hits.assign(screenPoints.size(), 0);
+    if (screenPoints.size() == 1) {
+        hits[0] = Raycast(screenPoints[0]) ? 1 : 0;
+        return;
+    }
+    const auto rect = rectTransform();
+    if (!rect) return;
+    const auto corners = rect->GetWorldCorners();
+    for (std::size_t i = 0; i < screenPoints.size(); ++i)
+        hits[i] = RectTransform::QuadContains(corners, screenPoints[i]) ? 1 : 0;
+}
+
 void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }

@@ -7,6 +7,7 @@
 // RectTransform to its object when it wakes without one.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] Ref<Canvas> canvas() const;
     /// Geometry only: whether `screenPoint` is inside the rectangle.
     [[nodiscard]] virtual bool Raycast(Vector2 screenPoint) const;
+    /// Raycast for each of `screenPoints` at once (the rectangle's corners
+    /// worked out once); `hits[i]` tells point i.
+    virtual void RaycastEach(const std::vector<Vector2>& screenPoints, std::vector<char>& hits) const;
 
     void Awake() override;
     void Describe(Describer& d) override;

@@ -223,7 +223,10 @@ Rect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
-    const auto c = GetWorldCorners();
+    return QuadContains(GetWorldCorners(), point);
+}
+
+bool RectTransform::QuadContains(const std::array<Vector3, 4>& c, Vector2 point) {
     // Inside the convex quad: the same turn against every edge (a zero-area
     // quad, such as a zero scale, contains nothing).
     float area = 0.0f;

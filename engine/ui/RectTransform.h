@@ -55,6 +55,8 @@ public:
     [[nodiscard]] Rect ScreenRect() const;
     /// Whether a screen point lies inside the (possibly rotated or scaled) rectangle.
     [[nodiscard]] bool ContainsScreenPoint(Vector2 point) const;
+    /// Whether `point` lies inside the convex quad of `corners` (as GetWorldCorners gives them).
+    [[nodiscard]] static bool QuadContains(const std::array<Vector3, 4>& corners, Vector2 point);
     /// The RectTransform of the parent object, if it has one.
     [[nodiscard]] Ref<RectTransform> parentRect() const;
 

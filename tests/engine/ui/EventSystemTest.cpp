@@ -1,6 +1,10 @@
 // Pointer routing: topmost target, canvas groups, handler bubbling, event
 // order, pointer-over-UI and selection.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -106,6 +110,46 @@ TEST_F(EventSystemTest, CanvasGroupBlocksRaycastsOrInteraction) {
     auto inner = top->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     inner->SetIgnoreParentGroups(true);
     EXPECT_EQ(ClickAt(Screen(), log), Names{"Top"});
+}
+
+TEST_F(EventSystemTest, ManyPointsAtOnceFindWhatOnePointAtATimeFinds) {
+    auto canvas = MakeCanvas("Canvas");
+    auto a = MakeButton("A", canvas->transform());
+    MakeButton("B", canvas->transform(), {50, 0});
+    auto panel = MakeRect("Panel", canvas->transform(), {0, 200}, {300, 100});
+    MakeButton("Inside", panel->transform());
+    auto group = panel->AddComponent<engine::ui::CanvasGroup>();
+    auto overlay = MakeCanvas("Overlay", 1);
+    MakeButton("C", overlay->transform(), {60, 0});
+    const std::vector<Vector2> points = {Screen({40, 0}),  Screen({-80, 0}), Screen({0, 300}),
+                                         Screen({0, 200}), Screen({90, 0}),  Screen({60, 10})};
+    const auto names = [](const std::vector<Ref<engine::GameObject>>& tops) {
+        Names out;
+        for (const auto& top : tops) out.push_back(top ? top->name() : "-");
+        return out;
+    };
+    const auto oneByOne = [&] {
+        std::vector<Ref<engine::GameObject>> tops;
+        for (const auto& point : points) tops.push_back(EventSystem::Current().RaycastTop(point));
+        return names(tops);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"as built", [] {}},
+        {"a sibling moved last", [&] { a->transform().SetAsLastSibling(); }},
+        {"the overlay sorted below", [&] { overlay->SetSortingOrder(-1); }},
+        {"a group letting raycasts through", [&] { group->SetBlocksRaycasts(false); }},
+        {"a panel scaled to nothing",
+         [&] {
+             group->SetBlocksRaycasts(true);
+             panel->transform().SetLocalScale(engine::Vector3::zero());
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_EQ(names(EventSystem::Current().RaycastTopEach(points)), oneByOne());
+    }
+    EXPECT_TRUE(EventSystem::Current().RaycastTopEach({}).empty());
 }
 
 class Recorder : public engine::Component,
