@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
+    InvalidateWorld();
     detail::SceneChanged();
     if (parent_) {
         parent_->children_.push_back(this);
@@ -148,7 +149,15 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!worldValid_) CacheWorld();
+    return worldRotation_;
+}
+
+void Transform::CacheWorld() const {
+    const auto local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldValid_ = true;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -169,8 +178,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const auto local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!worldValid_) CacheWorld();
+    return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

@@ -95,7 +95,17 @@ private:
     void PoseWritten() {
         ++poseVersion_;
         ++anyPoseVersion_;
+        InvalidateWorld();
     }
+    /// Drops the cached world pose of this transform and its descendants. A
+    /// cached pose implies cached ancestors, so an already stale one ends the walk.
+    void InvalidateWorld() {
+        if (!worldValid_) return;
+        worldValid_ = false;
+        for (Transform* child : children_) child->InvalidateWorld();
+    }
+    /// Computes the world pose from the parent's, as the uncached formulas do.
+    void CacheWorld() const;
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
@@ -104,6 +114,10 @@ private:
     std::vector<Transform*> children_;
     std::uint32_t poseVersion_ = 0;
     inline static std::uint64_t anyPoseVersion_ = 0;
+    // World pose cache, read far more often than written. Main thread only.
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace engine
