@@ -9,17 +9,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Subsystems.h"
+#include "PackagedGame.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "foundation/Foundation.h"
-#include "game/Game.h"
 #include "gameplay/player/weapons/AsBullet.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -27,20 +22,7 @@ constexpr int kColliders = 500;
 constexpr int kProjectiles = 20;
 
 struct Range {
-    Range() {
-        dir = std::filesystem::temp_directory_path() / "projectile_bench";
-        previous = engine::SetLogHandler([](const engine::LogEntry&) {});
-        engine::LaunchOptions options;
-        options.assetsDir = SCOPELINE_ASSETS_DIR;
-        options.dataDir = dir;
-        options.loadFirstScene = false;
-        options.installSystems = engine::InstallSubsystems;
-        options.registerLayers = [](engine::TypeRegistry& types, engine::LoadHooks&) {
-            platform::RegisterPlatformTypes(types);
-            foundation::RegisterFoundationTypes(types);
-            game::RegisterGameTypes(types);
-        };
-        engine::Engine::Launch(std::move(options));
+    Range() : packaged(std::filesystem::temp_directory_path() / "projectile_bench") {
         // 500 boxes in 20 lanes of 25, spread over the first ray's 200 units.
         for (int i = 0; i < kColliders; ++i) {
             auto box = engine::GameObject::Create("Box");
@@ -59,13 +41,6 @@ struct Range {
         shot->AddComponent<Controller::AsBullet>();
         engine::Engine::Get().StepFrames(2);
     }
-    ~Range() {
-        engine::Engine::Shutdown();
-        engine::StaticRegistry::ResetAll();
-        engine::SetLogHandler(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     /// Spawns one projectile per lane, aimed down the lane as the gun would.
     std::vector<engine::Ref<engine::GameObject>> Fire() const {
         std::vector<engine::Ref<engine::GameObject>> shots;
@@ -77,8 +52,7 @@ struct Range {
         }
         return shots;
     }
-    std::filesystem::path dir;
-    engine::LogHandler previous;
+    PackagedGame packaged;
     engine::Ref<engine::GameObject> shot;
 };
 

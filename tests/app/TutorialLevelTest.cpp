@@ -99,7 +99,7 @@ TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
     };
-    LoadLevel("Levels/Tutorial");
+    LoadLevelAlone("Levels/Tutorial");
     auto walkthrough = Walkthrough();
     ASSERT_TRUE(walkthrough) << "the level's overlay is made when it has loaded";
     EXPECT_EQ(walkthrough->Step(), 0);
@@ -161,7 +161,7 @@ TEST_F(TutorialsTest, TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialL
     LevelManager::LevelCompleted() += [&wins](const LevelFinishedArgs& args) {
         if (args.success) ++wins;
     };
-    LoadLevel("Levels/Tutorial");
+    LoadLevelAlone("Levels/Tutorial");
     // Both halves: the screen half hands the fighter's touches to the UI, as a device does.
     app::HeadlessPlayer::Install(engine::Engine::Get());
     auto walkthrough = Walkthrough();

@@ -28,19 +28,6 @@ protected:
         MakeHudPressable();
         tutorials = Managers::TutorialManager::Instance();
     }
-    /// Loads the level at `address` into the running game scene (the scene is not reloaded,
-    /// so the tutorial table and the pressable HUD stay).
-    void LoadLevel(const std::string& address) {
-        auto& levels = *LevelManager::Instance();
-        LevelList entry;
-        entry.order = 1;
-        entry.name = address;
-        entry.asset = address;
-        levels.levelList = {entry};
-        levels.LoadLevel();
-        Step();
-        if (levels.CurrentLevel) level = levels.CurrentLevel->gameObject();
-    }
     /// The HUD as a level shows it: the top bar open, the aim button pressable.
     void MakeHudPressable() {
         PlaceAimButton();

@@ -18,6 +18,10 @@ protected:
     /// Loads the game scene, the player and `address` ("Levels/Outpost").
     void StartLevel(const std::string& address) {
         StartGame(false);
+        LoadLevelAlone(address);
+    }
+    /// Loads `address` into the running game scene as the only level of the list.
+    void LoadLevelAlone(const std::string& address) {
         auto& levels = *LevelManager::Instance();
         LevelList entry;
         entry.order = 1;
