@@ -23,6 +23,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/OverlapOnlyAlgorithm.h"
 
 namespace engine {
 
@@ -547,6 +548,7 @@ struct PhysicsWorld::Impl {
         : settings(std::move(s)),
           rules{&settings, &ignored},
           dispatcher(&config, rules),
+          overlapOnly(dispatcher, config),
           world(&dispatcher, &broadphase, &solver, &config) {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setForceUpdateAllAabbs(false);
@@ -559,6 +561,7 @@ struct PhysicsWorld::Impl {
     Rules rules;
     btDefaultCollisionConfiguration config;
     RuleDispatcher dispatcher;
+    OverlapOnlyPairs overlapOnly;  // trigger pairs test overlap, not depth
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,63 @@ TEST_F(TriggerTest, NoCallsWithoutABodyOnEitherSide) {
     EXPECT_TRUE(log->journal->empty());
     EXPECT_EQ(
         std::count(volumeLog->journal->begin(), volumeLog->journal->end(), "Volume enter Wall"), 0);
+}
+
+/// A trigger answers whether shapes overlap this step: a shape just inside
+/// its surface is in, one just outside is out at once, one deep inside stays
+/// in, for each kind of shape and for each collider of a body on its own.
+TEST_F(TriggerTest, OverlapIsDecidedAtTheSurfaceForEachShapeAndEachCollider) {
+    foot->gameObject()->SetActive(false);
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> shape;  // reaches 0.25 from its centre along x
+    };
+    const std::vector<Case> cases = {
+        {"Cube",
+         [](GameObject& go) {
+             go.AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+         }},
+        {"Ball",
+         [](GameObject& go) { go.AddComponent<engine::SphereCollider>()->SetRadius(0.25f); }},
+        {"Pill",
+         [](GameObject& go) {
+             auto capsule = go.AddComponent<engine::CapsuleCollider>();
+             capsule->SetRadius(0.25f);
+             capsule->SetHeight(1.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = GameObject::Create(std::string(c.name) + "Body");
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto near = GameObject::Create(c.name);
+        near->transform().SetParent(&body->transform());
+        c.shape(*near);
+        // A second collider of the same body, always outside the volume.
+        auto far = MakeBox(std::string(c.name) + "Far", {0, 0, 3}, {0.5f, 0.5f, 0.5f});
+        far->transform().SetParent(&body->transform());
+        const std::string name = c.name;
+        const auto heard = [&](const std::string& other) {
+            const auto& lines = *volumeLog->journal;
+            return std::count(lines.begin(), lines.end(), "Volume enter " + other) +
+                   std::count(lines.begin(), lines.end(), "Volume stay " + other);
+        };
+        const auto inside = [&](float x) {
+            body->transform().SetPosition({x, 0, 0});
+            volumeLog->journal->clear();
+            Step(3);  // at least one fixed step
+            EXPECT_EQ(heard(name + "Far"), 0);
+            return heard(name) > 0;
+        };
+        // The volume's face is at x = 1.
+        EXPECT_TRUE(inside(1.2f));   // 5 cm over the face
+        EXPECT_FALSE(inside(1.3f));  // 5 cm clear of it
+        EXPECT_TRUE(inside(0.0f));   // wholly inside
+        EXPECT_TRUE(inside(0.1f));
+        EXPECT_FALSE(inside(3.0f));
+        engine::DestroyImmediate(body);
+        Step();
+    }
 }
 
 class FallTest : public PhysicsSimulationTest {
