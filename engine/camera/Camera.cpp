@@ -127,8 +127,10 @@ int Camera::pixelHeight() const {
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
     // Scale is ignored, as for any camera; the z flip turns our forward (+z) into -z.
-    const Matrix4x4 pose = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.inverse();
+    // A rigid pose inverts as the opposite turn after the opposite move.
+    const Quaternion back = Quaternion::Inverse(t.rotation());
+    const Matrix4x4 toCamera = Matrix4x4::TRS(back * -t.position(), back, Vector3::one());
+    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * toCamera;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {

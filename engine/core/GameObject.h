@@ -9,10 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -103,7 +107,39 @@ private:
 namespace detail {
 Ref<Component> AttachComponent(GameObject& go, std::shared_ptr<Component> c,
                                std::uint32_t callbacks);
+
+/// Which dynamic component types are a `T`, learnt once per type: the cast
+/// itself compares type names, and component lookups run many times a frame.
+template <class T>
+struct KindsOf {
+    std::vector<std::pair<const std::type_info*, bool>> known;
+};
+
+/// `c` as a `T`, or null; the same answer as dynamic_cast.
+template <class T>
+T* ComponentAs(Component& c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return &c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        const std::type_info& type = typeid(c);
+        if (&type == &typeid(T)) return static_cast<T*>(&c);
+        auto& known = ResetOnce::Static<KindsOf<T>>().known;
+        for (const auto& [seen, isA] : known)
+            if (seen == &type) return isA ? static_cast<T*>(&c) : nullptr;
+        T* cast = dynamic_cast<T*>(&c);
+        known.emplace_back(&type, cast != nullptr);
+        return cast;
+    } else {
+        return dynamic_cast<T*>(&c);
+    }
 }
+
+template <class T>
+std::shared_ptr<T> ComponentAs(const std::shared_ptr<Component>& c) {
+    T* typed = ComponentAs<T>(*c);
+    return typed ? std::shared_ptr<T>(c, typed) : nullptr;
+}
+}  // namespace detail
 
 template <class T>
 Ref<T> GameObject::AddComponent() {
@@ -115,7 +151,8 @@ template <class T>
 Ref<T> GameObject::GetComponent() const {
     ThrowIfGone();
     for (const auto& c : components_)
-        if (auto typed = std::dynamic_pointer_cast<T>(c); typed && !c->IsDestroyed()) return typed;
+        if (T* typed = detail::ComponentAs<T>(*c); typed && !c->IsDestroyed())
+            return Ref<T>(std::shared_ptr<T>(c, typed));
     return {};
 }
 
@@ -124,8 +161,8 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
     ThrowIfGone();
     std::vector<Ref<T>> out;
     for (const auto& c : components_)
-        if (auto typed = std::dynamic_pointer_cast<T>(c); typed && !c->IsDestroyed())
-            out.emplace_back(typed);
+        if (T* typed = detail::ComponentAs<T>(*c); typed && !c->IsDestroyed())
+            out.emplace_back(std::shared_ptr<T>(c, typed));
     return out;
 }
 

@@ -23,6 +23,12 @@ using engine::Ref;
 
 class Probe : public engine::Component {};
 class LoudProbe : public Probe {};
+class QuietProbe final : public Probe {};
+/// Not a component: found on a component that also is one.
+struct Listener {
+    virtual ~Listener() = default;
+};
+class ListeningProbe final : public Probe, public Listener {};
 
 /// Names of the objects holding what a search found.
 template <class T>
@@ -85,47 +91,68 @@ TEST_F(SceneSearchTest, EveryChangeBetweenTwoAsksShowsInTheNextAnswer) {
     const std::vector<Case> cases = {
         {"deactivating a parent hides its subtree",
          [](SceneSearchTest& t) { t.objects["B"]->SetActive(false); },
-         {"A", "D", "E"}, {"A", "D", "E"}, {"A", "B", "C", "D", "E"}},
+         {"A", "D", "E"},
+         {"A", "D", "E"},
+         {"A", "B", "C", "D", "E"}},
         {"reactivating it shows the subtree again",
          [](SceneSearchTest& t) { t.objects["B"]->SetActive(true); },
-         {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+         {"A", "B", "C", "D", "E"},
+         {"A", "B", "C", "D", "E"},
+         {"A", "B", "C", "D", "E"}},
         {"reparenting under an inactive object hides it",
          [](SceneSearchTest& t) {
              t.objects["D"]->SetActive(false);
              t.Parent("E", "D");
          },
-         {"A", "B", "C"}, {"A", "B", "C"}, {"A", "B", "C", "D", "E"}},
+         {"A", "B", "C"},
+         {"A", "B", "C"},
+         {"A", "B", "C", "D", "E"}},
         {"reparenting back to the root shows it, at the end of creation order",
          [](SceneSearchTest& t) {
              t.objects["E"]->transform().SetParent(nullptr);
              t.objects["D"]->SetActive(true);
          },
-         {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+         {"A", "B", "C", "D", "E"},
+         {"A", "B", "C", "D", "E"},
+         {"A", "B", "C", "D", "E"}},
         {"a sibling moved first is visited first",
          [](SceneSearchTest& t) { t.objects["D"]->transform().SetSiblingIndex(0); },
-         {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E"}},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E"}},
         {"a changed tag leaves the tag search only",
          [](SceneSearchTest& t) { t.objects["B"]->SetTag("Untagged"); },
-         {"A", "D", "C", "E"}, {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E"}},
+         {"A", "D", "C", "E"},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E"}},
         {"a new tag joins it in visiting order",
          [](SceneSearchTest& t) { t.objects["B"]->SetTag("Enemy"); },
-         {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E"}},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E"}},
         {"an added subclass component is found as its base, after the first",
          [](SceneSearchTest& t) { t.objects["E"]->AddComponent<LoudProbe>(); },
-         {"A", "D", "B", "C", "E"}, {"A", "D", "B", "C", "E", "E"},
+         {"A", "D", "B", "C", "E"},
+         {"A", "D", "B", "C", "E", "E"},
          {"A", "D", "B", "C", "E", "E"}},
         {"a destroyed component is gone at once",
          [](SceneSearchTest& t) {
-             engine::DestroyImmediate(Ref<engine::Component>(
-                 t.objects["A"]->GetComponent<Probe>()));
+             engine::DestroyImmediate(
+                 Ref<engine::Component>(t.objects["A"]->GetComponent<Probe>()));
          },
-         {"A", "D", "B", "C", "E"}, {"D", "B", "C", "E", "E"}, {"D", "B", "C", "E", "E"}},
+         {"A", "D", "B", "C", "E"},
+         {"D", "B", "C", "E", "E"},
+         {"D", "B", "C", "E", "E"}},
         {"a deferred destroy holds until the end of the frame",
          [](SceneSearchTest& t) { engine::Destroy(t.objects["B"]); },
-         {"A", "D", "B", "C", "E"}, {"D", "B", "C", "E", "E"}, {"D", "B", "C", "E", "E"}},
+         {"A", "D", "B", "C", "E"},
+         {"D", "B", "C", "E", "E"},
+         {"D", "B", "C", "E", "E"}},
         {"then the object and its subtree are gone",
          [](SceneSearchTest&) { engine::Engine::Get().Step(); },
-         {"A", "D", "E"}, {"D", "E", "E"}, {"D", "E", "E"}},
+         {"A", "D", "E"},
+         {"D", "E", "E"},
+         {"D", "E", "E"}},
         {"an object made now joins at the end",
          [](SceneSearchTest& t) {
              auto f = GameObject::Create("F");
@@ -133,10 +160,14 @@ TEST_F(SceneSearchTest, EveryChangeBetweenTwoAsksShowsInTheNextAnswer) {
              f->AddComponent<Probe>();
              t.objects["F"] = f;
          },
-         {"A", "D", "E", "F"}, {"D", "E", "E", "F"}, {"D", "E", "E", "F"}},
+         {"A", "D", "E", "F"},
+         {"D", "E", "E", "F"},
+         {"D", "E", "E", "F"}},
         {"an immediate destroy is gone at once",
          [](SceneSearchTest& t) { engine::DestroyImmediate(t.objects["E"]); },
-         {"A", "D", "F"}, {"D", "F"}, {"D", "F"}},
+         {"A", "D", "F"},
+         {"D", "F"},
+         {"D", "F"}},
     };
     // Asked once before any change, so every later answer could come from memory.
     ASSERT_EQ(Tagged(), (Strings{"A", "B", "C", "D", "E"}));
@@ -195,6 +226,39 @@ TEST_F(SceneSearchTest, NoAnswerIsRememberedAcrossAnEngine) {
     auto fresh = GameObject::Create("Fresh");
     fresh->AddComponent<Probe>();
     EXPECT_EQ(Probes(), (Strings{"Fresh"}));
+}
+
+/// A component is found by its own type, by any base, and by an interface it
+/// also has, on every object and in its order, whatever was asked before:
+/// what a lookup learns about one type never answers for another.
+TEST_F(SceneSearchTest, ComponentLookupsAnswerAsACastDoesInAnyOrder) {
+    auto mixed = GameObject::Create("Mixed");
+    mixed->AddComponent<QuietProbe>();
+    mixed->AddComponent<LoudProbe>();
+    mixed->AddComponent<ListeningProbe>();
+    const auto& plain = objects["A"];
+    // Each ask twice: the second answer comes from what the first learnt.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(plain->GetComponent<LoudProbe>());
+        EXPECT_EQ(plain->GetComponent<Listener>().get(), nullptr);
+        EXPECT_TRUE(plain->GetComponent<Probe>());
+        EXPECT_EQ(mixed->GetComponents<Probe>().size(), 3u);
+        EXPECT_EQ(mixed->GetComponents<engine::Component>().size(), 4u);  // and its Transform
+        const auto loud = mixed->GetComponent<LoudProbe>();
+        ASSERT_TRUE(loud);
+        EXPECT_EQ(mixed->GetComponents<LoudProbe>().size(), 1u);
+        EXPECT_TRUE(mixed->GetComponent<QuietProbe>());
+        EXPECT_EQ(mixed->GetComponent<Probe>().get(), mixed->GetComponent<QuietProbe>().get());
+        Listener* listener = mixed->GetComponent<Listener>().get();
+        ASSERT_NE(listener, nullptr);
+        EXPECT_EQ(dynamic_cast<ListeningProbe*>(listener),
+                  mixed->GetComponent<ListeningProbe>().get());
+    }
+    // A destroyed component is passed over; the next of the kind answers.
+    engine::DestroyImmediate(mixed->GetComponent<QuietProbe>());
+    EXPECT_FALSE(mixed->GetComponent<QuietProbe>());
+    EXPECT_EQ(mixed->GetComponent<Probe>().get(), mixed->GetComponent<LoudProbe>().get());
 }
 
 }  // namespace
