@@ -328,6 +328,19 @@ private:
     const Rules& rules_;
 };
 
+/// Everything but a simulated body is moved by the sync, which updates its
+/// bounds there; the step itself only moves awake simulated bodies.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject() && o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 /// Broadphase pairs are kept for anything that may ever interact; the
 /// dispatcher narrows them each step.
 class PairFilter final : public btOverlapFilterCallback {
@@ -564,7 +577,7 @@ struct PhysicsWorld::Impl {
     OverlapOnlyPairs overlapOnly;  // trigger pairs test overlap, not depth
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    SteppedWorld world;
     PairFilter pairFilter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
