@@ -174,11 +174,13 @@ std::optional<Sight> Nearest(const engine::Camera& cam,
     return NearestToReticle(enemies);
 }
 
-/// The HUD's aim button when it is on the screen.
-engine::Ref<engine::ui::RectTransform> VisibleAimButton() {
-    const auto view = engine::FindObjectOfType<TopBarView>();
-    if (!view || !view->fpsOpenButton || !view->fpsOpenButton->activeInHierarchy()) return {};
-    return view->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
+/// The HUD's aim button when it is on the screen. `hud` keeps the top bar
+/// found last; it is looked for again once that one is gone or hidden.
+engine::Ref<engine::ui::RectTransform> VisibleAimButton(engine::Ref<TopBarView>& hud) {
+    if (!hud || !hud->gameObject()->activeInHierarchy())
+        hud = engine::FindObjectOfType<TopBarView>();
+    if (!hud || !hud->fpsOpenButton || !hud->fpsOpenButton->activeInHierarchy()) return {};
+    return hud->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
 }
 
 /// Whether a shown text asks for a swipe (a tutorial's prompt).
@@ -214,9 +216,7 @@ private:
     /// an answer for (a popup, the start menu): a person stops aiming to read
     /// it. Looked at ten times a second, as the screen half does.
     bool ScreenAsksForAPress() {
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        if (now - screenLookedAt_ < HeadlessPlayer::GlanceSeconds) return screenAsks_;
-        screenLookedAt_ = now;
+        if (!HeadlessPlayer::GlanceDue(screenGlance_)) return screenAsks_;
         screenAsks_ = false;
         const auto& answers = HeadlessPlayer::Answers();
         for (const auto& button : HeadlessPlayer::VisibleButtons())
@@ -226,10 +226,13 @@ private:
     }
 
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
+    /// A waiting person glances at the screen ten times a second, not every frame.
     void Wait(const engine::Camera& cam) {
+        if (Now() - waitLookedAt_ < HeadlessPlayer::GlanceSeconds) return;
+        waitLookedAt_ = Now();
         // A prompt to look around is followed first, as a person reads it.
         if (SwipePromptShown()) return SwipeOnce();
-        const auto button = VisibleAimButton();
+        const auto button = VisibleAimButton(hud_);
         if (!button || !Nearest(cam, spent_)) return;
         finger_ = button->ScreenRect().center();
         engine::InputInjector::TouchBegan(kFinger, finger_);
@@ -262,7 +265,7 @@ private:
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
         // finger lifts over it and comes back for the aim once the scope is up.
-        if (!fingerUp_ && VisibleAimButton()) {
+        if (!fingerUp_ && VisibleAimButton(hud_)) {
             engine::InputInjector::TouchEnded(kFinger, finger_);
             fingerUp_ = true;
         }
@@ -368,8 +371,10 @@ private:
     }
 
     Phase phase_ = Phase::Waiting;
-    double screenLookedAt_ = -1e9;
+    double screenGlance_ = -1e9;
     bool screenAsks_ = false;
+    double waitLookedAt_ = -1e9;
+    engine::Ref<TopBarView> hud_;
     std::vector<engine::Ref<engine::GameObject>> spent_;
     engine::Vector2 finger_{};
     engine::Ref<engine::GameObject> target_;
