@@ -270,10 +270,13 @@ private:
             fingerUp_ = true;
         }
         const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
-        if (!pressView_) pressView_ = view;
-        if ((view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
         lastView_ = view;
+        // The scope comes up as a move away from where the view came to rest
+        // after the press: a view still moving then is the last shot's zoom
+        // going back to the cover.
+        if (!pressView_ && still) pressView_ = view;
+        if (pressView_ && (view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const engine::Vector3 position = cam.transform().position();
         const bool arriving = lastPosition_ && (position - *lastPosition_).magnitude() > 1e-3f;
         lastPosition_ = position;
