@@ -233,11 +233,7 @@ private:
     /// it. Looked at ten times a second, as the screen half does.
     bool ScreenAsksForAPress() {
         if (!HeadlessPlayer::GlanceDue(screenGlance_)) return screenAsks_;
-        screenAsks_ = false;
-        const auto& answers = HeadlessPlayer::Answers();
-        for (const auto& button : HeadlessPlayer::VisibleButtons())
-            if (std::find(answers.begin(), answers.end(), button.label) != answers.end())
-                screenAsks_ = true;
+        screenAsks_ = !HeadlessPlayer::VisibleAnswers().empty();
         return screenAsks_;
     }
 
@@ -252,7 +248,10 @@ private:
         // a press then is taken for a tap, whose lift fires once the scope is up.
         if (!ViewAtRestSinceLastGlance(cam)) return;
         const auto button = VisibleAimButton(hud_);
-        if (!button || !Nearest(cam, spent_)) return;
+        if (!button) return;
+        const auto target = Nearest(cam, spent_);
+        if (!target) return;
+        target_ = target->enemy;
         finger_ = button->ScreenRect().center();
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
@@ -288,10 +287,13 @@ private:
     }
 
     /// Holds still until the scope view has come up (the view moved since
-    /// the press) and stopped moving.
+    /// the press) and stopped moving. Meanwhile the eye stays on the target
+    /// seen at the press; the aim then takes the one nearest the reticle.
     void Settle(const engine::Camera& cam) {
-        const auto target = Nearest(cam, spent_);
+        auto target = SeeTarget(cam, target_);
+        if (!target) target = Nearest(cam, spent_);
         if (!target) return Lift("no enemy in sight");
+        target_ = target->enemy;
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
@@ -317,11 +319,13 @@ private:
         if (!viewMoved_ || arriving) Home(target->screen - ScreenCentre());
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
+        const auto chosen = Nearest(cam, spent_);
+        if (!chosen) return Lift("no enemy in sight");
         if (fingerUp_) {
             engine::InputInjector::TouchBegan(kFinger, finger_);
             fingerUp_ = false;
         }
-        target_ = target->enemy;
+        target_ = chosen->enemy;
         steady_ = 0;
         panSide_ = 0;
         steppedOut_ = false;

@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -77,7 +78,7 @@ void ReadAndPress(Reading& reading) {
     // A person glances at the screen, not at every frame; reading every frame
     // cost most of a headless level's frame.
     if (!HeadlessPlayer::GlanceDue(reading.lastGlance)) return;
-    const auto seen = HeadlessPlayer::VisibleButtons();
+    const auto seen = HeadlessPlayer::VisibleAnswers();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
         for (const auto& button : seen)
@@ -122,28 +123,33 @@ bool HeadlessPlayer::GlanceDue(double& lastSlot) {
     return true;
 }
 
-std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
+std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleAnswers() {
     auto& last = engine::ResetOnce::Static<LastLook>();
     const int frame = engine::Time::frameCount();
     const std::uint64_t version = engine::detail::SceneVersion();
     if (last.frame == frame && last.sceneVersion == version) return last.seen;
-    // The pressable buttons and their centres, then what lies on top at
-    // each centre, in one look over the canvases.
-    std::vector<engine::Ref<engine::ui::Button>> buttons;
+    // The pressable buttons with an answer on them and their centres, then
+    // what lies on top at each centre, in one look over the canvases.
+    const auto& answers = Answers();
+    std::vector<SeenButton> candidates;
     std::vector<engine::Vector2> centres;
     for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         const auto rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
-        buttons.push_back(button);
-        centres.push_back(rect->ScreenRect().center());
+        std::string label = LabelOf(*button);
+        if (std::find(answers.begin(), answers.end(), label) == answers.end()) continue;
+        const engine::Vector2 centre = rect->ScreenRect().center();
+        candidates.push_back({button, std::move(label), {}, centre});
+        centres.push_back(centre);
     }
     const auto tops = EventSystem::Current().RaycastTopEach(centres);
     std::vector<SeenButton> seen;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const auto& button = buttons[i];
-        if (!IsInside(tops[i].get(), *button->gameObject())) continue;
-        seen.push_back({button, LabelOf(*button), ScreenOf(*button), centres[i]});
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        auto& candidate = candidates[i];
+        if (!IsInside(tops[i].get(), *candidate.button->gameObject())) continue;
+        candidate.screen = ScreenOf(*candidate.button);
+        seen.push_back(std::move(candidate));
     }
     last = {frame, version, seen};
     return seen;
