@@ -242,11 +242,12 @@ private:
     void Wait(const engine::Camera& cam) {
         if (Now() - waitLookedAt_ < HeadlessPlayer::GlanceSeconds) return;
         waitLookedAt_ = Now();
+        // While the view still moves (the walk on, the last shot's zoom going
+        // back) the finger waits: a press then is taken for a tap, whose lift
+        // fires once the scope is up.
+        if (!ViewAtRestSinceLastGlance(cam)) return;
         // A prompt to look around is followed first, as a person reads it.
         if (SwipePromptShown()) return SwipeOnce();
-        // While the view still zooms back from the last shot the finger waits:
-        // a press then is taken for a tap, whose lift fires once the scope is up.
-        if (!ViewAtRestSinceLastGlance(cam)) return;
         const auto button = VisibleAimButton(hud_);
         if (!button) return;
         const auto target = Nearest(cam, spent_);
@@ -287,13 +288,9 @@ private:
     }
 
     /// Holds still until the scope view has come up (the view moved since
-    /// the press) and stopped moving. Meanwhile the eye stays on the target
-    /// seen at the press; the aim then takes the one nearest the reticle.
+    /// the press) and stopped moving. While the finger homes the eye stays on
+    /// the target seen at the press; the aim then takes the one nearest the reticle.
     void Settle(const engine::Camera& cam) {
-        auto target = SeeTarget(cam, target_);
-        if (!target) target = Nearest(cam, spent_);
-        if (!target) return Lift("no enemy in sight");
-        target_ = target->enemy;
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
@@ -316,7 +313,13 @@ private:
         steady_ = still ? steady_ + 1 : 0;
         // Until the scope view has come up, finger moves do not turn it; once
         // the view stands where it arrived, any move would.
-        if (!viewMoved_ || arriving) Home(target->screen - ScreenCentre());
+        if (!viewMoved_ || arriving) {
+            auto target = SeeTarget(cam, target_);
+            if (!target) target = Nearest(cam, spent_);
+            if (!target) return Lift("no enemy in sight");
+            target_ = target->enemy;
+            Home(target->screen - ScreenCentre());
+        }
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
         const auto chosen = Nearest(cam, spent_);

@@ -103,7 +103,10 @@ TEST_F(FighterEdgePanTest, ATargetBeyondTheDragIsPannedOntoAndShotInOneAim) {
     ASSERT_TRUE(pans.killed);
     EXPECT_GT(pans.frames, 10) << "the finger rested in the edge zone";
     EXPECT_EQ(pans.awayRun, 0) << "the view turned away from the enemies while panning";
-    EXPECT_EQ(logs.Count("Headless fighter: panned onto "), 1);
+    // A step out that turns the target back past the drag's reach pans once
+    // more, that much further.
+    EXPECT_GE(logs.Count("Headless fighter: panned onto "), 1);
+    EXPECT_LE(logs.Count("Headless fighter: panned onto "), 2);
     EXPECT_EQ(logs.Count("grips again"), 0);
     EXPECT_EQ(logs.Count("Headless fighter: aiming at "), 1) << "one press of the aim button";
 }
