@@ -41,15 +41,30 @@ constexpr int kStillFrames = 4;
 constexpr double kScopeWaitSeconds = 2.5;
 /// Game seconds the finger gives the aim button to react (hide) after the press.
 constexpr double kButtonReactSeconds = 0.1;
+/// How little the view may move (world units of its look point) or zoom
+/// (degrees) between two glances of a waiting finger and still count as at rest.
+constexpr float kRestMoveTolerance = 1e-3f;
+constexpr float kRestZoomTolerance = 0.01f;
 /// Layers the aim never sees through: "Ignore Raycast" and the player's own.
 constexpr int kBlindLayers = (1 << 2) | (1 << 21);
 
 /// Frames the finger may push against the screen's edge before it lifts.
 constexpr int kStuckFrames = 10;
+/// While the finger rests in the edge zone: pixels the target may drift back
+/// out before the pan counts as going the wrong way, frames without the
+/// target coming nearer before the pan counts as spent, and how far past the
+/// centre the target is let come before the finger steps out. Stepping out
+/// turns the view back a little toward the edge's side; a pan that must
+/// start again in the same aim adds what that step turned.
+constexpr float kPanSlackPixels = 2.0f;
+constexpr int kPanStallFrames = 12;
+constexpr float kPanPastCentrePixels = 12.0f;
+/// How near the edge zone the finger may drag once it has stepped out of it.
+constexpr float kSteppedOutRoom = kEdgeZone + 2.0f;
 /// How near an enemy an explosive stands for a person to shoot it instead.
 constexpr float kBlastNeighbourhood = 6.0f;
 
-enum class Phase { Waiting, Settling, Aiming, AfterShot };
+enum class Phase { Waiting, Settling, Aiming, Panning, AfterShot };
 
 /// A point of an enemy a person can see: on screen, in front, not hidden.
 struct Sight {
@@ -174,11 +189,13 @@ std::optional<Sight> Nearest(const engine::Camera& cam,
     return NearestToReticle(enemies);
 }
 
-/// The HUD's aim button when it is on the screen.
-engine::Ref<engine::ui::RectTransform> VisibleAimButton() {
-    const auto view = engine::FindObjectOfType<TopBarView>();
-    if (!view || !view->fpsOpenButton || !view->fpsOpenButton->activeInHierarchy()) return {};
-    return view->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
+/// The HUD's aim button when it is on the screen. `hud` keeps the top bar
+/// found last; it is looked for again once that one is gone or hidden.
+engine::Ref<engine::ui::RectTransform> VisibleAimButton(engine::Ref<TopBarView>& hud) {
+    if (!hud || !hud->gameObject()->activeInHierarchy())
+        hud = engine::FindObjectOfType<TopBarView>();
+    if (!hud || !hud->fpsOpenButton || !hud->fpsOpenButton->activeInHierarchy()) return {};
+    return hud->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
 }
 
 /// Whether a shown text asks for a swipe (a tutorial's prompt).
@@ -195,7 +212,7 @@ public:
         const auto cam = engine::Camera::main();
         if (!cam) return;
         if (ScreenAsksForAPress()) {
-            if (phase_ == Phase::Settling || phase_ == Phase::Aiming)
+            if (phase_ == Phase::Settling || phase_ == Phase::Aiming || phase_ == Phase::Panning)
                 Lift("a screen asks for a press");
             return;
         }
@@ -203,6 +220,7 @@ public:
             case Phase::Waiting: Wait(*cam); break;
             case Phase::Settling: Settle(*cam); break;
             case Phase::Aiming: Aim(*cam); break;
+            case Phase::Panning: Pan(*cam); break;
             case Phase::AfterShot:
                 if (Now() >= nextAim_) phase_ = Phase::Waiting;
                 break;
@@ -214,23 +232,27 @@ private:
     /// an answer for (a popup, the start menu): a person stops aiming to read
     /// it. Looked at ten times a second, as the screen half does.
     bool ScreenAsksForAPress() {
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        if (now - screenLookedAt_ < HeadlessPlayer::GlanceSeconds) return screenAsks_;
-        screenLookedAt_ = now;
-        screenAsks_ = false;
-        const auto& answers = HeadlessPlayer::Answers();
-        for (const auto& button : HeadlessPlayer::VisibleButtons())
-            if (std::find(answers.begin(), answers.end(), button.label) != answers.end())
-                screenAsks_ = true;
+        if (!HeadlessPlayer::GlanceDue(screenGlance_)) return screenAsks_;
+        screenAsks_ = !HeadlessPlayer::VisibleAnswers().empty();
         return screenAsks_;
     }
 
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
+    /// A waiting person glances at the screen ten times a second, not every frame.
     void Wait(const engine::Camera& cam) {
+        if (Now() - waitLookedAt_ < HeadlessPlayer::GlanceSeconds) return;
+        waitLookedAt_ = Now();
+        // While the view still moves (the walk on, the last shot's zoom going
+        // back) the finger waits: a press then is taken for a tap, whose lift
+        // fires once the scope is up.
+        if (!ViewAtRestSinceLastGlance(cam)) return;
         // A prompt to look around is followed first, as a person reads it.
         if (SwipePromptShown()) return SwipeOnce();
-        const auto button = VisibleAimButton();
-        if (!button || !Nearest(cam, spent_)) return;
+        const auto button = VisibleAimButton(hud_);
+        if (!button) return;
+        const auto target = Nearest(cam, spent_);
+        if (!target) return;
+        target_ = target->enemy;
         finger_ = button->ScreenRect().center();
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
@@ -244,6 +266,18 @@ private:
         stuckFrames_ = 0;
     }
 
+    /// Whether the view (where it looks from, where to and how wide) is as at
+    /// the previous glance.
+    bool ViewAtRestSinceLastGlance(const engine::Camera& cam) {
+        const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
+        const float fov = cam.fieldOfView();
+        const bool atRest = glanceView_ && (view - *glanceView_).magnitude() < kRestMoveTolerance &&
+                            std::fabs(fov - glanceFov_) < kRestZoomTolerance;
+        glanceView_ = view;
+        glanceFov_ = fov;
+        return atRest;
+    }
+
     /// A short sideways swipe in the middle of the screen; then a pause before the next move.
     void SwipeOnce() {
         const engine::Vector2 from = ScreenCentre();
@@ -254,38 +288,52 @@ private:
     }
 
     /// Holds still until the scope view has come up (the view moved since
-    /// the press) and stopped moving.
+    /// the press) and stopped moving. While the finger homes the eye stays on
+    /// the target seen at the press; the aim then takes the one nearest the reticle.
     void Settle(const engine::Camera& cam) {
-        const auto target = Nearest(cam, spent_);
-        if (!target) return Lift("no enemy in sight");
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
         // finger lifts over it and comes back for the aim once the scope is up.
-        if (!fingerUp_ && VisibleAimButton()) {
+        if (!fingerUp_ && VisibleAimButton(hud_)) {
             engine::InputInjector::TouchEnded(kFinger, finger_);
             fingerUp_ = true;
         }
         const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
-        if (!pressView_) pressView_ = view;
-        if ((view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
         lastView_ = view;
+        // The scope comes up as a move away from where the view came to rest
+        // after the press: a view still moving then is the last shot's zoom
+        // going back to the cover.
+        if (!pressView_ && still) pressView_ = view;
+        if (pressView_ && (view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
         const engine::Vector3 position = cam.transform().position();
         const bool arriving = lastPosition_ && (position - *lastPosition_).magnitude() > 1e-3f;
         lastPosition_ = position;
         steady_ = still ? steady_ + 1 : 0;
         // Until the scope view has come up, finger moves do not turn it; once
         // the view stands where it arrived, any move would.
-        if (!viewMoved_ || arriving) Home(target->screen - ScreenCentre());
+        if (!viewMoved_ || arriving) {
+            auto target = SeeTarget(cam, target_);
+            if (!target) target = Nearest(cam, spent_);
+            if (!target) return Lift("no enemy in sight");
+            target_ = target->enemy;
+            Home(target->screen - ScreenCentre());
+        }
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
+        const auto chosen = Nearest(cam, spent_);
+        if (!chosen) return Lift("no enemy in sight");
         if (fingerUp_) {
             engine::InputInjector::TouchBegan(kFinger, finger_);
             fingerUp_ = false;
         }
-        target_ = target->enemy;
+        target_ = chosen->enemy;
         steady_ = 0;
+        panSide_ = 0;
+        steppedOut_ = false;
+        panKick_ = 0;
+        sideRoom_ = kEdgeMargin;
         phase_ = Phase::Aiming;
         engine::LogInfo("Headless fighter: aiming at " + target_->name());
     }
@@ -322,20 +370,85 @@ private:
             return Lift("fired at " + target_->name());
         }
         if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
-        // Out of room at the side of the screen: the finger slides into the
-        // edge, where a lift does not fire, and grips again for the next aim.
-        if (!Drag(offset)) return Regrip(offset.x > 0);
+        if (Drag(offset)) return;
+        // Out of room at the side the target lies on: the finger rests in
+        // that side's edge zone, where the view pans, and watches the target.
+        // Out of room only up or down: no pan helps; the finger grips again.
+        const float width = static_cast<float>(engine::Screen::width());
+        const float side = offset.x > 0 ? 1.0f : -1.0f;
+        const bool atSide = side > 0 ? finger_.x >= width - kEdgeMargin : finger_.x <= kEdgeMargin;
+        if (atSide && std::fabs(offset.x) > HeadlessFighter::OnTargetPixels) return StartPan(side, offset);
+        Regrip(finger_.x > width / 2 ? 1.0f : -1.0f);
     }
 
-    void Regrip(bool right) {
+    /// Where a finger rests just inside the edge zone on `side` (-1 left, 1 right).
+    [[nodiscard]] static float InsideEdge(float side) {
         const float width = static_cast<float>(engine::Screen::width());
-        finger_.x = right ? width - kEdgeZone / 2 : kEdgeZone / 2;
+        return side > 0 ? width - kEdgeZone + 1.0f : kEdgeZone - 1.0f;
+    }
+
+    void StartPan(float side, const engine::Vector2& offset) {
+        const float along = offset.x * side;
+        // Panning again at the edge just stepped out of: the step turned the
+        // target back by the difference, so this pan carries it that much further.
+        if (side == panSide_ && steppedOut_) panKick_ += std::max(0.0f, along - steppedOutAlong_);
+        panSide_ = side;
+        panBest_ = along;
+        panStall_ = 0;
+        // A finger that slides on within the zone turns nothing: only its rest there pans.
+        finger_.x = InsideEdge(side);
+        engine::InputInjector::TouchMoved(kFinger, finger_);
+        phase_ = Phase::Panning;
+    }
+
+    /// The finger rests in the edge zone while the pan brings the target
+    /// toward the centre. Once the target is just past the centre the finger
+    /// steps out of the zone and the drag goes on; a pan that carries the
+    /// target away, or no nearer, ends at once with a lift inside the zone
+    /// (which never fires), and the next aim grips again from there.
+    void Pan(const engine::Camera& cam) {
+        const auto sight = SeeTarget(cam, target_);
+        if (!sight) return Lift("the target left the view while panning");
+        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
+        // How far the target still lies toward the pan's side of the centre.
+        const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
+        if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
+        if (along > panBest_ + kPanSlackPixels)
+            return Lift("the edge pans away from the target; grips again");
+        if (along < panBest_ - 0.5f) {
+            panBest_ = along;
+            panStall_ = 0;
+        } else if (++panStall_ >= kPanStallFrames) {
+            return Lift("the edge pans no nearer to the target; grips again");
+        }
+    }
+
+    /// Out of the edge zone by a few pixels, from just inside it, so the step
+    /// barely turns the view; the drag then brings the target back.
+    void StepOutOfEdge(float along) {
+        const float width = static_cast<float>(engine::Screen::width());
+        finger_.x = panSide_ > 0 ? width - kSteppedOutRoom : kSteppedOutRoom;
+        engine::InputInjector::TouchMoved(kFinger, finger_);
+        steppedOut_ = true;
+        steppedOutAlong_ = along;
+        sideRoom_ = kSteppedOutRoom;
+        stuckFrames_ = 0;
+        steady_ = 0;
+        phase_ = Phase::Aiming;
+        engine::LogInfo("Headless fighter: panned onto " + target_->name());
+    }
+
+    /// Slides into the edge zone on `side`, where a lift does not fire, and
+    /// lifts there: the view stays where the drag left it for the next aim.
+    void Regrip(float side) {
+        finger_.x = InsideEdge(side);
         engine::InputInjector::TouchMoved(kFinger, finger_);
         Lift("out of room; grips again", 2);
     }
 
     /// One frame of dragging toward the target: the view turns with the finger.
-    /// False when the finger cannot move on toward it.
+    /// False when the finger cannot move on toward it. The finger keeps out of
+    /// the side margins (narrower once it has stepped out of the edge zone).
     bool Drag(const engine::Vector2& offset) {
         const auto step = [](float v) {
             return std::clamp(v * kDragGain, -kMaxDragPixels, kMaxDragPixels);
@@ -343,7 +456,7 @@ private:
         const float width = static_cast<float>(engine::Screen::width());
         const float height = static_cast<float>(engine::Screen::height());
         engine::Vector2 next{finger_.x + step(offset.x), finger_.y + step(offset.y)};
-        next.x = std::clamp(next.x, kEdgeMargin, width - kEdgeMargin);
+        next.x = std::clamp(next.x, sideRoom_, width - sideRoom_);
         next.y = std::clamp(next.y, 1.0f, height - 1.0f);
         const bool stuck = (next - finger_).magnitude() < 0.5f &&
                            offset.magnitude() > HeadlessFighter::OnTargetPixels;
@@ -368,8 +481,13 @@ private:
     }
 
     Phase phase_ = Phase::Waiting;
-    double screenLookedAt_ = -1e9;
+    double screenGlance_ = -1e9;
     bool screenAsks_ = false;
+    double waitLookedAt_ = -1e9;
+    /// The view at the waiting finger's last glance.
+    std::optional<engine::Vector3> glanceView_;
+    float glanceFov_ = 0;
+    engine::Ref<TopBarView> hud_;
     std::vector<engine::Ref<engine::GameObject>> spent_;
     engine::Vector2 finger_{};
     engine::Ref<engine::GameObject> target_;
@@ -381,6 +499,18 @@ private:
     bool fingerUp_ = false;
     int steady_ = 0;
     int stuckFrames_ = 0;
+    /// The edge the finger pans at (-1 left, 1 right), the nearest the target
+    /// has come toward the centre from that side, and frames it came no nearer.
+    float panSide_ = 0;
+    float panBest_ = 0;
+    int panStall_ = 0;
+    /// Within one aim: whether the finger has stepped out of the edge zone,
+    /// where the target then stood, the pixels that step turned it back, and
+    /// the side margin the drag keeps.
+    bool steppedOut_ = false;
+    float steppedOutAlong_ = 0;
+    float panKick_ = 0;
+    float sideRoom_ = kEdgeMargin;
     double pressedAt_ = 0;
     double nextAim_ = 0;
 };

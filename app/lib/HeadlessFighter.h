@@ -1,9 +1,10 @@
 #pragma once
 // The headless player's fighting hand. Once a level runs it plays as a person
 // holding the phone would, with one finger and only what the screen shows:
-// while the player walks it waits; when the HUD shows the aim button and an
-// enemy is in sight it puts the finger on the button, waits for the scope
-// view to settle, drags the reticle onto the head of the visible enemy
+// while the player walks it waits; when the HUD shows the aim button, an
+// enemy is in sight and the view has come to rest it puts the finger on the
+// button, waits for the scope view to come up and settle, drags the reticle
+// onto the head of the visible enemy
 // nearest to it (the body when the head is hidden; an enemy beyond the frame
 // but in front and in line of sight counts, as a person remembers where the
 // enemies stand), and lifts the finger to fire; then it
@@ -11,8 +12,13 @@
 // reload hides it) before the next aim. An aim button that does not hide
 // under the finger opens the scope on a tap instead: the finger lifts over
 // it and comes back down for the drag once the scope is up. When the drag
-// runs out of screen, the finger slides into the side edge (where a lift
-// does not fire) and grips again with the next aim.
+// runs out of screen toward the target, the finger rests in that side's edge
+// zone, where the view pans, only while the pan brings the target toward the
+// centre: once the target is just past it the finger steps out and the drag
+// goes on. An edge that pans the target away, or no nearer, is left at once
+// by a lift inside the zone (where a lift does not fire); the view stays
+// where it stands and the finger grips again with the next aim, as it does
+// when the drag runs out of room only up or down.
 //
 // It reads only the main camera, the objects tagged "Enemy" (their "Head"
 // and "Body" children projected to the screen, and a ray from the camera for

@@ -1,10 +1,14 @@
 #include "app/lib/HeadlessPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "app/lib/HeadlessFighter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInjector.h"
@@ -59,16 +63,22 @@ struct Reading {
     engine::Ref<engine::ui::Button> button;
     double since = 0;
     double lastPress = -1e9;
-    double lastLook = -1e9;
+    double lastGlance = -1e9;
+};
+
+/// The buttons seen in one frame, while the scene has not changed since.
+struct LastLook {
+    int frame = -1;
+    std::uint64_t sceneVersion = 0;
+    std::vector<HeadlessPlayer::SeenButton> seen;
 };
 
 void ReadAndPress(Reading& reading) {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     // A person glances at the screen, not at every frame; reading every frame
     // cost most of a headless level's frame.
-    if (now - reading.lastLook < HeadlessPlayer::GlanceSeconds) return;
-    reading.lastLook = now;
-    const auto seen = HeadlessPlayer::VisibleButtons();
+    if (!HeadlessPlayer::GlanceDue(reading.lastGlance)) return;
+    const auto seen = HeadlessPlayer::VisibleAnswers();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
         for (const auto& button : seen)
@@ -105,18 +115,43 @@ const std::vector<std::string>& HeadlessPlayer::Answers() {
     return answers;
 }
 
-std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons() {
-    std::vector<SeenButton> seen;
-    const auto& events = EventSystem::Current();
+bool HeadlessPlayer::GlanceDue(double& lastSlot) {
+    const double slot =
+        std::floor(engine::Time::realtimeSinceStartupAsDouble() / GlanceSeconds);
+    if (slot == lastSlot) return false;
+    lastSlot = slot;
+    return true;
+}
+
+std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleAnswers() {
+    auto& last = engine::ResetOnce::Static<LastLook>();
+    const int frame = engine::Time::frameCount();
+    const std::uint64_t version = engine::detail::SceneVersion();
+    if (last.frame == frame && last.sceneVersion == version) return last.seen;
+    // The pressable buttons with an answer on them and their centres, then
+    // what lies on top at each centre, in one look over the canvases.
+    const auto& answers = Answers();
+    std::vector<SeenButton> candidates;
+    std::vector<engine::Vector2> centres;
     for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
         if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         const auto rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
+        std::string label = LabelOf(*button);
+        if (std::find(answers.begin(), answers.end(), label) == answers.end()) continue;
         const engine::Vector2 centre = rect->ScreenRect().center();
-        const auto top = events.RaycastTop(centre);
-        if (!IsInside(top.get(), *button->gameObject())) continue;
-        seen.push_back({button, LabelOf(*button), ScreenOf(*button), centre});
+        candidates.push_back({button, std::move(label), {}, centre});
+        centres.push_back(centre);
     }
+    const auto tops = EventSystem::Current().RaycastTopEach(centres);
+    std::vector<SeenButton> seen;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        auto& candidate = candidates[i];
+        if (!IsInside(tops[i].get(), *candidate.button->gameObject())) continue;
+        candidate.screen = ScreenOf(*candidate.button);
+        seen.push_back(std::move(candidate));
+    }
+    last = {frame, version, seen};
     return seen;
 }
 

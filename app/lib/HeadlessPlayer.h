@@ -39,8 +39,15 @@ public:
 
     /// The labels the player answers with, in the order it prefers them.
     [[nodiscard]] static const std::vector<std::string>& Answers();
-    /// Every button a finger can press now: shown, interactable and on top at its centre.
-    [[nodiscard]] static std::vector<SeenButton> VisibleButtons();
+    /// Every button a finger can press now that carries one of the answers:
+    /// shown, interactable, so labelled and on top at its centre. The labels
+    /// are read first, so only those buttons are looked for on top. Looked at
+    /// once a frame: both hands asking in one frame share the look.
+    [[nodiscard]] static std::vector<SeenButton> VisibleAnswers();
+    /// Whether a hand that last glanced in the real-time slot `lastSlot` (a
+    /// tenth of a second each) is due to glance again; updates `lastSlot`.
+    /// Both hands glance in the same frames, so they share one look.
+    [[nodiscard]] static bool GlanceDue(double& lastSlot);
 
     /// Plugs the player into the frame's input phase of `engine`.
     static void Install(engine::Engine& engine);
