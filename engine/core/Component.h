@@ -103,6 +103,7 @@ public:
         kFixedUpdate = 1u << 0,
         kUpdate = 1u << 1,
         kLateUpdate = 1u << 2,
+        kTriggerCalls = 1u << 3,  // hears OnTriggerEnter, OnTriggerStay or OnTriggerExit
     };
     struct EngineState {
         std::weak_ptr<GameObject> owner;
@@ -124,9 +125,10 @@ private:
     EngineState engine_;
 };
 
-/// Which per-frame calls T overrides, decided at compile time.
+/// Which per-frame and trigger calls T overrides, decided at compile time.
 template <class T>
 constexpr std::uint32_t CallbacksOf() {
+    using TriggerCall = void (Component::*)(Collider&);
     std::uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         mask |= Component::kFixedUpdate;
@@ -134,6 +136,10 @@ constexpr std::uint32_t CallbacksOf() {
         mask |= Component::kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         mask |= Component::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCall> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerCall> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerCall>)
+        mask |= Component::kTriggerCalls;
     return mask;
 }
 

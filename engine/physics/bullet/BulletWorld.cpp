@@ -313,12 +313,40 @@ bool ShouldInteract(const Rules& rules, const btCollisionObject* oa, const btCol
     return !PairIgnored(rules, a, b);
 }
 
+bool HearsTriggers(const GameObject& go) {
+    for (const auto& c : go.components())
+        if ((c->Engine_().callbacks & Component::kTriggerCalls) && !c->IsDestroyed()) return true;
+    return false;
+}
+
+/// Whether a trigger call for this side reaches a listener: the calls go to
+/// the collider's object and its body's object.
+bool SideHearsTriggers(const Side& s) {
+    if (s.collider && HearsTriggers(*s.collider->go)) return true;
+    const BodyRec* b = BodyOf(s);
+    if (!b) return false;
+    if (HearsTriggers(*b->go)) return true;
+    if (!s.body) return false;
+    for (const ColliderRec* solid : b->solids)
+        if (solid->go != b->go && HearsTriggers(*solid->go)) return true;
+    return false;
+}
+
+/// May the two interact this step, and would anyone hear it? A trigger
+/// overlap nobody listens to needs no test.
+bool PairMatters(const Rules& rules, const btCollisionObject* oa, const btCollisionObject* ob) {
+    if (!ShouldInteract(rules, oa, ob)) return false;
+    const Side a = SideOf(oa), b = SideOf(ob);
+    if (!IsTrigger(a) && !IsTrigger(b)) return true;
+    return SideHearsTriggers(a) || SideHearsTriggers(b);
+}
+
 class RuleDispatcher final : public btCollisionDispatcher {
 public:
     RuleDispatcher(btCollisionConfiguration* config, const Rules& rules)
         : btCollisionDispatcher(config), rules_(rules) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return btCollisionDispatcher::needsCollision(a, b) && ShouldInteract(rules_, a, b);
+        return btCollisionDispatcher::needsCollision(a, b) && PairMatters(rules_, a, b);
     }
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsResponse(a, b) && ShouldInteract(rules_, a, b);
@@ -1267,7 +1295,7 @@ void PhysicsWorld::Impl::DeliverContacts() {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        if (!ShouldInteract(rules, m->getBody0(), m->getBody1())) {
+        if (!PairMatters(rules, m->getBody0(), m->getBody1())) {
             m->clearManifold();
             continue;
         }

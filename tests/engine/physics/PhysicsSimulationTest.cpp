@@ -264,6 +264,32 @@ TEST_F(TriggerTest, OverlapIsDecidedAtTheSurfaceForEachShapeAndEachCollider) {
     }
 }
 
+/// An overlap nobody listens to is not followed; whoever starts listening
+/// mid-overlap hears it begin, on either side.
+TEST_F(TriggerTest, AListenerAddedDuringAnOverlapHearsItBegin) {
+    auto quietVolume = MakeBox("QuietVolume", {0, 0, 5}, {2, 2, 2});
+    quietVolume->SetIsTrigger(true);
+    auto walker = GameObject::Create("QuietWalker");
+    walker->transform().SetPosition({0, 0, 5});
+    walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto foot2 = MakeBox("QuietFoot", {0, 0, 5}, {0.5f, 0.5f, 0.5f});
+    foot2->transform().SetParent(&walker->transform());
+    Step(5);
+    auto footEars = Record(foot2->gameObject());
+    Step(3);
+    EXPECT_EQ(Folded(*footEars->journal, "QuietFoot"),
+              (std::vector<std::string>{"enter QuietVolume", "stay QuietVolume"}));
+    engine::DestroyImmediate(footEars);
+    Step(3);
+    auto volumeEars = Record(quietVolume->gameObject());
+    Step(3);
+    EXPECT_EQ(Folded(*volumeEars->journal, "QuietVolume"),
+              (std::vector<std::string>{"enter QuietFoot", "stay QuietFoot"}));
+    walker->transform().SetPosition({0, 0, 9});
+    Step(3);
+    EXPECT_EQ(Folded(*volumeEars->journal, "QuietVolume").back(), "exit QuietFoot");
+}
+
 class FallTest : public PhysicsSimulationTest {
 protected:
     void SetUp() override {
