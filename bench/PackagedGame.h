@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "BenchEngine.h"
 #include "engine/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,10 +16,10 @@
 #include "game/Game.h"
 #include "platform/Platform.h"
 
-struct PackagedGame {
+struct PackagedGame : BenchTeardown {
     /// `dataDir`: the run's data folder, removed again at the end.
-    explicit PackagedGame(std::filesystem::path dataDir) : dir(std::move(dataDir)) {
-        previous = engine::SetLogHandler([](const engine::LogEntry&) {});
+    explicit PackagedGame(std::filesystem::path dataDir) : BenchTeardown(std::move(dataDir)) {
+        Silence();
         engine::LaunchOptions options;
         options.assetsDir = SCOPELINE_ASSETS_DIR;
         options.dataDir = dir;
@@ -31,16 +32,4 @@ struct PackagedGame {
         };
         engine::Engine::Launch(std::move(options));
     }
-    ~PackagedGame() {
-        engine::Engine::Shutdown();
-        engine::StaticRegistry::ResetAll();
-        engine::SetLogHandler(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    PackagedGame(const PackagedGame&) = delete;
-    PackagedGame& operator=(const PackagedGame&) = delete;
-
-    std::filesystem::path dir;
-    engine::LogHandler previous;
 };

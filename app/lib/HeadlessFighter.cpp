@@ -78,9 +78,17 @@ double Now() {
     return engine::Time::timeAsDouble();
 }
 
+float ScreenWidth() {
+    return static_cast<float>(engine::Screen::width());
+}
+
 engine::Vector2 ScreenCentre() {
-    return {static_cast<float>(engine::Screen::width()) / 2.0f,
-            static_cast<float>(engine::Screen::height()) / 2.0f};
+    return {ScreenWidth() / 2.0f, static_cast<float>(engine::Screen::height()) / 2.0f};
+}
+
+/// A point one unit ahead of the camera: it moves when the view moves or turns.
+engine::Vector3 LookPoint(const engine::Camera& cam) {
+    return cam.transform().position() + cam.transform().forward();
 }
 
 /// Whether a ray from the camera to `point` first meets `enemy` itself.
@@ -107,28 +115,32 @@ std::optional<Sight> See(const engine::Camera& cam, const engine::Ref<engine::Ga
     if (!enemy || !enemy->activeInHierarchy()) return std::nullopt;
     for (const char* part : {"Head", "Body"}) {
         auto* t = enemy->transform().Find(part);
-        if (!t || !t->gameObject()->activeInHierarchy() || t->gameObject()->CompareTag("DeathEnemy"))
+        if (!t || !t->gameObject()->activeInHierarchy() ||
+            t->gameObject()->CompareTag("DeathEnemy"))
             continue;
         const engine::Vector3 world = t->position();
         const engine::Vector3 screen = cam.WorldToScreenPoint(world);
         if (screen.z <= 0 || !InLineOfSight(cam, *enemy, world)) continue;
-        return Sight{enemy, world, {screen.x, screen.y},
-                     (world - cam.transform().position()).magnitude()};
+        return Sight{
+            enemy, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
     }
     return std::nullopt;
 }
 
 /// An object a person sees as a whole (a rope, a barrel): in front and not hidden.
-std::optional<Sight> SeeWhole(const engine::Camera& cam, const engine::Ref<engine::GameObject>& object) {
+std::optional<Sight> SeeWhole(const engine::Camera& cam,
+                              const engine::Ref<engine::GameObject>& object) {
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     const engine::Vector3 world = object->transform().position();
     const engine::Vector3 screen = cam.WorldToScreenPoint(world);
     if (screen.z <= 0 || !InLineOfSight(cam, *object, world)) return std::nullopt;
-    return Sight{object, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
+    return Sight{
+        object, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
 }
 
 /// An enemy by its head or body; anything else as a whole.
-std::optional<Sight> SeeTarget(const engine::Camera& cam, const engine::Ref<engine::GameObject>& target) {
+std::optional<Sight> SeeTarget(const engine::Camera& cam,
+                               const engine::Ref<engine::GameObject>& target) {
     if (target && target->CompareTag("Enemy")) return See(cam, target);
     return SeeWhole(cam, target);
 }
@@ -169,7 +181,8 @@ std::vector<Sight> ShownLocks(const engine::Camera& cam) {
     std::vector<Sight> found;
     for (const auto& lock : engine::FindGameObjectsWithTag("Lock")) {
         bool shown = false;
-        for (auto* part : lock->transform().children()) shown |= part->gameObject()->activeInHierarchy();
+        for (auto* part : lock->transform().children())
+            shown |= part->gameObject()->activeInHierarchy();
         if (!shown) continue;
         if (auto sight = SeeWhole(cam, lock)) found.push_back(*sight);
     }
@@ -217,10 +230,18 @@ public:
             return;
         }
         switch (phase_) {
-            case Phase::Waiting: Wait(*cam); break;
-            case Phase::Settling: Settle(*cam); break;
-            case Phase::Aiming: Aim(*cam); break;
-            case Phase::Panning: Pan(*cam); break;
+            case Phase::Waiting:
+                Wait(*cam);
+                break;
+            case Phase::Settling:
+                Settle(*cam);
+                break;
+            case Phase::Aiming:
+                Aim(*cam);
+                break;
+            case Phase::Panning:
+                Pan(*cam);
+                break;
             case Phase::AfterShot:
                 if (Now() >= nextAim_) phase_ = Phase::Waiting;
                 break;
@@ -269,7 +290,7 @@ private:
     /// Whether the view (where it looks from, where to and how wide) is as at
     /// the previous glance.
     bool ViewAtRestSinceLastGlance(const engine::Camera& cam) {
-        const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
+        const engine::Vector3 view = LookPoint(cam);
         const float fov = cam.fieldOfView();
         const bool atRest = glanceView_ && (view - *glanceView_).magnitude() < kRestMoveTolerance &&
                             std::fabs(fov - glanceFov_) < kRestZoomTolerance;
@@ -299,7 +320,7 @@ private:
             engine::InputInjector::TouchEnded(kFinger, finger_);
             fingerUp_ = true;
         }
-        const engine::Vector3 view = cam.transform().position() + cam.transform().forward();
+        const engine::Vector3 view = LookPoint(cam);
         const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
         lastView_ = view;
         // The scope comes up as a move away from where the view came to rest
@@ -341,12 +362,11 @@ private:
     /// Before the scope view comes up the finger slides, without turning the
     /// view, to where it has the most room toward the target.
     void Home(const engine::Vector2& offset) {
-        const float width = static_cast<float>(engine::Screen::width());
+        const float width = ScreenWidth();
         const float height = static_cast<float>(engine::Screen::height());
         const engine::Vector2 room{width / 2.0f - kEdgeMargin - 10.0f, height / 2.0f - 150.0f};
-        const engine::Vector2 home{
-            width / 2.0f - std::clamp(offset.x, -room.x, room.x),
-            height / 2.0f - std::clamp(offset.y, -room.y, room.y)};
+        const engine::Vector2 home{width / 2.0f - std::clamp(offset.x, -room.x, room.x),
+                                   height / 2.0f - std::clamp(offset.y, -room.y, room.y)};
         const engine::Vector2 to = home - finger_;
         if (to.magnitude() < 1.0f) return;
         const float step = std::min(to.magnitude(), 60.0f);
@@ -374,16 +394,17 @@ private:
         // Out of room at the side the target lies on: the finger rests in
         // that side's edge zone, where the view pans, and watches the target.
         // Out of room only up or down: no pan helps; the finger grips again.
-        const float width = static_cast<float>(engine::Screen::width());
+        const float width = ScreenWidth();
         const float side = offset.x > 0 ? 1.0f : -1.0f;
         const bool atSide = side > 0 ? finger_.x >= width - kEdgeMargin : finger_.x <= kEdgeMargin;
-        if (atSide && std::fabs(offset.x) > HeadlessFighter::OnTargetPixels) return StartPan(side, offset);
+        if (atSide && std::fabs(offset.x) > HeadlessFighter::OnTargetPixels)
+            return StartPan(side, offset);
         Regrip(finger_.x > width / 2 ? 1.0f : -1.0f);
     }
 
     /// Where a finger rests just inside the edge zone on `side` (-1 left, 1 right).
     [[nodiscard]] static float InsideEdge(float side) {
-        const float width = static_cast<float>(engine::Screen::width());
+        const float width = ScreenWidth();
         return side > 0 ? width - kEdgeZone + 1.0f : kEdgeZone - 1.0f;
     }
 
@@ -426,7 +447,7 @@ private:
     /// Out of the edge zone by a few pixels, from just inside it, so the step
     /// barely turns the view; the drag then brings the target back.
     void StepOutOfEdge(float along) {
-        const float width = static_cast<float>(engine::Screen::width());
+        const float width = ScreenWidth();
         finger_.x = panSide_ > 0 ? width - kSteppedOutRoom : kSteppedOutRoom;
         engine::InputInjector::TouchMoved(kFinger, finger_);
         steppedOut_ = true;
@@ -453,7 +474,7 @@ private:
         const auto step = [](float v) {
             return std::clamp(v * kDragGain, -kMaxDragPixels, kMaxDragPixels);
         };
-        const float width = static_cast<float>(engine::Screen::width());
+        const float width = ScreenWidth();
         const float height = static_cast<float>(engine::Screen::height());
         engine::Vector2 next{finger_.x + step(offset.x), finger_.y + step(offset.y)};
         next.x = std::clamp(next.x, sideRoom_, width - sideRoom_);
