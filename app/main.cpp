@@ -20,7 +20,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/debug/DebugConsole.h"
-#include "foundation/startup/GameInitializeManager.h"
+#include "startup/GameInitializeManager.h"
 #include "foundation/text/Format.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/screens/UIModule.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 /// The game scene with the player and the level at `address`.
 struct LevelAtCover {

@@ -29,9 +29,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/combat/enemies/EnemyManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/player/weapons/ContinuousButtonBehavior.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/weapons/ContinuousButtonBehavior.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/player/weapons/AsBullet.h"
+#include "game/player/weapons/AsBullet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/lib/Layers.h"
 
 #include "foundation/Foundation.h"
-#include "foundation/startup/Startup.h"
+#include "startup/Startup.h"
 #include "game/Game.h"
 #include "kits/vehicles/Vehicles.h"
 #include "platform/Platform.h"

@@ -15,9 +15,9 @@
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/player/Cover.h"
-#include "gameplay/player/PathControllers.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/player/Cover.h"
+#include "game/player/PathControllers.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "support/FighterLevel.h"
 
 namespace {

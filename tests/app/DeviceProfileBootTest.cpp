@@ -14,7 +14,7 @@
 
 #include "app/lib/Layers.h"
 #include "engine/core/SceneManager.h"
-#include "foundation/startup/GameInitializeManager.h"
+#include "startup/GameInitializeManager.h"
 #include "game/flow/GameManager.h"
 #include "support/EngineTest.h"
 #include "support/WrongTypes.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/level/PlayerData.h"
-#include "gameplay/combat/camera/CameraManager.h"
+#include "game/combat/camera/CameraManager.h"
 #include "support/FighterLevel.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/player/weapons/FPSController.h"
+#include "game/player/weapons/FPSController.h"
 #include "support/FighterLevel.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/player/weapons/Gun.h"
 #include "support/FighterLevel.h"
 
 namespace {

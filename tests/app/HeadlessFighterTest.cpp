@@ -13,9 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/weapons/Gun.h"
 #include "support/FighterLevel.h"
 
 namespace {

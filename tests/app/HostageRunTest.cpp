@@ -13,7 +13,7 @@
 #include "app/lib/LevelRunner.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "support/EngineTest.h"
 
 namespace {

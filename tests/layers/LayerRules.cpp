@@ -16,24 +16,24 @@ constexpr Layer kEngineCore{0, "engine core"};
 constexpr Layer kEngineSubsystems{1, "engine subsystems"};
 constexpr Layer kEngineInstall{2, "engine install list"};
 
-// First match wins, so the exceptions inside a folder come before the folder.
+constexpr int kHighestEngineRank = kEngineInstall.rank;
+
+// One folder prefix per library; the engine's own three come from its folders below.
 constexpr std::array kRules{
     Rule{"engine/core/", kEngineCore},
     Rule{"engine/math/", kEngineCore},
     Rule{"platform/", {3, "platform"}},
-    Rule{"foundation/startup/GameInitializer.", {7, "game"}},
-    Rule{"foundation/startup/", {6, "start-up"}},
-    Rule{"foundation/utilities/Level", {6, "start-up"}},
     Rule{"foundation/", {4, "foundation"}},
     Rule{"services/", {5, "services"}},
-    Rule{"gameplay/", {7, "game"}},
+    Rule{"startup/", {6, "start-up"}},
     Rule{"game/", {7, "game"}},
-    Rule{"kits/", {8, "kits"}},
+    // Links the engine only, so it may include nothing else, whatever stands below.
+    Rule{"kits/", {8, "kits", true}},
     Rule{"app/", {9, "app"}},
 };
 
 constexpr std::array<std::string_view, 8> kLayerFolders{
-    "engine", "platform", "foundation", "services", "game", "gameplay", "kits", "app"};
+    "engine", "platform", "foundation", "services", "startup", "game", "kits", "app"};
 
 bool IsSourceOrHeader(const std::filesystem::path& path) {
     const auto ext = path.extension().string();
@@ -58,6 +58,11 @@ std::optional<std::string> QuotedInclude(std::string_view line) {
     const auto end = line.find('"');
     if (end == std::string_view::npos) return std::nullopt;
     return std::string(line.substr(0, end));
+}
+
+bool MayNotInclude(const Layer& file, const Layer& header) {
+    if (header.rank > file.rank) return true;
+    return file.engineOnly && header.rank > kHighestEngineRank && header.rank != file.rank;
 }
 
 }  // namespace
@@ -101,7 +106,7 @@ Report CheckTree(const std::filesystem::path& root) {
                 const auto headerLayer = LayerOf(*header);
                 if (!headerLayer) continue;
                 ++report.includesChecked;
-                if (headerLayer->rank > fileLayer->rank)
+                if (MayNotInclude(*fileLayer, *headerLayer))
                     report.upward.push_back({relative, line, *header, std::string(fileLayer->name),
                                              std::string(headerLayer->name)});
             }

@@ -1,12 +1,12 @@
 #pragma once
 // The include rule of the source tree: a file includes headers of its own
-// layer or of lower ones, never of a higher one. Layers, lowest first:
-// engine core (engine/core, engine/math) < engine subsystems (the other
-// engine/ folders) < engine install list (files directly in engine/) <
-// platform < foundation < services < start-up (foundation/startup,
-// foundation/utilities/Level*) < game (game/, gameplay/, the loading scene
-// foundation/startup/GameInitializer.*) < kits < app. Tests and benchmarks
-// stand above every layer and are not checked.
+// layer or of lower ones, never of a higher one. Each library has one folder.
+// Layers, lowest first: engine core (engine/core, engine/math) < engine
+// subsystems (the other engine/ folders) < engine install list (files
+// directly in engine/) < platform < foundation < services < start-up
+// (startup/) < game (game/) < kits < app. The kits (kits/) build on the
+// engine alone, so they may include only the engine and themselves. Tests and
+// benchmarks stand above every layer and are not checked.
 
 #include <filesystem>
 #include <optional>
@@ -19,6 +19,7 @@ namespace layer_rules {
 struct Layer {
     int rank;               // higher stands above lower
     std::string_view name;  // for messages
+    bool engineOnly = false;  // may include the engine's layers and its own only
 };
 
 /// The layer of a path relative to the source root ("engine/core/Log.h");

@@ -26,12 +26,12 @@ TEST(LayerRules, FoldersFallIntoTheirLayers) {
         {"foundation/runtime/LogManager.h", "foundation"},
         {"foundation/utilities/ObjectPool.h", "foundation"},
         {"services/liveops/analytics/Countwise.h", "services"},
-        {"foundation/startup/PlayerData.h", "start-up"},
-        {"foundation/utilities/LevelUtility.h", "start-up"},
-        {"foundation/startup/GameInitializer.h", "game"},
-        {"foundation/startup/GameInitializer.cpp", "game"},
+        {"startup/PlayerData.h", "start-up"},
+        {"startup/levels/LevelUtility.h", "start-up"},
+        {"game/flow/loading/GameInitializer.h", "game"},
+        {"game/flow/loading/GameInitializer.cpp", "game"},
         {"game/flow/level/PlayerData.h", "game"},
-        {"gameplay/combat/feedback/HitSfxManager.h", "game"},
+        {"game/combat/feedback/HitSfxManager.h", "game"},
         {"kits/vehicles/Car.h", "kits"},
         {"app/lib/Layers.h", "app"},
     };
@@ -41,14 +41,15 @@ TEST(LayerRules, FoldersFallIntoTheirLayers) {
         EXPECT_EQ(found->name, layer) << path;
     }
     for (const char* outside : {"tests/support/EngineTest.h", "bench/BenchEngine.h", "vector",
-                                "nlohmann/json.hpp", "gamex/A.h"})
+                                "nlohmann/json.hpp", "gamex/A.h", "gameplay/combat/A.h",
+                                "startups/A.h"})
         EXPECT_FALSE(LayerOf(outside).has_value()) << outside;
 }
 
 TEST(LayerRules, LayersStackInOrder) {
     const std::vector<const char*> lowestFirst = {
         "engine/core/A.h", "engine/ui/A.h",          "engine/A.h", "platform/A.h", "foundation/A.h",
-        "services/A.h",    "foundation/startup/A.h", "game/A.h",   "kits/A.h",     "app/A.h"};
+        "services/A.h",    "startup/A.h", "game/A.h",   "kits/A.h",     "app/A.h"};
     for (std::size_t i = 1; i < lowestFirst.size(); ++i)
         EXPECT_LT(LayerOf(lowestFirst[i - 1])->rank, LayerOf(lowestFirst[i])->rank)
             << lowestFirst[i - 1] << " below " << lowestFirst[i];
@@ -87,20 +88,22 @@ protected:
 };
 
 TEST_F(PlantedTree, EveryUpwardIncludeIsReportedWithItsPlace) {
-    // Allowed: own layer, lower layers, system headers, the start-up and game exceptions.
+    // Allowed: own layer, lower layers, system headers; the kits over the engine.
     Write("engine/core/Engine.cpp", {"\"engine/core/Log.h\"", "\"engine/math/Vector3.h\"",
                                      "<vector>", "<nlohmann/json_fwd.hpp>"});
     Write("engine/Subsystems.cpp", {"\"engine/ui/Ui.h\"", "\"engine/core/Engine.h\""});
-    Write("foundation/utilities/LevelUtility.cpp", {"\"services/liveops/Countwise.h\""});
-    Write("game/flow/Loading.cpp", {"\"foundation/startup/GameInitializer.h\""});
+    Write("startup/levels/LevelUtility.cpp", {"\"services/liveops/Countwise.h\""});
+    Write("game/flow/Loading.cpp", {"\"game/flow/loading/GameInitializer.h\""});
     Write("app/main.cpp", {"\"game/flow/Loading.h\"", "\"engine/Subsystems.h\""});
     // Planted: each goes up one or more layers.
     Write("engine/core/Engine.h", {"\"engine/core/Log.h\"", "\"engine/ui/Ui.h\""});
     Write("engine/ui/Ui.cpp", {"\"engine/Subsystems.h\""});
     Write("platform/core/Sdk.h", {"  #  include \"app/lib/Layers.h\""});
     Write("foundation/runtime/Log.cpp", {"\"services/liveops/Countwise.h\""});
-    Write("foundation/startup/Manager.cpp", {"\"foundation/startup/GameInitializer.h\""});
-    Write("services/ads/Ads.cpp", {"\"foundation/utilities/LevelUtility.h\""});
+    Write("startup/Manager.cpp", {"\"game/flow/loading/GameInitializer.h\""});
+    Write("services/ads/Ads.cpp", {"\"startup/levels/LevelUtility.h\""});
+    Write("kits/vehicles/Tank.cpp", {"\"game/combat/enemies/Enemy.h\"", "\"platform/core/Sdk.h\""});
+    Write("game/combat/Tank.cpp", {"\"kits/vehicles/Tank.h\""});
 
     const auto report = CheckTree(root_);
     std::set<std::string> found;
@@ -112,14 +115,18 @@ TEST_F(PlantedTree, EveryUpwardIncludeIsReportedWithItsPlace) {
         "engine install list)",
         "foundation/runtime/Log.cpp:3 includes services/liveops/Countwise.h (foundation may not "
         "include services)",
-        "foundation/startup/Manager.cpp:3 includes foundation/startup/GameInitializer.h (start-up "
+        "startup/Manager.cpp:3 includes game/flow/loading/GameInitializer.h (start-up "
         "may not include game)",
+        "game/combat/Tank.cpp:3 includes kits/vehicles/Tank.h (game may not include kits)",
+        "kits/vehicles/Tank.cpp:3 includes game/combat/enemies/Enemy.h (kits may not include "
+        "game)",
+        "kits/vehicles/Tank.cpp:4 includes platform/core/Sdk.h (kits may not include platform)",
         "platform/core/Sdk.h:3 includes app/lib/Layers.h (platform may not include app)",
-        "services/ads/Ads.cpp:3 includes foundation/utilities/LevelUtility.h (services may not "
+        "services/ads/Ads.cpp:3 includes startup/levels/LevelUtility.h (services may not "
         "include start-up)",
     };
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(report.filesScanned, 11);
+    EXPECT_EQ(report.filesScanned, 14);
 }
 
 }  // namespace

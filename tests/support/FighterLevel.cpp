@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/screens/UIModule.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/player/weapons/ContinuousButtonBehavior.h"
+#include "game/player/weapons/ContinuousButtonBehavior.h"
 
 namespace testing_support {
 

@@ -12,8 +12,8 @@
 #include "foundation/screens/UIModule.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/combat/feedback/tutorial/TutorialManager.h"
-#include "gameplay/player/weapons/AimReticle.h"
+#include "game/combat/feedback/tutorial/TutorialManager.h"
+#include "game/player/weapons/AimReticle.h"
 #include "support/FighterLevel.h"
 #include "support/Fingers.h"
 

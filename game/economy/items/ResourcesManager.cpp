@@ -18,7 +18,7 @@
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/player/hits/DamageManager.h"
+#include "game/player/hits/DamageManager.h"
 
 namespace Managers {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Graphic.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/combat/feedback/VibrationManager.h"
+#include "game/combat/feedback/VibrationManager.h"
 
 void CoinManager::Awake() {
     if (targetCoin) targetPosition = targetCoin->position();

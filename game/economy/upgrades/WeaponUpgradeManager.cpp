@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "gameplay/combat/camera/CameraManager.h"
+#include "game/combat/camera/CameraManager.h"
 #include "engine/core/Asset.h"
 
 WeaponUpgradeManager::Weapon WeaponUpgradeManager::TakeEquipedWeaponData(

@@ -10,8 +10,8 @@
 
 #include "foundation/framework/SingletonBehaviour.h"
 #include "game/economy/items/Resources_Enum.h"
-#include "gameplay/player/PlayerEnums.h"
-#include "gameplay/player/weapons/WeaponData.h"
+#include "game/player/PlayerEnums.h"
+#include "game/player/weapons/WeaponData.h"
 
 class WeaponUpgradeManager
     : public QuorvaleGames::Rigwright::SingletonBehaviour<WeaponUpgradeManager> {

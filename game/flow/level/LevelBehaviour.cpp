@@ -6,11 +6,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/combat/feedback/AudioManager.h"
-#include "gameplay/player/AnimationController.h"
-#include "gameplay/player/PathControllers.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/player/AnimationController.h"
+#include "game/player/PathControllers.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 

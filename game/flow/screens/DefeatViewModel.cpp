@@ -14,8 +14,8 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/combat/world/splineMove.h"
+#include "game/player/PlayerController.h"
+#include "game/combat/world/splineMove.h"
 
 namespace {
 void SetShowMoney(bool value) {

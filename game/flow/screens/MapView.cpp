@@ -22,7 +22,7 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/UIManager.h"
 #include "foundation/screens/UIModule.h"
-#include "gameplay/combat/feedback/VibrationManager.h"
+#include "game/combat/feedback/VibrationManager.h"
 
 namespace {
 

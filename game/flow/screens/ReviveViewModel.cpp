@@ -10,7 +10,7 @@
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 // ---- view -------------------------------------------------------------------------------
 

@@ -11,11 +11,11 @@
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/ui/LocalizationManager.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/combat/enemies/EnemyManager.h"
-#include "gameplay/combat/enemies/EnemySpawner.h"
-#include "gameplay/player/PathControllers.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/enemies/EnemySpawner.h"
+#include "game/player/PathControllers.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "foundation/screens/UIModule.h"
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/GameManager.h"
-#include "gameplay/combat/world/splineMove.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/combat/world/splineMove.h"
+#include "game/player/PlayerController.h"
 
 void StartMenuView::Describe(engine::Describer& d) {
     AnimatedView::Describe(d);

@@ -9,7 +9,7 @@
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
 

@@ -17,9 +17,9 @@
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
-#include "gameplay/combat/feedback/AudioManager.h"
-#include "gameplay/combat/feedback/HitSfxManager.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/HitSfxManager.h"
+#include "game/player/PlayerController.h"
 
 using Managers::Resources_Enum;
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAssets.h"
-#include "gameplay/combat/feedback/AudioManager.h"
-#include "gameplay/combat/feedback/VibrationManager.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/VibrationManager.h"
 
 /// Click feedback for the button on the same object.
 class ButtonAudio : public engine::Component {

@@ -13,7 +13,7 @@
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/AudioManager.h"
 
 namespace {
 

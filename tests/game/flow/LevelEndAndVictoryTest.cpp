@@ -15,7 +15,7 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/UIManager.h"
 #include "engine/tween/Tweens.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/player/weapons/Gun.h"
 
 namespace {
 

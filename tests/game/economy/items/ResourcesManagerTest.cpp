@@ -25,7 +25,7 @@
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/player/hits/DamageManager.h"
+#include "game/player/hits/DamageManager.h"
 #include "support/EngineTest.h"
 
 namespace resources_test {

@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "foundation/screens/UIModule.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/combat/feedback/VibrationManager.h"
+#include "game/combat/feedback/VibrationManager.h"
 #include "support/CoinFly.h"
 #include "support/RailLevel.h"
 

@@ -11,10 +11,10 @@
 #include "engine/core/SceneManager.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/player/loadout/CharacterModels.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/loadout/CharacterModels.h"
+#include "game/player/weapons/Gun.h"
 #include "tests/gameplay/combat/enemies/EnemyLevel.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 #include "game/flow/screens/ScreensTest.h"
 
 namespace screens_test {

@@ -9,8 +9,8 @@
 #include "game/flow/screens/ScreensTest.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
-#include "gameplay/combat/world/splineMove.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/combat/world/splineMove.h"
+#include "game/player/PlayerController.h"
 #include "platform/review/StoreReview.h"
 
 namespace screens_test {

@@ -24,10 +24,10 @@
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/combat/camera/CameraManager.h"
-#include "gameplay/combat/enemies/EnemyManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/player/PlayerController.h"
+#include "game/player/weapons/Gun.h"
 
 namespace {
 

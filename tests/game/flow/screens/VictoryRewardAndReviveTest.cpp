@@ -15,7 +15,7 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 namespace screens_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TargetItemElement.h"
 #include "game/flow/ui/TopBar.h"
-#include "gameplay/player/PlayerController.h"
+#include "game/player/PlayerController.h"
 
 namespace screens_test {
 namespace {

@@ -17,9 +17,9 @@
 #include "game/flow/screens/ScreensTest.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "gameplay/player/PlayerController.h"
-#include "gameplay/player/weapons/FPSController.h"
-#include "gameplay/player/weapons/Gun.h"
+#include "game/player/PlayerController.h"
+#include "game/player/weapons/FPSController.h"
+#include "game/player/weapons/Gun.h"
 
 namespace screens_test {
 namespace {

@@ -1,4 +1,0 @@
-#pragma once
-// Anything that needs only the base reaction (declared with the box).
-
-#include "gameplay/player/hits/Hit_Box.h"
