@@ -20,8 +20,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/debug/DebugConsole.h"
-#include "startup/GameInitializeManager.h"
 #include "foundation/text/Format.h"
+#include "startup/GameInitializeManager.h"
 
 namespace {
 

@@ -84,7 +84,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& r
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     bool chosen = false;
     for (char* a : args)
-        chosen = chosen || std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        chosen =
+            chosen || std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
     if (!chosen) args.push_back(interleave.data());
     argc = static_cast<int>(args.size());
     args.push_back(nullptr);

@@ -17,8 +17,8 @@
 /// The game scene with the player and the level at `address`.
 struct LevelAtCover {
     /// `dataRoot`: where the run's data folder goes.
-    explicit LevelAtCover(const std::string& address,
-                          const std::filesystem::path& dataRoot = std::filesystem::temp_directory_path())
+    explicit LevelAtCover(const std::string& address, const std::filesystem::path& dataRoot =
+                                                          std::filesystem::temp_directory_path())
         : packaged(dataRoot / "level_bench") {
         auto& engine = engine::Engine::Get();
         // The bench makes the player and loads the level itself.

@@ -20,15 +20,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/ui/Ui.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/detectors/EnemyDetector.h"
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
-#include "game/flow/level/LevelManager.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/detectors/EnemyDetector.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/feedback/IndicatorManager.h"
 #include "game/combat/feedback/TargetIndicatorView.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "platform/Platform.h"
 
@@ -49,7 +49,8 @@ engine::Ref<engine::GameObject> AddTargetMarkers(const Managers::EnemyManager& w
         marker->SetActive(false);
         auto view = marker->AddComponent<TargetIndicatorView>();
         view->indicatorImage = marker->AddComponent<engine::ui::Image>();
-        view->target = engine::RefTo(&waves.enemyList[static_cast<std::size_t>(i * 4)]->transform());
+        view->target =
+            engine::RefTo(&waves.enemyList[static_cast<std::size_t>(i * 4)]->transform());
         view->player = engine::RefTo(&Controller::PlayerController::Instance()->transform());
         marker->SetActive(true);
     }
@@ -134,14 +135,16 @@ struct SeenAtCover {
         Controller::PlayerController::Instance()->touchHold = true;
         auto& director = *Managers::CameraManager::Instance();
         director.SetGameState(Managers::CameraManager::GameState::PlayerFPS);
-        for (int i = 0; i < 120 && !director.IsLive(Managers::CameraManager::GameState::PlayerFPS); ++i)
+        for (int i = 0; i < 120 && !director.IsLive(Managers::CameraManager::GameState::PlayerFPS);
+             ++i)
             engine.Step();
         engine.StepFrames(30);  // the meter's lock is taken and the searching pose blends in
         ready = waves.enemyList.size() == 40 && Detectors() == 4 && Seeing() == 4 && ScopeLive();
     }
-    static void AddTwin(Managers::EnemyManager& waves, const engine::Ref<engine::GameObject>& sentry) {
-        const auto twin = AddCopy(waves, sentry, sentry->transform().position() +
-                                                     sentry->transform().right() * 0.3f);
+    static void AddTwin(Managers::EnemyManager& waves,
+                        const engine::Ref<engine::GameObject>& sentry) {
+        const auto twin = AddCopy(
+            waves, sentry, sentry->transform().position() + sentry->transform().right() * 0.3f);
         // The twin builds its own box when it starts; the copied one would report twice.
         std::vector<engine::Ref<engine::GameObject>> copied;
         for (auto* child : twin->transform().children())
@@ -167,7 +170,8 @@ struct SeenAtCover {
         return seeing;
     }
     [[nodiscard]] static bool ScopeLive() {
-        return Managers::CameraManager::Instance()->IsLive(Managers::CameraManager::GameState::PlayerFPS);
+        return Managers::CameraManager::Instance()->IsLive(
+            Managers::CameraManager::GameState::PlayerFPS);
     }
     LevelAtCover level{"Levels/Checkpoint"};
     bool ready = false;
@@ -176,7 +180,8 @@ struct SeenAtCover {
 void BM_SeenAtCoverWith40Enemies10MarkersAnd4Detectors(benchmark::State& state) {
     SeenAtCover level;
     if (!level.ready) {
-        state.SkipWithError("the stealth level did not reach its cover with 4 detectors seeing the player");
+        state.SkipWithError(
+            "the stealth level did not reach its cover with 4 detectors seeing the player");
         return;
     }
     auto& engine = engine::Engine::Get();

@@ -26,10 +26,10 @@
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
+#include "game/combat/enemies/EnemyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
-#include "game/combat/enemies/EnemyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/ContinuousButtonBehavior.h"
 #include "platform/Platform.h"
@@ -134,8 +134,8 @@ void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* addres
             const double cpuStart = ThreadCpuSeconds();
             for (int frame = 0; frame < 60 * 600 && !ended; ++frame) engine.Step();
             cpuSeconds += ThreadCpuSeconds() - cpuStart;
-            wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
-                               .count();
+            wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             state.PauseTiming();
             gameSeconds += engine::Time::timeAsDouble() - start;
         }

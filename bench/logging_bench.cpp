@@ -92,10 +92,9 @@ BENCHMARK(BM_SpdlogPatternFormattedEntry)->Repetitions(9)->ReportAggregatesOnly(
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunWithRatios(
-        argc, argv,
-        {{"formatted entry / spdlog pattern-formatted", "BM_FormattedEntryToNullSink",
-          "BM_SpdlogPatternFormattedEntry", 1.0},
-         {"formatted entry / spdlog to its null sink", "BM_FormattedEntryToNullSink",
-          "BM_SpdlogEntryToNullSink"}});
+    return RunWithRatios(argc, argv,
+                         {{"formatted entry / spdlog pattern-formatted",
+                           "BM_FormattedEntryToNullSink", "BM_SpdlogPatternFormattedEntry", 1.0},
+                          {"formatted entry / spdlog to its null sink",
+                           "BM_FormattedEntryToNullSink", "BM_SpdlogEntryToNullSink"}});
 }

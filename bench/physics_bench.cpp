@@ -165,9 +165,8 @@ BENCHMARK(BM_RaycastFacadeOverRawBullet500)->Repetitions(9)->ReportAggregatesOnl
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunWithRatios(argc, argv,
-                         {{"ray cast facade / raw Bullet", "BM_RaycastFacade500",
-                           "BM_RaycastRawBullet500"},
-                          {"ray cast facade / raw Bullet, paired", "BM_RaycastFacadeOverRawBullet500",
-                           "", 1.2}});
+    return RunWithRatios(
+        argc, argv,
+        {{"ray cast facade / raw Bullet", "BM_RaycastFacade500", "BM_RaycastRawBullet500"},
+         {"ray cast facade / raw Bullet, paired", "BM_RaycastFacadeOverRawBullet500", "", 1.2}});
 }

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Launch(false);
     const std::string reread = ListText();
     fuzzing::Quit();
-    fuzzing::Require(reread == read, "a saved notification list reads back differently:\n" +
-                                         read + "\n---\n" + reread);
+    fuzzing::Require(reread == read, "a saved notification list reads back differently:\n" + read +
+                                         "\n---\n" + reread);
     return 0;
 }

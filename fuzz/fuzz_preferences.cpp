@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "saved preferences read back as damaged:\n" + saved);
     const std::string resaved = SaveChanged();
     engine::Preferences::Close();
-    fuzzing::Require(resaved == saved, "saved preferences change on a second save:\n" + saved +
-                                           "\n---\n" + resaved);
+    fuzzing::Require(resaved == saved,
+                     "saved preferences change on a second save:\n" + saved + "\n---\n" + resaved);
     return 0;
 }

@@ -122,8 +122,8 @@ std::optional<engine::Value> Tagged(const nlohmann::json& j) {
     }
     if (tag == "$int64" && whole) return engine::Value(wholeValue());
     if (tag == "$uint64" && whole) return engine::Value(static_cast<std::uint64_t>(wholeValue()));
-    if (tag == "$enum" && whole) return engine::Value::MakeEnum(engine::EnumTypeOf<Weather>(),
-                                                                 wholeValue());
+    if (tag == "$enum" && whole)
+        return engine::Value::MakeEnum(engine::EnumTypeOf<Weather>(), wholeValue());
     if (tag == "$date" && whole) {
         const auto ticks = wholeValue();
         if (ticks < 0 || ticks > engine::DateTime::MaxValue().Ticks()) return engine::Value();
@@ -215,12 +215,11 @@ bool StepUntil(engine::Engine& engine,
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::QuietLogs();
     // Consent's region lookup reads a local answer ("outside the region").
-    const std::string host =
-        "file://" + fuzzing::SourcePath("tests/data/consent/lookup").string();
+    const std::string host = "file://" + fuzzing::SourcePath("tests/data/consent/lookup").string();
     TheConfigs().consent->GoogleLookupHost = host;
     TheConfigs().consent->EngineVendorLookupHost = host;
-    for (const char* key : {"flag", "count", "big", "ratio", "precise", "motto", "weather",
-                            "offer", "token"})
+    for (const char* key :
+         {"flag", "count", "big", "ratio", "precise", "motto", "weather", "offer", "token"})
         TheConfigs().skyvane->settingProviderMap.Set(key, kProvider);
     return 0;
 }

@@ -11,8 +11,6 @@
 #include "foundation/runtime/AdIdUtility.h"
 #include "foundation/runtime/InternetConnectionManager.h"
 #include "foundation/runtime/LogExtensions.h"
-#include "startup/PlayerData.h"
-#include "startup/PlayerDataManager.h"
 #include "foundation/storage/Packrill.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/liveops/analytics/Countwise.h"
@@ -23,6 +21,8 @@
 #include "services/liveops/privacy/PrivacyPolicy.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "services/liveops/update/Gatewarden.h"
+#include "startup/PlayerData.h"
+#include "startup/PlayerDataManager.h"
 
 namespace QuorvaleGames::GameUtilities::Managers {
 

@@ -23,8 +23,8 @@
 #include "engine/core/Exceptions.h"
 #include "foundation/framework/AsyncSingleton.h"
 #include "foundation/runtime/ILog.h"
-#include "startup/GameConfig.h"
 #include "foundation/storage/Hoardly.h"
+#include "startup/GameConfig.h"
 
 namespace QuorvaleGames::GameUtilities::Managers {
 

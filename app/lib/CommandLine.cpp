@@ -60,9 +60,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     bool secondsGiven = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         const std::string_view a = args[i];
-        const bool takesValue =
-            a == "--seconds" || a == "--levels" || a == "--data-dir" || a == "--assets" ||
-            a == "--device" || a == "--scene";
+        const bool takesValue = a == "--seconds" || a == "--levels" || a == "--data-dir" ||
+                                a == "--assets" || a == "--device" || a == "--scene";
         if (takesValue && i + 1 >= args.size()) {
             parsed.error = std::string(a) + " needs a value";
             break;
@@ -99,7 +98,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string_view UsageText() {
-    return "usage: scopeline [--headless] [--seconds N] [--levels N] [--data-dir DIR] [--assets DIR] "
+    return "usage: scopeline [--headless] [--seconds N] [--levels N] [--data-dir DIR] [--assets "
+           "DIR] "
            "[--device FILE] [--console-dump] [--scene NAME]\n"
            "  --headless     run without a window on the virtual clock (the default here)\n"
            "  --seconds N    stop after N seconds of game time (default 10; 600 with --levels)\n"

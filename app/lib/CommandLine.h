@@ -16,8 +16,8 @@ struct RunOptions {
     /// Development builds: the simulated mediation service serves the ads.
     bool simulatedAds = false;
     bool help = false;
-    double seconds = 10;  // 600 with --levels unless given
-    int levels = 0;       // levels to play after the start-up chain; 0: none
+    double seconds = 10;            // 600 with --levels unless given
+    int levels = 0;                 // levels to play after the start-up chain; 0: none
     std::filesystem::path dataDir;  // empty: ./scopeline-data
     std::filesystem::path assets;   // empty: the packaged data of the source tree
     std::filesystem::path device;

@@ -45,15 +45,15 @@ void ForwardTouches() {
     auto& events = EventSystem::Current();
     for (const auto& touch : engine::Input::touches()) {
         switch (touch.phase) {
-        case engine::TouchPhase::Began:
-            events.InjectPointerDown(touch.position, touch.fingerId);
-            break;
-        case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Canceled:
-            events.InjectPointerUp(touch.position, touch.fingerId);
-            break;
-        default:
-            break;
+            case engine::TouchPhase::Began:
+                events.InjectPointerDown(touch.position, touch.fingerId);
+                break;
+            case engine::TouchPhase::Ended:
+            case engine::TouchPhase::Canceled:
+                events.InjectPointerUp(touch.position, touch.fingerId);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -110,14 +110,13 @@ void ReadAndPress(Reading& reading) {
 
 const std::vector<std::string>& HeadlessPlayer::Answers() {
     static const std::vector<std::string> answers = {
-        "OK",    "Confirm and Play", "Tap to Play", "x2",     "Continue",   "Play",
-        "5 Stars", "No Thanks",      "Retry",       "Path A", "Play Anyway"};
+        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",   "Play",
+        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway"};
     return answers;
 }
 
 bool HeadlessPlayer::GlanceDue(double& lastSlot) {
-    const double slot =
-        std::floor(engine::Time::realtimeSinceStartupAsDouble() / GlanceSeconds);
+    const double slot = std::floor(engine::Time::realtimeSinceStartupAsDouble() / GlanceSeconds);
     if (slot == lastSlot) return false;
     lastSlot = slot;
     return true;

@@ -5,11 +5,10 @@
 // for a moment, taps it: a touch at the button's centre, through the engine's
 // input and the UI event system, never by calling the game. Its answers, first
 // match wins: OK on the consent prompt, "Tap to Play" on the start menu,
-// the victory's rewarded "x2" when a video is ready, else its Continue, Play on the map, five stars on the rate-us
-// popup, "No Thanks" on the revive offer, Retry after a defeat, the first lane
-// on the path choice, "Play Anyway" on the hard-level warning. Headless runs
-// only; it also hands the frame's touches to the UI, as a device's input
-// layer does.
+// the victory's rewarded "x2" when a video is ready, else its Continue, Play on the map, five stars
+// on the rate-us popup, "No Thanks" on the revive offer, Retry after a defeat, the first lane on
+// the path choice, "Play Anyway" on the hard-level warning. Headless runs only; it also hands the
+// frame's touches to the UI, as a device's input layer does.
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "app/lib/Layers.h"
 
 #include "foundation/Foundation.h"
-#include "startup/Startup.h"
 #include "game/Game.h"
 #include "kits/vehicles/Vehicles.h"
 #include "platform/Platform.h"
 #include "services/Services.h"
+#include "startup/Startup.h"
 
 namespace app {
 

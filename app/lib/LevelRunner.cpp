@@ -11,11 +11,11 @@
 #include "engine/core/Time.h"
 #include "foundation/screens/ViewModel.h"
 #include "foundation/text/Format.h"
+#include "game/combat/camera/CameraManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
-#include "game/combat/camera/CameraManager.h"
 #include "game/player/Cover.h"
 #include "game/player/PathControllers.h"
 

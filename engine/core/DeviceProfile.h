@@ -26,11 +26,10 @@ enum class NetworkReachability {
 
 constexpr auto EnumNames(NetworkReachability) {
     using E = EnumEntry<NetworkReachability>;
-    return std::array{E{NetworkReachability::NotReachable, "NotReachable"},
-                      E{NetworkReachability::ReachableViaCarrierDataNetwork,
-                        "ReachableViaCarrierDataNetwork"},
-                      E{NetworkReachability::ReachableViaLocalAreaNetwork,
-                        "ReachableViaLocalAreaNetwork"}};
+    return std::array{
+        E{NetworkReachability::NotReachable, "NotReachable"},
+        E{NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+        E{NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"}};
 }
 
 /// The app goes to the background at real time `at` for `seconds` (no frames run).

@@ -32,10 +32,10 @@ class LoadHooks;
 struct DeviceProfile;
 
 struct LaunchOptions {
-    std::filesystem::path assetsDir;  // packaged data (Resources, Scenes, StreamingAssets, ...)
-    std::filesystem::path dataDir;    // saves and outboxes
+    std::filesystem::path assetsDir;      // packaged data (Resources, Scenes, StreamingAssets, ...)
+    std::filesystem::path dataDir;        // saves and outboxes
     std::filesystem::path deviceProfile;  // optional JSON file
-    bool virtualClock = true;          // headless and tests: 1/60 s a frame
+    bool virtualClock = true;             // headless and tests: 1/60 s a frame
     /// Plugs the engine subsystems into the frame (engine::InstallSubsystems);
     /// called once, before registerLayers. Empty: the bare core, no subsystem.
     std::function<void(Engine&)> installSystems;
@@ -47,8 +47,8 @@ struct LaunchOptions {
 
 enum class SystemPhase {
     Input,
-    Physics,        // inside each fixed step, after FixedUpdate
-    Animation,      // after Update and routines
+    Physics,    // inside each fixed step, after FixedUpdate
+    Animation,  // after Update and routines
     Tweens,
     AfterLateUpdate,  // camera rig
     Layout,           // UI layout

@@ -190,8 +190,10 @@ std::vector<Ref<GameObject>> TaggedObjects(std::string_view tag, bool firstOnly)
     SceneIndex* index = detail::RunningSceneIndex();
     if (!index) return all;
     if (const auto memo = index->Recall(tag)) {
-        const auto& remembered = *static_cast<const std::vector<std::weak_ptr<GameObject>>*>(memo.get());
-        const std::size_t count = firstOnly ? std::min<std::size_t>(1, remembered.size()) : remembered.size();
+        const auto& remembered =
+            *static_cast<const std::vector<std::weak_ptr<GameObject>>*>(memo.get());
+        const std::size_t count =
+            firstOnly ? std::min<std::size_t>(1, remembered.size()) : remembered.size();
         all.reserve(count);
         for (std::size_t i = 0; i < count; ++i) all.emplace_back(remembered[i].lock());
         return all;

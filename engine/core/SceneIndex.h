@@ -70,7 +70,9 @@ private:
     };
     struct TagHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     /// Forgets every answer made at an older version.
     void Refresh();

@@ -5,9 +5,15 @@
 
 namespace engine {
 
-int Screen::width() { return Engine::Get().Device().screenWidth; }
-int Screen::height() { return Engine::Get().Device().screenHeight; }
-float Screen::dpi() { return Engine::Get().Device().dpi; }
+int Screen::width() {
+    return Engine::Get().Device().screenWidth;
+}
+int Screen::height() {
+    return Engine::Get().Device().screenHeight;
+}
+float Screen::dpi() {
+    return Engine::Get().Device().dpi;
+}
 
 Rect Screen::safeArea() {
     const auto& device = Engine::Get().Device();

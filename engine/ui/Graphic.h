@@ -33,7 +33,8 @@ public:
     [[nodiscard]] virtual bool Raycast(Vector2 screenPoint) const;
     /// Raycast for each of `screenPoints` at once (the rectangle's corners
     /// worked out once); `hits[i]` tells point i.
-    virtual void RaycastEach(const std::vector<Vector2>& screenPoints, std::vector<char>& hits) const;
+    virtual void RaycastEach(const std::vector<Vector2>& screenPoints,
+                             std::vector<char>& hits) const;
 
     void Awake() override;
     void Describe(Describer& d) override;

@@ -33,13 +33,15 @@ void LayoutGroup::Rebuild() {
         const Vector2 corner = Slot(i, child);
         const Vector2 size = child.rect().size();
         const Vector2 pivot = child.pivot();
-        child.SetAnchoredPosition({static_cast<float>(padding.left) + corner.x + pivot.x * size.x,
-                                   -static_cast<float>(padding.top) - corner.y -
-                                       (1.0f - pivot.y) * size.y});
+        child.SetAnchoredPosition(
+            {static_cast<float>(padding.left) + corner.x + pivot.x * size.x,
+             -static_cast<float>(padding.top) - corner.y - (1.0f - pivot.y) * size.y});
     }
 }
 
-void LayoutGroup::Describe(Describer& d) { d.Field("padding", padding); }
+void LayoutGroup::Describe(Describer& d) {
+    d.Field("padding", padding);
+}
 
 Vector2 HorizontalOrVerticalLayoutGroup::Slot(int index, const RectTransform& child) {
     if (index > 0) cursor_ += spacing;
@@ -61,7 +63,9 @@ void GridLayoutGroup::BeginLayout() {
         if (t.GetChild(i).gameObject()->activeSelf()) ++active;
     const int count = std::max(1, constraintCount);
     switch (constraint) {
-        case Constraint::FixedColumnCount: columns_ = count; break;
+        case Constraint::FixedColumnCount:
+            columns_ = count;
+            break;
         case Constraint::FixedRowCount:
             columns_ = std::max(1, (active + count - 1) / count);
             break;
@@ -72,9 +76,7 @@ void GridLayoutGroup::BeginLayout() {
                                           static_cast<float>(padding.right)
                                     : cellSize.x;
             const float step = cellSize.x + spacing.x;
-            columns_ = step > 0.0f
-                           ? std::max(1, static_cast<int>((width + spacing.x) / step))
-                           : 1;
+            columns_ = step > 0.0f ? std::max(1, static_cast<int>((width + spacing.x) / step)) : 1;
             break;
         }
     }

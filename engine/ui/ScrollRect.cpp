@@ -16,7 +16,9 @@ Rect ContentBounds(const RectTransform& content) {
     const Vector3 at = content.transform().localPosition();
     return {at.x + own.x, at.y + own.y, own.width, own.height};
 }
-float Along(const Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(const Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 Ref<RectTransform> ScrollRect::Viewport() const {
@@ -57,10 +59,18 @@ void ScrollRect::SetNormalized(Axis axis, float value) {
     if (before != target) onValueChanged_.Invoke(normalizedPosition());
 }
 
-float ScrollRect::verticalNormalizedPosition() const { return Normalized(Axis::Y); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalized(Axis::Y, value); }
-float ScrollRect::horizontalNormalizedPosition() const { return Normalized(Axis::X); }
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalized(Axis::X, value); }
+float ScrollRect::verticalNormalizedPosition() const {
+    return Normalized(Axis::Y);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalized(Axis::Y, value);
+}
+float ScrollRect::horizontalNormalizedPosition() const {
+    return Normalized(Axis::X);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalized(Axis::X, value);
+}
 
 Vector2 ScrollRect::normalizedPosition() const {
     return {horizontalNormalizedPosition(), verticalNormalizedPosition()};

@@ -73,8 +73,7 @@ void QuietLogs() {
 
 void Require(bool ok, std::string_view reason) {
     if (ok) return;
-    std::fprintf(stderr, "property broken: %.*s\n", static_cast<int>(reason.size()),
-                 reason.data());
+    std::fprintf(stderr, "property broken: %.*s\n", static_cast<int>(reason.size()), reason.data());
     std::abort();
 }
 

@@ -11,6 +11,10 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "foundation/text/Format.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
+#include "game/combat/world/splineMove.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/flow/level/LevelManager.h"
@@ -18,10 +22,6 @@
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/feedback/AudioManager.h"
-#include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
-#include "game/combat/world/splineMove.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/Gun.h"
 #include "services/ads/core/Adhaven.h"
@@ -52,7 +52,8 @@ std::string RegionEnglishName() {
 std::string RemoteText(const std::string& key) {
     using QuorvaleGames::SkyvaneModule::FirebaseRemoteConfigService;
     using QuorvaleGames::SkyvaneModule::RemoteValueType;
-    const auto value = FirebaseRemoteConfigService::Instance().GetValue(RemoteValueType::String, key);
+    const auto value =
+        FirebaseRemoteConfigService::Instance().GetValue(RemoteValueType::String, key);
     return value ? value->ToString() : std::string();
 }
 
@@ -151,17 +152,19 @@ void GameManager::LoadFirstLevel() {
         const auto& ui = UIManager::Instance();
         if (!ui) throw engine::NullReferenceException("UIManager is not in the scene.");
         auto self = engine::RefTo(this);
-        ui->FadeIn({},
-                   [self, load] {
-                       if (!self) return;
-                       self->_firstLoadLevel = true;
-                       load();
-                       if (self->MainPlayer) self->MainPlayer->SetActive(true);
-                   },
-                   2.0f, 0.0f);
+        ui->FadeIn(
+            {},
+            [self, load] {
+                if (!self) return;
+                self->_firstLoadLevel = true;
+                load();
+                if (self->MainPlayer) self->MainPlayer->SetActive(true);
+            },
+            2.0f, 0.0f);
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const engine::Exception*>(&e);
-        engine::LogInfo((own ? own->ToString() : std::string(e.what())) + " LoadLevelFadeInNFCrash");
+        engine::LogInfo((own ? own->ToString() : std::string(e.what())) +
+                        " LoadLevelFadeInNFCrash");
         load();
         if (MainPlayer) MainPlayer->SetActive(true);
     }
@@ -243,9 +246,15 @@ void GameManager::ShowBannerInPlay() {
     if (inGamePlay) Adhaven::Banner().Show(std::nullopt);
 }
 
-void GameManager::OnAdsBannerLoaded() { ShowBannerInPlay(); }
-void GameManager::RewardedVideo_Closed(bool) { ShowBannerInPlay(); }
-void GameManager::Interstitial_Closed(bool) { ShowBannerInPlay(); }
+void GameManager::OnAdsBannerLoaded() {
+    ShowBannerInPlay();
+}
+void GameManager::RewardedVideo_Closed(bool) {
+    ShowBannerInPlay();
+}
+void GameManager::Interstitial_Closed(bool) {
+    ShowBannerInPlay();
+}
 
 void GameManager::ShowInterstitial(const std::string& placement) {
     Adhaven::Banner().Hide();
@@ -296,7 +305,9 @@ void GameManager::DebugSetLevel() {
 
 // ---- analytics --------------------------------------------------------------------------
 
-int GameManager::LevelNumber() { return PlayerData::LastPlayedLevel() + 1; }
+int GameManager::LevelNumber() {
+    return PlayerData::LastPlayedLevel() + 1;
+}
 
 void GameManager::SendLevelInfosToAttribution(const std::string& eventName) {
     if (auto* attribution = Countwise::Service<IAdjustAnalyticsService>())
@@ -469,7 +480,9 @@ void GameManager::SettingsRestart() {
     RetryGame();
 }
 
-void GameManager::SkipGame() { TransitionToNextLevel(false); }
+void GameManager::SkipGame() {
+    TransitionToNextLevel(false);
+}
 
 void GameManager::TransitionToNextLevel(bool /*mapButton*/) {
     const auto& player = Controller::PlayerController::Instance();
@@ -481,13 +494,14 @@ void GameManager::TransitionToNextLevel(bool /*mapButton*/) {
     const auto onContinue = [] {
         const auto& manager = UIManager::Instance();
         if (!manager) return;
-        manager->FadeIn({},
-                        [] {
-                            Controller::Gun::ResetForLevel();
-                            if (const auto& covered = UIManager::Instance()) covered->HideMap();
-                            if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
-                        },
-                        1.0f, 0.0f);
+        manager->FadeIn(
+            {},
+            [] {
+                Controller::Gun::ResetForLevel();
+                if (const auto& covered = UIManager::Instance()) covered->HideMap();
+                if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
+            },
+            1.0f, 0.0f);
     };
     ui->FadeOut(
         [onContinue] {

@@ -46,7 +46,8 @@ void Cover::CoverInitiate() {
     // A stop teaches the controls once the cover view is live.
     if (coverType == Enumerations::CoverEnums::Stop ||
         coverType == Enumerations::CoverEnums::StopAndMove)
-        if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->CoverReached();
+        if (const auto& tutorials = Managers::TutorialManager::Instance())
+            tutorials->CoverReached();
     if (!playerControl) return;
     playerControl->CoverStopAnim(
         PauseTime, stopName, startName, engine::EnumToString(AimAnimationType),

@@ -4,9 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/Cover.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/FPSController.h"

@@ -7,13 +7,13 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/feedback/VibrationManager.h"
 #include "game/economy/items/EquipmentManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/ui/TopBar.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/feedback/VibrationManager.h"
 #include "game/player/PlayerController.h"
 
 namespace Controller {

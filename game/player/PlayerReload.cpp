@@ -4,11 +4,11 @@
 
 #include "engine/camera/Impulse.h"
 #include "foundation/utilities/WaitUtils.h"
-#include "game/economy/upgrades/WeaponUpgradeManager.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/feedback/HitSfxManager.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 
 namespace Controller {
@@ -36,7 +36,8 @@ void ShowRemaining(int remaining) {
 void PlayerController::Gun_GunShooted() {
     CheckForReload();
     if (CurrentWeapon == CoverWeapon::Sniper) {
-        if (const auto& enemies = Managers::EnemyManager::Instance()) enemies->EnemiesRunCover(false);
+        if (const auto& enemies = Managers::EnemyManager::Instance())
+            enemies->EnemiesRunCover(false);
     }
     recoil();
 }
@@ -96,14 +97,16 @@ void PlayerController::ReloadAnimCompleted() {
     Reloading = false;
     const auto& upgrades = WeaponUpgradeManager::Instance();
     const auto weapon = upgrades ? upgrades->TakeEquipedWeaponData(CurrentWeapon) : nullptr;
-    const bool sniper = weapon ? weapon->Type == CoverWeapon::Sniper : CurrentWeapon == CoverWeapon::Sniper;
+    const bool sniper =
+        weapon ? weapon->Type == CoverWeapon::Sniper : CurrentWeapon == CoverWeapon::Sniper;
     (sniper ? SniperShootCount : PistolShootCount) = 0;
     ShowRemaining(weapon ? weapon->Capacity() : 0);
     if (view) ShowHud(view->reloadingPanel, false);
 }
 
 void PlayerController::InitializePlayer() {
-    if (const auto& director = Managers::CameraManager::Instance(); director && director->CrossHairLookAt) {
+    if (const auto& director = Managers::CameraManager::Instance();
+        director && director->CrossHairLookAt) {
         director->CrossHairLookAt->transform().SetLocalPosition({0, 0, 0});
     }
     SniperShootCount = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/StaticRegistry.h"
@@ -61,13 +61,11 @@ void AdPlatformSdk::Start(const AdPlatformStartConfig& config,
                             [error, done = std::move(didInit)] { done(error.empty(), error); });
 }
 
-std::int64_t AdPlatformSdk::GetRemoteConfigLong(const std::string& key,
-                                                std::int64_t defaultValue) {
+std::int64_t AdPlatformSdk::GetRemoteConfigLong(const std::string& key, std::int64_t defaultValue) {
     const SdkSettings profile("adplatform");
     const auto* v = RemoteValue(profile, key);
     if (!v || !v->is_number_integer()) return defaultValue;
-    if (v->is_number_unsigned() &&
-        v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
         return defaultValue;
     return v->get<std::int64_t>();
 }

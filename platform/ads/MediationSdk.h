@@ -128,7 +128,7 @@ struct AdViewListeners {
 /// density-independent units; kept after a destroy.
 struct AdViewRecord {
     std::string adUnitId;
-    bool created = false;  ///< created and not destroyed since
+    bool created = false;                    ///< created and not destroyed since
     std::optional<AdViewPosition> position;  ///< set when created at an anchor
     float x = 0, y = 0;                      ///< when created at a point
     std::optional<float> width;
@@ -205,8 +205,7 @@ public:
     static int SubscribeAdView(AdViewKind kind, AdViewListeners listeners);
     static void UnsubscribeAdView(AdViewKind kind, int subscription);
     /// Creates (again) the unit's view at an anchor and starts its load.
-    static void CreateAdView(AdViewKind kind, const std::string& adUnitId,
-                             AdViewPosition position);
+    static void CreateAdView(AdViewKind kind, const std::string& adUnitId, AdViewPosition position);
     /// Creates (again) the unit's view at a point in density-independent units.
     static void CreateAdView(AdViewKind kind, const std::string& adUnitId, float x, float y);
     static void SetBannerWidth(const std::string& adUnitId, float width);

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/Application.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Timing.h"
 #include "platform/ads/MediationSdk.h"
@@ -140,8 +140,8 @@ void StopRefresh(View& view) {
     view.refresh = {};
 }
 
-void Create(AdViewKind kind, const std::string& id, std::optional<AdViewPosition> position,
-            float x, float y) {
+void Create(AdViewKind kind, const std::string& id, std::optional<AdViewPosition> position, float x,
+            float y) {
     const auto generation = WithView(kind, id, [&](View& view, ViewState& state) {
         StopRefresh(view);
         auto& r = view.record;

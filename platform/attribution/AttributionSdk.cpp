@@ -56,11 +56,9 @@ AttributionSdk::Settings AttributionSdk::ReadSettings() {
 void AttributionSdk::RequestAdvertisingId(AdvertisingIdCallback callback) {
     const auto settings = ReadSettings();
     if (settings.neverAnswers || !callback) return;
-    WorkerAnswers::Schedule(
-        Now() + settings.adIdDelaySeconds,
-        [callback = std::move(callback), id = engine::Engine::Get().Device().advertisingId] {
-            callback(id);
-        });
+    WorkerAnswers::Schedule(Now() + settings.adIdDelaySeconds,
+                            [callback = std::move(callback),
+                             id = engine::Engine::Get().Device().advertisingId] { callback(id); });
 }
 
 void AttributionSdk::Start(Config config) {
@@ -89,9 +87,9 @@ void AttributionSdk::Start(Config config) {
     }
     if (!settings.deferredDeeplink.empty() && config.deferredDeeplink &&
         config.launchDeferredDeeplink) {
-        WorkerAnswers::Schedule(
-            Now() + settings.deeplinkDelaySeconds,
-            [callback = config.deferredDeeplink, url = settings.deferredDeeplink] { callback(url); });
+        WorkerAnswers::Schedule(Now() + settings.deeplinkDelaySeconds,
+                                [callback = config.deferredDeeplink,
+                                 url = settings.deferredDeeplink] { callback(url); });
     }
 }
 

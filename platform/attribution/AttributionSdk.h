@@ -61,9 +61,9 @@ public:
         double delayStart = 0;
         bool needsCost = false, preinstallTracking = false;
         std::string preinstallFilePath;
-        bool allowiAdInfoReading = true, allowAdServicesInfoReading = true,
-             allowIdfaReading = true, coppaCompliant = false, playStoreKidsApp = false,
-             linkMe = false, skAdNetworkHandling = true;
+        bool allowiAdInfoReading = true, allowAdServicesInfoReading = true, allowIdfaReading = true,
+             coppaCompliant = false, playStoreKidsApp = false, linkMe = false,
+             skAdNetworkHandling = true;
         std::string sceneObjectName;
         // Called on a worker thread.
         std::function<void(const std::string&)> logDelegate;

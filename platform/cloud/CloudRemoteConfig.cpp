@@ -69,15 +69,21 @@ engine::Task<T> Answer(const std::string& step, double delay, Work work) {
 
 Json ToJson(const engine::Value& value) {
     switch (value.Kind()) {
-        case engine::ValueKind::Null: return nullptr;
-        case engine::ValueKind::Bool: return value.Get<bool>();
+        case engine::ValueKind::Null:
+            return nullptr;
+        case engine::ValueKind::Bool:
+            return value.Get<bool>();
         case engine::ValueKind::Int32:
         case engine::ValueKind::Int64:
-        case engine::ValueKind::Enum: return value.AsInt64();
-        case engine::ValueKind::UInt64: return value.Get<std::uint64_t>();
+        case engine::ValueKind::Enum:
+            return value.AsInt64();
+        case engine::ValueKind::UInt64:
+            return value.Get<std::uint64_t>();
         case engine::ValueKind::Float:
-        case engine::ValueKind::Double: return value.AsDouble();
-        default: return value.ToString();
+        case engine::ValueKind::Double:
+            return value.AsDouble();
+        default:
+            return value.ToString();
     }
 }
 

@@ -51,8 +51,8 @@ public:
     };
 
     // ---- the SDK surface (main thread) ----
-    [[nodiscard]] static engine::Task<> SetConfigSettingsAsync(std::uint64_t fetchTimeoutMs,
-                                                               std::uint64_t minimumFetchIntervalMs);
+    [[nodiscard]] static engine::Task<> SetConfigSettingsAsync(
+        std::uint64_t fetchTimeoutMs, std::uint64_t minimumFetchIntervalMs);
     [[nodiscard]] static engine::Task<> SetDefaultsAsync(
         const std::vector<std::pair<std::string, engine::Value>>& defaults);
     /// Fetches the profile's values; they take effect when activated.

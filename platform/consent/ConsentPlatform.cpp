@@ -1,7 +1,7 @@
 #include "platform/consent/ConsentPlatform.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Engine.h"

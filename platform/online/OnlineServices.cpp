@@ -45,7 +45,8 @@ OnlineServices::Settings OnlineServices::ReadSettings() {
     profile.Take("fails", settings.fails);
     if (const auto* v = profile.Find("endState"); v && v->is_string()) {
         if (!engine::EnumTryParse(v->get<std::string>(), settings.endState))
-            profile.Warn("endState", "'" + v->get<std::string>() + "' is not a state; using Initialized.");
+            profile.Warn("endState",
+                         "'" + v->get<std::string>() + "' is not a state; using Initialized.");
     }
     if (settings.initDelaySeconds < 0) {
         profile.Warn("initDelaySeconds", "is negative; using 0.");

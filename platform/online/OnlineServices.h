@@ -21,8 +21,8 @@ public:
     enum class State { Uninitialized = 0, Initializing = 1, Initialized = 2 };
 
     struct Settings {
-        double initDelaySeconds = 0.2;  // real seconds from the call to completion
-        bool fails = false;             // complete with an exception instead
+        double initDelaySeconds = 0.2;        // real seconds from the call to completion
+        bool fails = false;                   // complete with an exception instead
         State endState = State::Initialized;  // the state a start without exception leaves
     };
 

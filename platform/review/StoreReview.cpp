@@ -21,7 +21,9 @@ struct State {
     std::shared_ptr<std::atomic<int>> shown = std::make_shared<std::atomic<int>>(0);
 };
 
-State& TheState() { return engine::ResetOnce::Static<State>(); }
+State& TheState() {
+    return engine::ResetOnce::Static<State>();
+}
 
 void TakeCode(const SdkSettings& profile, const char* key, ReviewErrorCode& out) {
     std::string name;
@@ -87,7 +89,11 @@ engine::Task<ReviewErrorCode> StoreReview::LaunchReviewFlow(
     return source.GetTask();
 }
 
-int StoreReview::DialogsShown() { return TheState().shown->load(); }
-int StoreReview::Requests() { return TheState().requests; }
+int StoreReview::DialogsShown() {
+    return TheState().shown->load();
+}
+int StoreReview::Requests() {
+    return TheState().requests;
+}
 
 }  // namespace platform

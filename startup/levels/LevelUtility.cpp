@@ -10,8 +10,8 @@
 #include "engine/core/TypeName.h"
 #include "foundation/runtime/LogManager.h"
 #include "foundation/runtime/PauseStateManager.h"
-#include "startup/PlayerData.h"
 #include "services/liveops/analytics/Countwise.h"
+#include "startup/PlayerData.h"
 
 namespace QuorvaleGames::GameUtilities::Utilities {
 namespace {

@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "foundation/runtime/ILog.h"
+#include "services/liveops/analytics/IAnalyticsService.h"
 #include "startup/levels/LevelBase.h"
 #include "startup/levels/LevelTimeStat.h"
-#include "services/liveops/analytics/IAnalyticsService.h"
 
 namespace QuorvaleGames::GameUtilities::Utilities {
 

@@ -82,12 +82,13 @@ protected:
 
 TEST_F(AdsBootTest, TheFastBannerGoesFirstAndTheAdsPageBuilds) {
     UseBannerProfile();
-    Launch([](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
-        app::RegisterLayers(types, hooks);
-        hooks.Add(engine::LoadPhase::BeforeFirstScene, "Console",
-                  [] { engine::DebugConsole::Initialize(); });
-    },
-           SCOPELINE_ASSETS_DIR);
+    Launch(
+        [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+            app::RegisterLayers(types, hooks);
+            hooks.Add(engine::LoadPhase::BeforeFirstScene, "Console",
+                      [] { engine::DebugConsole::Initialize(); });
+        },
+        SCOPELINE_ASSETS_DIR);
     StepSeconds(30);
     EXPECT_TRUE(Logged("Registering Service: ApplovinMediationService"));
     EXPECT_TRUE(Logged("[BANNERBUSINESS] Set FAST BANNER as current banner"));
@@ -159,11 +160,12 @@ TEST_F(AdsBootTest, TheQuitsSaveEndsTheFirstSessionOnDiskAndTheNextBootSetsNoFir
 TEST_F(AdsBootTest, TheSimulatedServiceSwitchServesTheAdsOnDummyLines) {
     const std::vector<std::string_view> args{"--simulated-ads"};
     EXPECT_TRUE(app::ParseCommandLine(args).options.simulatedAds);
-    Launch([](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
-        app::RegisterSimulatedAds(hooks);
-        app::RegisterLayers(types, hooks);
-    },
-           SCOPELINE_ASSETS_DIR);
+    Launch(
+        [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+            app::RegisterSimulatedAds(hooks);
+            app::RegisterLayers(types, hooks);
+        },
+        SCOPELINE_ASSETS_DIR);
     StepSeconds(20);
     EXPECT_TRUE(Logged("Simulated mediation service registered ahead of the network adapter"));
     EXPECT_TRUE(Logged("Registering Service: DummyMediationService"));

@@ -19,8 +19,7 @@ TEST(AdsTestPanelSceneTest, ThePanelSceneLoadsCleanly) {
                       ("scopeline-ads-panel-" + std::to_string(::getpid()));
     ASSERT_EQ(app::RunScene(options, "AdhavenTest", 1), 0);
     EXPECT_TRUE(logs.Contains("Scene loaded: AdhavenTest (4)"));
-    for (const auto& e : logs.Entries())
-        EXPECT_TRUE(e.type == engine::LogType::Log) << e.text;
+    for (const auto& e : logs.Entries()) EXPECT_TRUE(e.type == engine::LogType::Log) << e.text;
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);
 }

@@ -14,8 +14,8 @@
 
 #include "app/lib/Layers.h"
 #include "engine/core/SceneManager.h"
-#include "startup/GameInitializeManager.h"
 #include "game/flow/GameManager.h"
+#include "startup/GameInitializeManager.h"
 #include "support/EngineTest.h"
 #include "support/WrongTypes.h"
 
@@ -75,17 +75,20 @@ TEST_P(DeviceProfileSampleBootTest, EveryMistypedValueIsNamedAndTheGameOpens) {
         // A stand-in's own values are checked by the stand-in when it reads them, in
         // its own words; the profile names the sections.
         if (c.key.rfind("sdk.", 0) == 0 && c.key.find('.', 4) != std::string::npos) continue;
-        const std::string named =
-            c.key.empty() ? "Device profile '" + ProfilePath() + "' is not"
-                          : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
+        const std::string named = c.key.empty()
+                                      ? "Device profile '" + ProfilePath() + "' is not"
+                                      : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
         EXPECT_EQ(logs.Count(named), 1) << named;
     }
     EXPECT_GE(cases, 1);
 }
 
-TEST(DeviceProfileSamples, AreShipped) { EXPECT_GE(SampleProfiles().size(), 2u); }
+TEST(DeviceProfileSamples, AreShipped) {
+    EXPECT_GE(SampleProfiles().size(), 2u);
+}
 
-INSTANTIATE_TEST_SUITE_P(Samples, DeviceProfileSampleBootTest, ::testing::ValuesIn(SampleProfiles()),
+INSTANTIATE_TEST_SUITE_P(Samples, DeviceProfileSampleBootTest,
+                         ::testing::ValuesIn(SampleProfiles()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& sample) {
                              std::string name = sample.param.stem().string();
                              for (char& ch : name)

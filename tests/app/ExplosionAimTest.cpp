@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "support/FighterLevel.h"
 
 namespace {

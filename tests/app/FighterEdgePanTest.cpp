@@ -51,7 +51,8 @@ protected:
             [&] {
                 const bool panning = FingerInEdgeZone();
                 const float yaw = ViewYaw();
-                if (panning && !wasPanning) toward = NearestEnemyYaw(lastYaw) < lastYaw ? -1.0f : 1.0f;
+                if (panning && !wasPanning)
+                    toward = NearestEnemyYaw(lastYaw) < lastYaw ? -1.0f : 1.0f;
                 if (panning) ++pans.frames;
                 run = panning && wasPanning && (yaw - lastYaw) * toward < 0 ? run + 1 : 0;
                 pans.awayRun = std::max(pans.awayRun, run);

@@ -14,7 +14,7 @@ namespace {
 
 struct TargetLevelCase {
     const char* address;
-    double bound;             // game seconds
+    double bound;                      // game seconds
     std::vector<const char*> mustLog;  // lines a person's win leaves in the log
 };
 
@@ -25,9 +25,8 @@ TEST_P(FighterTargetLevelsTest, TheFighterWinsAsAPersonWould) {
     const TargetLevelCase& c = GetParam();
     int won = 0;
     int lost = 0;
-    LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) {
-        ++(args.success ? won : lost);
-    };
+    LevelManager::LevelCompleted() +=
+        [&](const LevelFinishedArgs& args) { ++(args.success ? won : lost); };
     StartFight(c.address);
     ASSERT_TRUE(StepUntil([&] { return won + lost > 0; }, c.bound))
         << "no end after " << c.bound << " s; kills: " << logs.Count("Enemy killed: ");
@@ -38,12 +37,14 @@ TEST_P(FighterTargetLevelsTest, TheFighterWinsAsAPersonWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     TargetLevels, FighterTargetLevelsTest,
-    testing::Values(
-        TargetLevelCase{"Levels/Hostage", 150.0, {"Headless fighter: fired at Rope", "ENEMY COUNT : 0"}},
-        TargetLevelCase{"Levels/Depot",
-                        120.0,
-                        {"Headless fighter: fired at Barrel", "Headless fighter: fired at ElectricalBox"}},
-        TargetLevelCase{"Levels/Convoy", 110.0, {"Wave cleared: "}}),
+    testing::Values(TargetLevelCase{"Levels/Hostage",
+                                    150.0,
+                                    {"Headless fighter: fired at Rope", "ENEMY COUNT : 0"}},
+                    TargetLevelCase{"Levels/Depot",
+                                    120.0,
+                                    {"Headless fighter: fired at Barrel",
+                                     "Headless fighter: fired at ElectricalBox"}},
+                    TargetLevelCase{"Levels/Convoy", 110.0, {"Wave cleared: "}}),
     [](const testing::TestParamInfo<TargetLevelCase>& param) {
         std::string name = param.param.address;
         return name.substr(name.find('/') + 1);

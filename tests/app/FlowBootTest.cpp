@@ -32,7 +32,8 @@ protected:
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->name(), "Game");
         ASSERT_TRUE(StepRealUntil(
-            [] { return LevelManager::Instance() && LevelManager::Instance()->CurrentLevel; }, 5.0));
+            [] { return LevelManager::Instance() && LevelManager::Instance()->CurrentLevel; },
+            5.0));
     }
 
     bool StepRealUntil(const std::function<bool()>& done, double seconds) {

@@ -12,8 +12,8 @@
 #include "engine/input/InputInjector.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/Gun.h"
 #include "support/FighterLevel.h"
@@ -90,9 +90,8 @@ TEST_P(FighterWinsTest, TheFighterWinsTheLevelAsAPersonWould) {
     const LevelCase& c = GetParam();
     int won = 0;
     int lost = 0;
-    LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) {
-        ++(args.success ? won : lost);
-    };
+    LevelManager::LevelCompleted() +=
+        [&](const LevelFinishedArgs& args) { ++(args.success ? won : lost); };
     StartFight(c.address);
     const double start = Now();
     ASSERT_TRUE(StepUntil([&] { return won + lost > 0; }, c.bound))

@@ -16,9 +16,9 @@
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
 #include "engine/core/Time.h"
+#include "foundation/screens/UIModule.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
-#include "foundation/screens/UIModule.h"
 #include "game/flow/screens/DefeatViewModel.h"
 #include "support/EngineTest.h"
 

@@ -16,11 +16,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "game/combat/feedback/tutorial/Tutorial1.h"
 #include "game/combat/feedback/tutorial/Tutorial2.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/AimReticle.h"
 #include "game/player/weapons/Gun.h"
@@ -39,7 +39,9 @@ protected:
         return tutorials->tutorial ? engine::Ref<Tutorial1>(tutorials->tutorial.As<Tutorial1>())
                                    : engine::Ref<Tutorial1>();
     }
-    static bool Shown(const engine::Ref<engine::GameObject>& hint) { return hint && hint->activeSelf(); }
+    static bool Shown(const engine::Ref<engine::GameObject>& hint) {
+        return hint && hint->activeSelf();
+    }
     /// As a person looks for a target: once the scope view has settled, drags
     /// the held finger toward where the enemy shows until `onTarget`; false after 4 s.
     bool DragOntoTheEnemy(int finger, engine::Vector2 at, const std::function<bool()>& onTarget) {
@@ -142,7 +144,8 @@ TEST_F(TutorialsTest, APersonFollowingThePromptsOfTheTutorialLevelWins) {
     EXPECT_FALSE(Shown(walkthrough->FindEnemy));
     const auto rifleman = Waves().enemyList.front();
     testing_support::FingerUp(lastFinger);
-    ASSERT_TRUE(StepUntil([&] { return !walkthrough; }, 10.0)) << "the overlay goes when no enemy is left";
+    ASSERT_TRUE(StepUntil([&] { return !walkthrough; }, 10.0))
+        << "the overlay goes when no enemy is left";
     EXPECT_TRUE(Waves().enemyList.empty());
     ASSERT_TRUE(StepUntil([&] { return wins == 1; }, 30.0));
     // The body stays, but its root box went with the rig: it stops no later shot.
@@ -169,7 +172,8 @@ TEST_F(TutorialsTest, TheHeadlessFighterFollowsTheSwipePromptAndWinsTheTutorialL
     std::vector<int> steps{walkthrough->Step()};
     ASSERT_TRUE(StepUntil(
         [&] {
-            if (walkthrough && walkthrough->Step() != steps.back()) steps.push_back(walkthrough->Step());
+            if (walkthrough && walkthrough->Step() != steps.back())
+                steps.push_back(walkthrough->Step());
             return wins == 1;
         },
         60.0));

@@ -17,8 +17,8 @@
 namespace layer_rules {
 
 struct Layer {
-    int rank;               // higher stands above lower
-    std::string_view name;  // for messages
+    int rank;                 // higher stands above lower
+    std::string_view name;    // for messages
     bool engineOnly = false;  // may include the engine's layers and its own only
 };
 

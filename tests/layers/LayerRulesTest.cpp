@@ -40,16 +40,16 @@ TEST(LayerRules, FoldersFallIntoTheirLayers) {
         ASSERT_TRUE(found.has_value()) << path;
         EXPECT_EQ(found->name, layer) << path;
     }
-    for (const char* outside : {"tests/support/EngineTest.h", "bench/BenchEngine.h", "vector",
-                                "nlohmann/json.hpp", "gamex/A.h", "gameplay/combat/A.h",
-                                "startups/A.h"})
+    for (const char* outside :
+         {"tests/support/EngineTest.h", "bench/BenchEngine.h", "vector", "nlohmann/json.hpp",
+          "gamex/A.h", "gameplay/combat/A.h", "startups/A.h"})
         EXPECT_FALSE(LayerOf(outside).has_value()) << outside;
 }
 
 TEST(LayerRules, LayersStackInOrder) {
     const std::vector<const char*> lowestFirst = {
-        "engine/core/A.h", "engine/ui/A.h",          "engine/A.h", "platform/A.h", "foundation/A.h",
-        "services/A.h",    "startup/A.h", "game/A.h",   "kits/A.h",     "app/A.h"};
+        "engine/core/A.h", "engine/ui/A.h", "engine/A.h", "platform/A.h", "foundation/A.h",
+        "services/A.h",    "startup/A.h",   "game/A.h",   "kits/A.h",     "app/A.h"};
     for (std::size_t i = 1; i < lowestFirst.size(); ++i)
         EXPECT_LT(LayerOf(lowestFirst[i - 1])->rank, LayerOf(lowestFirst[i])->rank)
             << lowestFirst[i - 1] << " below " << lowestFirst[i];

@@ -12,14 +12,14 @@
 #include "engine/core/Asset.h"
 #include "foundation/Foundation.h"
 #include "services/Services.h"
-#include "services/liveops/bridges/BridgeConfigs.h"
-#include "services/liveops/bridges/ConsentGatedBridges.h"
-#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/analytics/AdjustAnalyticsService.h"
 #include "services/liveops/analytics/AdjustAnalyticsServiceConfig.h"
 #include "services/liveops/analytics/Countwise.h"
 #include "services/liveops/analytics/EngineAnalyticsService.h"
 #include "services/liveops/analytics/FirebaseAnalyticsService.h"
+#include "services/liveops/bridges/BridgeConfigs.h"
+#include "services/liveops/bridges/ConsentGatedBridges.h"
+#include "services/liveops/bridges/QVFirebaseBridge.h"
 #include "services/liveops/consent/DataUsageConsentManager.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
 #include "support/ConsentSupport.h"
@@ -156,7 +156,8 @@ TEST_F(CountwiseTest, EventNamesFollowTheConfigurationAndItsNumberFormats) {
               "lvl18446744073709551615_up");
 
     EXPECT_EQ(CountwiseUtility::GetECPMEventName(150), "ecpmGreaterThan150");
-    EXPECT_EQ(CountwiseUtility::GetCumulativeRevenueEventName(25), "cumulativeRevenueGreaterThan25");
+    EXPECT_EQ(CountwiseUtility::GetCumulativeRevenueEventName(25),
+              "cumulativeRevenueGreaterThan25");
     config->DefaultCumulativeRevenueCountEventFormatter = "D4";
     EXPECT_EQ(CountwiseUtility::GetCumulativeRevenueCountEventName(25),
               "cumulativeRevenueCountGreaterThan0025");

@@ -14,8 +14,8 @@
 
 #include "engine/core/Asset.h"
 #include "foundation/Foundation.h"
-#include "platform/Platform.h"
 #include "foundation/framework/InitializationResult.h"
+#include "platform/Platform.h"
 #include "services/Services.h"
 #include "services/ads/core/AdhavenConfig.h"
 #include "services/ads/network/ApplovinMediationServiceConfig.h"

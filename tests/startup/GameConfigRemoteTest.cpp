@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/GameConfig.h"
 #include "services/ServicesTest.h"
 #include "services/liveops/remoteconfig/ScriptedProvider.h"
 #include "services/liveops/remoteconfig/Skyvane.h"
+#include "startup/GameConfig.h"
 
 namespace services_test {
 namespace {

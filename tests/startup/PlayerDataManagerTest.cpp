@@ -14,11 +14,11 @@
 #include "engine/core/Preferences.h"
 #include "foundation/Foundation.h"
 #include "foundation/runtime/GlobalEventsManager.h"
+#include "foundation/storage/Hoardly.h"
 #include "startup/GameConfig.h"
 #include "startup/PlayerData.h"
 #include "startup/PlayerDataManager.h"
 #include "startup/Startup.h"
-#include "foundation/storage/Hoardly.h"
 #include "support/EngineTest.h"
 
 namespace player_data_test {

@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "engine/camera/Impulse.h"
-#include "engine/core/Exceptions.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiAssets.h"
-#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiAssets.h"
+#include "game/combat/camera/SlowMotionManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
+#include "game/combat/world/splineMove.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/SlowMotionManager.h"
-#include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/world/splineMove.h"
 #include "game/player/PlayerController.h"
-#include "game/player/weapons/AsBullet.h"
-#include "game/combat/feedback/AudioManager.h"
-#include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "game/player/weapons/AimReticle.h"
+#include "game/player/weapons/AsBullet.h"
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/FPSInputController.h"
 #include "game/player/weapons/Gun.h"
@@ -230,8 +230,8 @@ engine::Routine CameraManager::ActivateCameraWithDelay(GameState target, Action 
     Guarded(false, [&] {
         const auto& row = rowOrThrow();
         if (row.changeBulletSpeed && activeBullet)
-            activeBullet->BulletVelocity(
-                CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed : 1200.0f);
+            activeBullet->BulletVelocity(CurrentWeapon() == CoverWeapon::Rocket ? row.bulletspeed
+                                                                                : 1200.0f);
     });
     Guarded(false, [&] { OnGameStateChangeAfter.Invoke(target); });
     Guarded(false, [&] {
@@ -470,8 +470,10 @@ void CameraManager::Closed() {
 void CameraManager::WirePlayerRig(const engine::Ref<engine::Transform>& character) {
     if (!character) return;
     // The scope view turns with the finger: it follows the aim rig's rotating root.
-    const auto look = character->root().gameObject()->GetComponentInChildren<Controller::FPSController>(true);
-    const auto aimRoot = look && look->FPSmain ? engine::RefTo(&look->FPSmain->transform()) : character;
+    const auto look =
+        character->root().gameObject()->GetComponentInChildren<Controller::FPSController>(true);
+    const auto aimRoot =
+        look && look->FPSmain ? engine::RefTo(&look->FPSmain->transform()) : character;
     for (const auto state : {GameState::PlayerTPS, GameState::PlayerCover, GameState::PlayerFPS,
                              GameState::PlayerDie, GameState::PlayerHitCam}) {
         auto* row = Row(state);
@@ -494,9 +496,9 @@ void CameraManager::NightVision(bool on) {
     const auto& look = Controller::FPSController::fpsController();
     if (!look || !look->NightVisionSpotCamera) return;
     if (on) {
-        const bool nightLevel = levels && levels->CurrentLevel &&
-                                levels->CurrentLevel->LevelTimeType ==
-                                    LevelBehaviour::LevelTypes::NightVision;
+        const bool nightLevel =
+            levels && levels->CurrentLevel &&
+            levels->CurrentLevel->LevelTimeType == LevelBehaviour::LevelTypes::NightVision;
         if (!nightLevel) return;
         if (const auto& audio = AudioManager::Instance()) audio->VisionSound();
     }
@@ -511,7 +513,8 @@ bool CameraManager::DriveReticle() {
     if (!reticle || !gun) return false;
     const auto& player = PlayerController::Instance();
     const bool pistol = player && player->CurrentWeapon == CoverWeapon::Pistol;
-    for (const auto* corner : {&reticle->TLeft, &reticle->TRight, &reticle->BRight, &reticle->BLeft})
+    for (const auto* corner :
+         {&reticle->TLeft, &reticle->TRight, &reticle->BRight, &reticle->BLeft})
         if (*corner) (*corner)->gameObject()->SetActive(pistol);
     const bool onTarget = gun->CrosshairTarget();
     reticle->CrossHairControl(onTarget);
@@ -521,8 +524,8 @@ bool CameraManager::DriveReticle() {
 void CameraManager::Update() {
     const bool scopeLive = IsLive(GameState::PlayerFPS);
     const bool onTarget = scopeLive && DriveReticle();
-    Behaviours::Tutorial::ArcherTutorialBehaviour::DirectorFrame(
-        scopeLive, onTarget, IsLive(GameState::BulletFollow1));
+    Behaviours::Tutorial::ArcherTutorialBehaviour::DirectorFrame(scopeLive, onTarget,
+                                                                 IsLive(GameState::BulletFollow1));
     if (engine::Time::realtimeSinceStartup() - lastCamChangedTime < kFallbackSeconds) return;
     const bool followView = IsLive(GameState::BulletFollow2) || IsLive(GameState::BulletFollow1) ||
                             IsLive(GameState::EnemyDie) || IsLive(GameState::BazookaHitCam) ||

@@ -13,9 +13,13 @@ struct LastRecoil {
 };
 }  // namespace
 
-engine::Ref<GunRecoil>& GunRecoil::recoil() { return engine::ResetOnce::Static<LastRecoil>().instance; }
+engine::Ref<GunRecoil>& GunRecoil::recoil() {
+    return engine::ResetOnce::Static<LastRecoil>().instance;
+}
 
-void GunRecoil::Awake() { recoil() = engine::RefTo(this); }
+void GunRecoil::Awake() {
+    recoil() = engine::RefTo(this);
+}
 
 void GunRecoil::Fire() {
     CurrentRecoil += engine::Vector3{engine::Random::Range(-RecoilKickBack.x, RecoilKickBack.x),

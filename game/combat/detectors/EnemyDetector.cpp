@@ -204,10 +204,13 @@ void EnemyDetector::BodySeen(const engine::Ref<engine::GameObject>& body) {
 
 void EnemyDetector::ShowMeter(bool shown) const {
     if (!DetectorFillImage) return;
-    if (const auto meter = DetectorFillImage->transform().parent()) meter->gameObject()->SetActive(shown);
+    if (const auto meter = DetectorFillImage->transform().parent())
+        meter->gameObject()->SetActive(shown);
 }
 
-int EnemyDetector::OwnId() const { return gameObject()->GetInstanceID(); }
+int EnemyDetector::OwnId() const {
+    return gameObject()->GetInstanceID();
+}
 
 void EnemyDetector::OnDestroy() {
     if (dt) engine::Destroy(engine::Ref<engine::Component>(dt));
@@ -225,32 +228,43 @@ void EnemyDetector::Describe(engine::Describer& d) {
         .Field("ShowDetectorGizmo", ShowDetectorGizmo)
         .Field("target", target)
         .Receiver("DestroyCanvas", [this] { DestroyCanvas(); })
-        .Receiver("IsEnemyDetected", [this](const engine::Value& v) { IsEnemyDetected(v.Is<bool>() && v.Get<bool>()); })
-        .Receiver("OnDeathEnemyDetected",
-                  [this](const engine::Value& v) { OnDeathEnemyDetected(v.Is<bool>() && v.Get<bool>()); });
+        .Receiver(
+            "IsEnemyDetected",
+            [this](const engine::Value& v) { IsEnemyDetected(v.Is<bool>() && v.Get<bool>()); })
+        .Receiver("OnDeathEnemyDetected", [this](const engine::Value& v) {
+            OnDeathEnemyDetected(v.Is<bool>() && v.Get<bool>());
+        });
 }
 
 // ---- the box ------------------------------------------------------------------------
 
 void DetectorTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!OwnEnemyDetector) return;
-    if (other.CompareTag(kPlayerTag)) OwnEnemyDetector->PlayerEntered(other.gameObject());
-    else if (other.CompareTag(kBodyTag)) OwnEnemyDetector->BodySeen(other.gameObject());
+    if (other.CompareTag(kPlayerTag))
+        OwnEnemyDetector->PlayerEntered(other.gameObject());
+    else if (other.CompareTag(kBodyTag))
+        OwnEnemyDetector->BodySeen(other.gameObject());
 }
 
 void DetectorTrigger::OnTriggerStay(engine::Collider& other) {
     if (!OwnEnemyDetector) return;
-    if (other.CompareTag(kPlayerTag)) OwnEnemyDetector->PlayerStayed(other.gameObject());
-    else if (other.CompareTag(kBodyTag)) OwnEnemyDetector->BodySeen(other.gameObject());
+    if (other.CompareTag(kPlayerTag))
+        OwnEnemyDetector->PlayerStayed(other.gameObject());
+    else if (other.CompareTag(kBodyTag))
+        OwnEnemyDetector->BodySeen(other.gameObject());
 }
 
 void DetectorTrigger::OnTriggerExit(engine::Collider& other) {
     if (!OwnEnemyDetector) return;
-    if (other.CompareTag(kPlayerTag)) OwnEnemyDetector->PlayerLeft();
-    else if (other.CompareTag(kBodyTag)) OwnEnemyDetector->BodyGone();
+    if (other.CompareTag(kPlayerTag))
+        OwnEnemyDetector->PlayerLeft();
+    else if (other.CompareTag(kBodyTag))
+        OwnEnemyDetector->BodyGone();
 }
 
-void DetectorTrigger::OnDestroy() { OwnEnemyDetector = {}; }
+void DetectorTrigger::OnDestroy() {
+    OwnEnemyDetector = {};
+}
 
 void DetectorTrigger::Describe(engine::Describer& d) {
     d.Field("OwnEnemyDetector", OwnEnemyDetector);

@@ -8,12 +8,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "foundation/utilities/ObjectPool.h"
 #include "foundation/utilities/WaitUtils.h"
-#include "game/flow/GameManager.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/world/splineMove.h"
+#include "game/flow/GameManager.h"
 #include "game/player/AnimationController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/DamageManager.h"
@@ -28,14 +28,17 @@ namespace {
 constexpr float LoopStep = 0.01f;
 constexpr double WatchdogSeconds = 200000.0;
 
-float Now() { return engine::Time::time(); }
+float Now() {
+    return engine::Time::time();
+}
 }  // namespace
 
 // ---- lifecycle ------------------------------------------------------------
 
 void EnemyAdvancedContoller::Awake() {
     if (oneShotMuzzleFX) {
-        if (auto particles = oneShotMuzzleFX->GetComponent<engine::ParticleSystem>()) particles->Stop();
+        if (auto particles = oneShotMuzzleFX->GetComponent<engine::ParticleSystem>())
+            particles->Stop();
         oneShotMuzzleFX->SetActive(false);
     }
     if (!animController) animController = GetComponent<AnimationController>();
@@ -52,7 +55,8 @@ void EnemyAdvancedContoller::Awake() {
         lookAtController->ik = GetComponent<platform::LookAtIK>();
     if (secondHandOnGun) {
         secondHandOnGun->aim = aimIKcomponent;
-        if (!secondHandOnGun->leftArmIK) secondHandOnGun->leftArmIK = GetComponent<platform::LimbIK>();
+        if (!secondHandOnGun->leftArmIK)
+            secondHandOnGun->leftArmIK = GetComponent<platform::LimbIK>();
     }
     ClearAim();
     for (const auto& body : GetComponentsInChildren<engine::Rigidbody>(true))
@@ -72,7 +76,8 @@ void EnemyAdvancedContoller::Start() {
 
 void EnemyAdvancedContoller::OnDestroy() {
     if (const auto damage = Damageable())
-        damage->DamageShootAction -= engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
+        damage->DamageShootAction -=
+            engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
     if (bullet)
         if (const auto& pool = ObjectPool::Instance()) pool->Recycle(bullet);
     if (Audio)
@@ -83,7 +88,9 @@ engine::Ref<DamageManager> EnemyAdvancedContoller::Damageable() const {
     return GetComponent<DamageManager>();
 }
 
-engine::Ref<EnemySpawner> EnemyAdvancedContoller::enemySpawner() const { return enemySpawner_.Lock(); }
+engine::Ref<EnemySpawner> EnemyAdvancedContoller::enemySpawner() const {
+    return enemySpawner_.Lock();
+}
 
 bool EnemyAdvancedContoller::IsCoverEnemy() const {
     const auto spawner = enemySpawner();
@@ -115,9 +122,9 @@ void EnemyAdvancedContoller::Walk() {
 void EnemyAdvancedContoller::Sprint() {
     AnimSpeed(1.0f);
     if (!animController || animString.empty() || animString2.empty()) return;
-    const bool first = _enemyState == EnemyStates::OnFire ||
-                       (animator && animator->GetCurrentAnimatorStateInfo(0).IsName(
-                                        animController->currentState));
+    const bool first =
+        _enemyState == EnemyStates::OnFire ||
+        (animator && animator->GetCurrentAnimatorStateInfo(0).IsName(animController->currentState));
     const auto& state = first ? animString.front() : animString2.front();
     animController->ChangeAnimStateString(state);
 }
@@ -167,12 +174,14 @@ void EnemyAdvancedContoller::TakeCoverShoot(gameplay::splineMove* mover) {
 
 void EnemyAdvancedContoller::GunActionChange() {
     if (const auto damage = Damageable())
-        damage->DamageShootAction += engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
+        damage->DamageShootAction +=
+            engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
 }
 
 void EnemyAdvancedContoller::OnShoot() {
     if (const auto damage = Damageable())
-        damage->DamageShootAction -= engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
+        damage->DamageShootAction -=
+            engine::Delegate<void()>(this, &EnemyAdvancedContoller::OnShoot);
     if (const auto spawner = enemySpawner()) spawner->StopAllRoutines();
     if (auto mover = GetComponent<gameplay::splineMove>()) mover->Stop();
     if (animController) animController->currentState.clear();
@@ -217,7 +226,8 @@ engine::Routine EnemyAdvancedContoller::FireLoop() {
         if (Now() - reloadStartTime_ > static_cast<float>(waitCoverTime_) &&
             _enemyState == EnemyStates::Reloading && isCoverEnemy_) {
             AimAtPlayer();
-            if (animController) animController->AnyStateAnimControl("CoverToAim", "CoverToAim", false);
+            if (animController)
+                animController->AnyStateAnimControl("CoverToAim", "CoverToAim", false);
         }
     }
 }
@@ -261,8 +271,8 @@ void EnemyAdvancedContoller::MuzzleFlash() {
     if (!MuzzlePoint || !oneShotMuzzleFX) return;
     const auto& pool = ObjectPool::Instance();
     if (!pool) return;
-    auto flash = pool->Spawn(oneShotMuzzleFX, MuzzlePoint->position(), engine::Quaternion::identity(),
-                             MuzzlePoint.get());
+    auto flash = pool->Spawn(oneShotMuzzleFX, MuzzlePoint->position(),
+                             engine::Quaternion::identity(), MuzzlePoint.get());
     if (!flash) return;
     flash->SetActive(true);
     if (auto particles = flash->GetComponent<engine::ParticleSystem>()) particles->Play();
@@ -318,14 +328,15 @@ void EnemyAdvancedContoller::ApplyAnimationMotion() {
 void EnemyAdvancedContoller::EnemyHitAnimControl() {
     if (!animController) return;
     const int roll = animController->randomAnimInt == 0 ? engine::Random::Range(0, 7)
-                                                         : engine::Random::Range(0, 5);
+                                                        : engine::Random::Range(0, 5);
     std::string clip;
     if (animController->randomAnimInt == 0)
         clip = roll < 5 ? "Hit_Crouch_Left" : "Crouch_Hit_Reaction";
     else if (animController->randomAnimInt == 1)
         clip = roll < 2 ? "OnFoot_HitReaction_Left" : "OnFoot_Hit_Reaction";
     if (clip.empty()) return;
-    animController->ChangeAnimStateStringRandom(std::vector<engine::Value>{engine::Value(true), engine::Value(clip)});
+    animController->ChangeAnimStateStringRandom(
+        std::vector<engine::Value>{engine::Value(true), engine::Value(clip)});
 }
 
 void EnemyAdvancedContoller::AutoShotControl() {

@@ -43,7 +43,9 @@ void EnemyBullet::OnDisable() {
     if (const auto& audio = Managers::AudioManager::Instance()) audio->Unregister(source);
 }
 
-void EnemyBullet::OnDestroy() { CancelInvoke(kShootRay); }
+void EnemyBullet::OnDestroy() {
+    CancelInvoke(kShootRay);
+}
 
 void EnemyBullet::RegisterAudio() const {
     const auto source = GetComponent<engine::AudioSource>();
@@ -67,7 +69,8 @@ void EnemyBullet::ShootRay() {
     if (!engine::Physics::Raycast(transform().position(), direction, hit, params) || !hit.collider)
         return;
     if (const auto body = hit.collider->GetComponent<DamageManager>()) {
-        const engine::Vector3 velocity = rigidBody ? rigidBody->velocity() : engine::Vector3::zero();
+        const engine::Vector3 velocity =
+            rigidBody ? rigidBody->velocity() : engine::Vector3::zero();
         body->ApplyDamage(kDamage, velocity, {}, engine::Vector3::Distance(positionTmp, hit.point),
                           false);
     }

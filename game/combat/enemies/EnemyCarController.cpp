@@ -4,9 +4,13 @@
 
 namespace Controller {
 
-void EnemyCarController::Start() { CloseDriving(); }
+void EnemyCarController::Start() {
+    CloseDriving();
+}
 
-void EnemyCarController::CloseDriving() { OpenDriving(false); }
+void EnemyCarController::CloseDriving() {
+    OpenDriving(false);
+}
 
 void EnemyCarController::OpenDriving(bool drive) {
     for (const auto& car : enemyCar) {

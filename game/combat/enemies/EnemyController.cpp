@@ -1,9 +1,9 @@
 #include "game/combat/enemies/EnemyController.h"
 
 #include "engine/core/StaticRegistry.h"
-#include "game/flow/level/LevelBehaviour.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/enemies/EnemySpawner.h"
+#include "game/flow/level/LevelBehaviour.h"
 #include "game/player/CoverPathController.h"
 #include "game/player/PathControllers.h"
 

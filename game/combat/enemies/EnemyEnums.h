@@ -31,8 +31,7 @@ enum class EnemyLevelType { Basic = 0, Advanced = 1, Armored = 2 };
 constexpr auto EnumNames(EnemyLevelType) {
     using T = EnemyLevelType;
     using E = engine::EnumEntry<T>;
-    return std::array{E{T::Basic, "Basic"}, E{T::Advanced, "Advanced"},
-                      E{T::Armored, "Armored"}};
+    return std::array{E{T::Basic, "Basic"}, E{T::Advanced, "Advanced"}, E{T::Armored, "Armored"}};
 }
 
 /// The cover pose, sent to the enemy's animator as the float "CoverState".

@@ -24,7 +24,7 @@ void EnemyLevelManager::Awake() {
 }
 
 std::optional<EnemyDataOnCurrentLevel> EnemyLevelManager::GetEnemyData(EnemyLevelType type,
-                                                                      int gameLevelIndex) {
+                                                                       int gameLevelIndex) {
     const auto* found = Enemies.Find(type);
     if (!found || !*found) {
         ReportOnce(type, "has no settings");
@@ -46,7 +46,9 @@ void EnemyLevelManager::ReportOnce(EnemyLevelType type, const std::string& what)
                      " " + what + "; its enemies keep their own health.");
 }
 
-void EnemyLevelManager::Describe(engine::Describer& d) { d.Field("Enemies", Enemies); }
+void EnemyLevelManager::Describe(engine::Describer& d) {
+    d.Field("Enemies", Enemies);
+}
 
 void LevelDifficultyManager::Describe(engine::Describer& d) {
     d.Field("LevelDifficulties", LevelDifficulties);

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "engine/core/Asset.h"
-#include "foundation/runtime/SerializableDictionary.h"
 #include "foundation/framework/SingletonBehaviour.h"
+#include "foundation/runtime/SerializableDictionary.h"
 #include "foundation/utilities/SingletonBehaviour.h"
 #include "game/combat/enemies/EnemyEnums.h"
 

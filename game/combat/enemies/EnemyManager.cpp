@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Effects.h"
-#include "game/flow/level/LevelManager.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/detectors/EnemyDetector.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
@@ -14,6 +12,8 @@
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "game/combat/world/splineMove.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/player/AnimationController.h"
 #include "game/player/CoverPathController.h"
 #include "game/player/PlayerController.h"
@@ -175,7 +175,8 @@ void EnemyManager::EnemiesRunCover(bool dontWait) {
         const auto damage = enemy->GetComponent<Controller::DamageManager>();
         if (!damage) continue;
         const bool atOnce = dontWait && ai && ai->isTriggerAlert;
-        damage->EnemysEvent(atOnce ? 0.0f : static_cast<float>(engine::Random::Range(5, 20)) / 10.0f);
+        damage->EnemysEvent(atOnce ? 0.0f
+                                   : static_cast<float>(engine::Random::Range(5, 20)) / 10.0f);
     }
 }
 
@@ -192,8 +193,7 @@ void EnemyManager::RunToCover(engine::GameObject& enemy) {
     const auto spawner = ai->enemySpawner();
     if (!mover || !spawner || mover->pathContainer == spawner->coverPath) return;
     ai->_enemyState = Controller::EnemyStates::Covering;
-    if (ai->animator)
-        ai->animator->SetFloat("CoverState", static_cast<float>(spawner->TakeCover));
+    if (ai->animator) ai->animator->SetFloat("CoverState", static_cast<float>(spawner->TakeCover));
     for (engine::Component* part : {static_cast<engine::Component*>(ai->secondHandOnGun.get()),
                                     static_cast<engine::Component*>(ai->lookAtController.get()),
                                     static_cast<engine::Component*>(ai->aimcontroller.get())})

@@ -46,7 +46,8 @@ void EnemySpawner::WireWaypoints() {
     while (events.size() < waypoints.size())
         events.push_back(std::make_shared<gameplay::WaypointEvent>());
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
-        const auto cover = waypoints[i] ? waypoints[i]->GetComponent<Cover>() : engine::Ref<Cover>();
+        const auto cover =
+            waypoints[i] ? waypoints[i]->GetComponent<Cover>() : engine::Ref<Cover>();
         if (!cover || !events[i]) continue;  // faulty waypoint: the others still work
         const bool plainStop = cover->StopAnimaton == Cover::AnimationType::Stop &&
                                cover->StartAnimaton == Cover::AnimationType::Stop &&
@@ -61,7 +62,8 @@ void EnemySpawner::WireWaypoints() {
             const float pause = cover->PauseTime;
             const float speed = cover->Speed;
             events[i]->AddListener(engine::Delegate<void()>([weak, pause, speed] {
-                if (const auto self = weak.Lock()) self->StartRoutine(self->PauseWalk(pause, speed));
+                if (const auto self = weak.Lock())
+                    self->StartRoutine(self->PauseWalk(pause, speed));
             }));
         }
     }
@@ -111,8 +113,8 @@ engine::Routine EnemySpawner::PauseWalk(float pauseTime, float speed) {
         if (director &&
             director->currentGameState == Managers::CameraManager::GameState::BulletFollow1)
             return false;
-        const auto animator = enemy ? enemy->GetComponent<engine::Animator>()
-                                    : engine::Ref<engine::Animator>();
+        const auto animator =
+            enemy ? enemy->GetComponent<engine::Animator>() : engine::Ref<engine::Animator>();
         return !animator || !animator->GetCurrentAnimatorStateInfo(0).IsTag("GetUp");
     });
     co_await ready;

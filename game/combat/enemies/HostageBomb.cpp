@@ -1,9 +1,9 @@
 #include "game/combat/enemies/HostageBomb.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/level/LevelBehaviour.h"
 #include "game/combat/hazards/ExplosiveHazards.h"
 #include "game/combat/world/LevelRoot.h"
+#include "game/flow/level/LevelBehaviour.h"
 #include "game/player/AnimationController.h"
 
 namespace Controller {
@@ -47,7 +47,8 @@ void BombCounter::Describe(engine::Describer& d) {
 }
 
 void AllyAnimation::Start() {
-    if (auto wrapper = GetComponent<AnimationController>()) wrapper->ChangeAnimStateString(AnimName);
+    if (auto wrapper = GetComponent<AnimationController>())
+        wrapper->ChangeAnimStateString(AnimName);
 }
 
 void MusicSettings::Start() {

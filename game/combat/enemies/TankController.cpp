@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/utilities/WaitUtils.h"
-#include "game/flow/level/LevelManager.h"
 #include "game/combat/enemies/WeakHandle.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/AsBullet.h"
 
@@ -30,7 +30,9 @@ TankController::TankController(const TankController& other)
       hp(other.hp),
       m_isDead(other.m_isDead) {}
 
-void TankController::Start() { Cam = engine::Camera::main(); }
+void TankController::Start() {
+    Cam = engine::Camera::main();
+}
 
 // ---- waking --------------------------------------------------------------------------
 
@@ -91,7 +93,8 @@ void TankController::TurnToPlayer() {
 void TankController::FireShell() {
     if (ShellTemplates.empty() || !ShellTemplates.front() || !FirePoint) return;
     const auto& muzzle = FirePoint->transform();
-    const auto shell = engine::Instantiate(ShellTemplates.front(), muzzle.position(), muzzle.rotation());
+    const auto shell =
+        engine::Instantiate(ShellTemplates.front(), muzzle.position(), muzzle.rotation());
     if (!shell) return;
     ++shotsFired_;
     engine::Destroy(shell, kShellLifetime);
@@ -105,7 +108,8 @@ void TankController::RotateDirection(engine::GameObject& object, engine::Vector3
     engine::Vector3 away = t.position() - destination;
     away.y = 0.0f;
     const auto target = engine::Quaternion::LookRotation(away);
-    t.SetRotation(engine::Quaternion::Lerp(t.rotation(), target, engine::Time::deltaTime() * speed));
+    t.SetRotation(
+        engine::Quaternion::Lerp(t.rotation(), target, engine::Time::deltaTime() * speed));
     t.SetParent(parent);
 }
 
@@ -125,7 +129,9 @@ void TankController::Dead(int /*suffix*/) {
     engine::Time::SetFixedDeltaTime(kPhysicsStep);
 }
 
-void TankController::OnDestroy() { TankShootAction.Clear(); }
+void TankController::OnDestroy() {
+    TankShootAction.Clear();
+}
 
 void TankController::Describe(engine::Describer& d) {
     d.Field("FirePoint", FirePoint)

@@ -49,7 +49,8 @@ public:
     /// Turns `object` toward the horizontal direction from `destination` to
     /// itself (its forward axis points away from `destination`), by
     /// `frame time × speed` of the way.
-    static void RotateDirection(engine::GameObject& object, engine::Vector3 destination, float speed);
+    static void RotateDirection(engine::GameObject& object, engine::Vector3 destination,
+                                float speed);
 
     // ---- queries ----
     [[nodiscard]] bool Firing() const { return fireLoop_.IsRunning(); }

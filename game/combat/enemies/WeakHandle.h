@@ -14,7 +14,8 @@ template <class T>
 class WeakHandle {
 public:
     WeakHandle() = default;
-    explicit WeakHandle(T* object) : weak_(object ? object->weak_from_this() : std::weak_ptr<engine::Object>()) {}
+    explicit WeakHandle(T* object)
+        : weak_(object ? object->weak_from_this() : std::weak_ptr<engine::Object>()) {}
     explicit WeakHandle(const engine::Ref<T>& object) : WeakHandle(object.get()) {}
 
     /// The object while it lives; an empty Ref once it is gone.

@@ -37,13 +37,15 @@ IndicatorManager::Placement IndicatorManager::Place(engine::Vector3 p, const eng
     return placement;
 }
 
-void IndicatorManager::Start() { enemyIndicatorLists.clear(); }
+void IndicatorManager::Start() {
+    enemyIndicatorLists.clear();
+}
 
 bool IndicatorManager::CoverOrScopeLive() const {
     const auto& director = CameraManager::Instance();
     if (!director) return false;
-    for (const auto state : {CameraManager::GameState::PlayerFPS,
-                             CameraManager::GameState::PlayerCover}) {
+    for (const auto state :
+         {CameraManager::GameState::PlayerFPS, CameraManager::GameState::PlayerCover}) {
         const auto* row = director->Row(state);
         if (row && row->camera && row->camera->isActiveAndEnabled()) return true;
     }
@@ -79,7 +81,8 @@ void IndicatorManager::Rebuild(const std::vector<engine::Ref<engine::GameObject>
     for (const auto& enemy : enemies) {
         auto marker = pool->Spawn(ArrowTemplate, engine::Vector3{}, engine::Quaternion::identity(),
                                   Root ? &Root->transform() : nullptr);
-        // A fresh copy of a template kept inactive comes back inactive, which the pool reads as free.
+        // A fresh copy of a template kept inactive comes back inactive, which the pool reads as
+        // free.
         if (marker && !marker->activeSelf()) marker->SetActive(true);
         enemyIndicatorLists.push_back({enemy, marker, std::nullopt});
     }

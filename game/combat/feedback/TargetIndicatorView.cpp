@@ -34,13 +34,15 @@ engine::Ref<engine::Camera>& TargetIndicatorView::MainCamera() {
     return engine::ResetOnce::Static<MainCameraCache>().camera;
 }
 
-void TargetIndicatorView::OnEnable() { ComputeRanges(); }
+void TargetIndicatorView::OnEnable() {
+    ComputeRanges();
+}
 
 void TargetIndicatorView::ComputeRanges() {
     const auto own = GetComponent<engine::ui::RectTransform>();
     const auto border = own ? own->parentRect() : engine::Ref<engine::ui::RectTransform>();
-    const engine::Vector2 size = own ? engine::Vector2{own->rect().width, own->rect().height}
-                                     : engine::Vector2{};
+    const engine::Vector2 size =
+        own ? engine::Vector2{own->rect().width, own->rect().height} : engine::Vector2{};
     const engine::Vector2 borderSize =
         border ? engine::Vector2{border->rect().width, border->rect().height} : engine::Vector2{};
     // The safe area's own corner, not the screen's: a notch on the left or at

@@ -15,7 +15,7 @@ TargetUIs TargetUIManager::hitObjectTypetoTargetUIsType(HitObjectType hitType, b
 }
 
 std::shared_ptr<Target> TargetUIManager::GetTargetFromHitObjectType(HitObjectType hitType,
-                                                                     bool IsEnemy) {
+                                                                    bool IsEnemy) {
     return RecordOf(hitObjectTypetoTargetUIsType(hitType, IsEnemy));
 }
 
@@ -72,8 +72,7 @@ void TargetUIManager::CreateTarget(const std::shared_ptr<Target>& target, Target
     auto counter = engine::Instantiate(TargetTemplate, Root ? &Root->transform() : nullptr);
     if (!counter->activeSelf()) counter->SetActive(true);
     targetItemElements.push_back(counter);
-    if (auto element = counter->GetComponent<TargetItemElement>())
-        element->Set(target, targetType);
+    if (auto element = counter->GetComponent<TargetItemElement>()) element->Set(target, targetType);
 }
 
 void TargetUIManager::DestroyTargetCountIncrease(TargetUIs targetType) {

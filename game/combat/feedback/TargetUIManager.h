@@ -15,8 +15,8 @@
 #include "engine/core/OrderedMap.h"
 #include "foundation/runtime/SerializableDictionary.h"
 #include "foundation/utilities/SingletonBehaviour.h"
-#include "game/flow/ui/TargetItemElement.h"
 #include "game/combat/feedback/HitObjectType.h"
+#include "game/flow/ui/TargetItemElement.h"
 
 namespace Managers {
 

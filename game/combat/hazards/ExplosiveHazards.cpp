@@ -8,12 +8,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
 #include "foundation/utilities/ObjectPool.h"
-#include "game/economy/rewards/AchievementManager.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/combat/world/LevelRoot.h"
+#include "game/economy/rewards/AchievementManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/Hit_Body.h"
@@ -45,11 +45,15 @@ void PlayFirstExplosionClip(const engine::Ref<engine::AudioSource>& source) {
 
 }  // namespace
 
-void ExplosionMulti::Describe(engine::Describer& d) { d.Field("expList", expList); }
+void ExplosionMulti::Describe(engine::Describer& d) {
+    d.Field("expList", expList);
+}
 
 // ---- shared blast -----------------------------------------------------------
 
-void Explosive::Start() { EnsureAudio(); }
+void Explosive::Start() {
+    EnsureAudio();
+}
 
 void Explosive::EnsureAudio() {
     if (GetComponent<engine::AudioSource>()) return;
@@ -141,7 +145,8 @@ void Explosive::Push(engine::Collider& collider,
     if (auto body = collider.GetComponent<engine::Rigidbody>();
         body && object->tag() != "Player" && !enemy) {
         collider.SetIsTrigger(false);
-        if (auto neighbour = collider.GetComponent<ExplosionObjects>()) neighbour->ExplodeSelfOnly();
+        if (auto neighbour = collider.GetComponent<ExplosionObjects>())
+            neighbour->ExplodeSelfOnly();
         body->SetIsKinematic(false);
         body->AddExplosionForce(explosionPower, explosionPos, radiusexp, 100.0f);
         collected.push_back(object);
@@ -208,7 +213,8 @@ void ExplosionObjects::ExplodeSelfOnly() {
     PlayFirstExplosionClip(GetComponent<engine::AudioSource>());
     if (bomb) return;
     if (explosionMulti) {
-        if (auto groupSound = explosionMulti->GetComponent<engine::AudioSource>()) groupSound->Stop();
+        if (auto groupSound = explosionMulti->GetComponent<engine::AudioSource>())
+            groupSound->Stop();
     }
     bomb = true;
 }
@@ -248,9 +254,9 @@ engine::Vector3 ElectricalBoxObject::ExplosionPoint() const {
 engine::Ref<engine::GameObject> ElectricalBoxObject::SpawnEffect(const Template& effect) {
     const auto& pool = ObjectPool::Instance();
     if (!pool) return {};
-    auto spawned =
-        pool->Spawn(effect, explosionPos, engine::Quaternion::identity(), &transform());
-    if (spawned) spawned->transform().SetLocalRotation(engine::Quaternion::Euler({90.0f, 0.0f, 0.0f}));
+    auto spawned = pool->Spawn(effect, explosionPos, engine::Quaternion::identity(), &transform());
+    if (spawned)
+        spawned->transform().SetLocalRotation(engine::Quaternion::Euler({90.0f, 0.0f, 0.0f}));
     return spawned;
 }
 

@@ -38,7 +38,8 @@ void MineCamera(const engine::Ref<engine::Transform>& target, std::function<void
 }
 
 void AfterGameSeconds(float seconds, std::function<void()> action) {
-    if (const auto& waits = WaitUtils::Instance()) waits->WaitAndDo(false, seconds, std::move(action));
+    if (const auto& waits = WaitUtils::Instance())
+        waits->WaitAndDo(false, seconds, std::move(action));
 }
 
 }  // namespace
@@ -47,19 +48,23 @@ void AfterGameSeconds(float seconds, std::function<void()> action) {
 
 void MineLine::OnTriggerEnter(engine::Collider& /*other*/) {
     // Every contact blows the mine again (no once-guard).
-    const auto target = MineTarget ? engine::RefTo(&MineTarget->transform()) : engine::Ref<engine::Transform>();
+    const auto target =
+        MineTarget ? engine::RefTo(&MineTarget->transform()) : engine::Ref<engine::Transform>();
     if (MineExplosion && target)
         engine::Instantiate(MineExplosion, target->position(), engine::Quaternion{0, 0, 0, 0});
     MineCamera(target, [] {
         const auto& player = PlayerController::Instance();
         if (!player) return;
-        if (player->mineExplosionShakeSource) player->mineExplosionShakeSource->GenerateImpulse(1.0f);
+        if (player->mineExplosionShakeSource)
+            player->mineExplosionShakeSource->GenerateImpulse(1.0f);
         player->ExplodePlayer();
     });
     AfterGameSeconds(kFailDelay, [] { FailCurrentLevel("Mine_Exploded"); });
 }
 
-void MineLine::Fail() { FailCurrentLevel("Mine_Exploded"); }
+void MineLine::Fail() {
+    FailCurrentLevel("Mine_Exploded");
+}
 
 void MineLine::Describe(engine::Describer& d) {
     d.Field("MineExplosion", MineExplosion).Field("MineTarget", MineTarget);
@@ -68,7 +73,9 @@ void MineLine::Describe(engine::Describer& d) {
 
 // ---- end of line -----------------------------------------------------------------
 
-void EndOfLine::OnTriggerEnter(engine::Collider& /*other*/) { FailCurrentLevel("End_Of_Line"); }
+void EndOfLine::OnTriggerEnter(engine::Collider& /*other*/) {
+    FailCurrentLevel("End_Of_Line");
+}
 
 // ---- car-chase line ----------------------------------------------------------------
 
@@ -86,7 +93,9 @@ void CarCameraLine::OnTriggerEnter(engine::Collider& other) {
     });
 }
 
-void CarCameraLine::Fail() { FailCurrentLevel("End_Of_Line"); }
+void CarCameraLine::Fail() {
+    FailCurrentLevel("End_Of_Line");
+}
 
 void CarCameraLine::Describe(engine::Describer& d) {
     d.Field("triggered", triggered);
@@ -121,7 +130,9 @@ void PoliceController::Describe(engine::Describer& d) {
 
 namespace Behaviours {
 
-void VehicleBehaviour::Start() { vehicleMove = GetComponent<gameplay::splineMove>(); }
+void VehicleBehaviour::Start() {
+    vehicleMove = GetComponent<gameplay::splineMove>();
+}
 
 void VehicleBehaviour::StartStop(bool starter) {
     if (vehicleMove) vehicleMove->speed = starter ? 2.0f : 0.0f;
@@ -129,8 +140,10 @@ void VehicleBehaviour::StartStop(bool starter) {
 
 void VehicleBehaviour::Describe(engine::Describer& d) {
     d.Field("vehicleType", vehicleType).Field("isEnemy", isEnemy).Field("vehicleMove", vehicleMove);
-    d.Receiver("StartStop", [this](const engine::Value& v) { bool on = false;
-        StartStop(v.TryGet(on) && on); });
+    d.Receiver("StartStop", [this](const engine::Value& v) {
+        bool on = false;
+        StartStop(v.TryGet(on) && on);
+    });
 }
 
 }  // namespace Behaviours

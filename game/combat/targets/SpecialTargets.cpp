@@ -7,6 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/utilities/WaitUtils.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/feedback/HitObjectManager.h"
+#include "game/combat/feedback/VibrationManager.h"
+#include "game/combat/world/LevelRoot.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/rewards/AchievementManager.h"
@@ -16,11 +21,6 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/feedback/HitObjectManager.h"
-#include "game/combat/feedback/VibrationManager.h"
-#include "game/combat/world/LevelRoot.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/EnemyDamageViewer.h"
@@ -122,10 +122,10 @@ void Hit_Chest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     AddAudio(hit.point, 0);
 }
 
-
 void Hit_MoneyChest::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     if (const auto& coins = CoinManager::Instance())
-        coins->Animate(OnScreen(transform().position()), kFlyingCoins, CoinManager::MoneyImage::coin);
+        coins->Animate(OnScreen(transform().position()), kFlyingCoins,
+                       CoinManager::MoneyImage::coin);
     // Paid into the inventory's coin item, the balance the game spends (the
     // legacy saved coin count is only read once, at the migration).
     PayCoins(kReward);
@@ -151,7 +151,8 @@ void Hit_Lock::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     }
     if (Rope) Rope->SetActive(false);
     auto* hostageTransform = transform().parent();
-    const auto hostage = hostageTransform ? engine::RefTo(hostageTransform) : engine::RefTo(&transform());
+    const auto hostage =
+        hostageTransform ? engine::RefTo(hostageTransform) : engine::RefTo(&transform());
     const auto& director = CameraManager::Instance();
     if (director) {
         director->SetGameState(GameState::HostageBombCam, [hostage] {
@@ -227,7 +228,9 @@ void TrapDetector::OnTriggerExit(engine::Collider& other) {
     if (other.tag() == "Enemy") damageManager = {};
 }
 
-void TrapDetector::Describe(engine::Describer& d) { d.Field("damageManager", damageManager); }
+void TrapDetector::Describe(engine::Describer& d) {
+    d.Field("damageManager", damageManager);
+}
 
 void Hit_Trap::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     AchievementManager::AddAchievement(AchievementType::Trap);
@@ -238,7 +241,8 @@ void Hit_Trap::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
         player->CurrentWeapon == Enumerations::CoverWeapon::Pistol)
         waves->EnemiesRunCover(false);
     if (auto* parent = transform().parent()) {
-        if (auto outline = parent->GetComponent<engine::Outline>()) engine::Destroy(outline, 0.001f);
+        if (auto outline = parent->GetComponent<engine::Outline>())
+            engine::Destroy(outline, 0.001f);
     }
     if (trapDetector && trapDetector->damageManager)
         trapDetector->damageManager->ApplyDamage(kDamage, engine::Vector3::zero(), gameObject(),
@@ -272,7 +276,8 @@ void Hit_Bonus::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     AchievementManager::AddAchievement(AchievementType::Trap);
     if (explosionPos == engine::Vector3::zero()) explosionPos = transform().position();
     std::vector<engine::Ref<engine::Collider>> loose;
-    for (const auto& collider : engine::Physics::OverlapSphere(explosionPos, radius, Everything())) {
+    for (const auto& collider :
+         engine::Physics::OverlapSphere(explosionPos, radius, Everything())) {
         if (!collider) continue;
         if (collider->tag() == "As_Arrow") {
             collider->SetEnabled(false);
@@ -386,7 +391,8 @@ void Hit_Ally::Start() {
 
 void Hit_Ally::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     const auto text = LocalizationManager::Text("Hostage Died");
-    if (auto defeat = engine::FindObjectOfType<DefeatView>(true); defeat && defeat->defeatInformation)
+    if (auto defeat = engine::FindObjectOfType<DefeatView>(true);
+        defeat && defeat->defeatInformation)
         defeat->defeatInformation->SetText(text);
     ArrowHit(hit, bullet, {});
     if (anim) anim->Play("AllyDead");

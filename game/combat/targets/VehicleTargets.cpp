@@ -7,9 +7,9 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Renderer.h"
 #include "foundation/utilities/ObjectPool.h"
-#include "game/flow/ui/DistanceGUIManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/feedback/HitObjectManager.h"
+#include "game/flow/ui/DistanceGUIManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/AsBullet.h"
 
@@ -83,17 +83,33 @@ void Hit_Vehicle::SetInfoPanel() {
     using Panel = DistanceGUIManager::missionInfoState;
     std::optional<Panel> panel;
     switch (_vehicleType) {
-        case HitObjectType::Building: panel = Panel::Building; break;
-        case HitObjectType::Tank: panel = Panel::Tank; break;
-        case HitObjectType::Car: panel = Panel::Car; break;
-        case HitObjectType::Heli: panel = Panel::Heli; break;
-        case HitObjectType::Air: panel = Panel::Air; break;
-        case HitObjectType::Ship: panel = Panel::Ship; break;
-        case HitObjectType::Train: panel = Panel::Train; break;
-        default: break;
+        case HitObjectType::Building:
+            panel = Panel::Building;
+            break;
+        case HitObjectType::Tank:
+            panel = Panel::Tank;
+            break;
+        case HitObjectType::Car:
+            panel = Panel::Car;
+            break;
+        case HitObjectType::Heli:
+            panel = Panel::Heli;
+            break;
+        case HitObjectType::Air:
+            panel = Panel::Air;
+            break;
+        case HitObjectType::Ship:
+            panel = Panel::Ship;
+            break;
+        case HitObjectType::Train:
+            panel = Panel::Train;
+            break;
+        default:
+            break;
     }
     if (!panel) return;
-    if (auto screen = engine::FindObjectOfType<DistanceGUIManager>()) screen->InfoPanelControl(*panel);
+    if (auto screen = engine::FindObjectOfType<DistanceGUIManager>())
+        screen->InfoPanelControl(*panel);
 }
 
 void Hit_Vehicle::Describe(engine::Describer& d) {
@@ -111,7 +127,9 @@ void BodyPartArray::rowData::Describe(engine::Describer& d) {
     d.Field("rigidbody", rigidbody).Field("force", force);
 }
 
-void BodyPartArray::Describe(engine::Describer& d) { d.Field("carParts", carParts); }
+void BodyPartArray::Describe(engine::Describer& d) {
+    d.Field("carParts", carParts);
+}
 
 void Hit_Car::Start() {
     carSource_ = gameObject()->AddComponent<engine::AudioSource>();
@@ -128,9 +146,13 @@ void Hit_Car::Start() {
     SetOutlineColor(kOrange);
 }
 
-void Hit_Car::OnEnable() { _isSmoke = false; }
+void Hit_Car::OnEnable() {
+    _isSmoke = false;
+}
 
-void Hit_Car::OnDisable() { DestroyExploded(bodyPartDestroyList); }
+void Hit_Car::OnDisable() {
+    DestroyExploded(bodyPartDestroyList);
+}
 
 void Hit_Car::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     // A wreck only takes the base reaction.
@@ -191,7 +213,8 @@ void Hit_Car::CarParts(int i) {
         body->SetIsKinematic(false);
         const float force =
             row.force.empty() ? 0.0f : row.force[engine::Random::Index(row.force.size())];
-        body->AddForce(engine::Random::insideUnitSphere() * force, engine::ForceMode::VelocityChange);
+        body->AddForce(engine::Random::insideUnitSphere() * force,
+                       engine::ForceMode::VelocityChange);
         if (auto collider = body->GetComponent<engine::Collider>()) collider->SetIsTrigger(false);
         bodyPartDestroyList.push_back(body->gameObject());
     }

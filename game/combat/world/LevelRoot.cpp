@@ -5,7 +5,8 @@
 namespace world {
 
 void FirstOutlineWidth(engine::GameObject& object, float width) {
-    if (auto outline = object.GetComponentInChildren<engine::Outline>()) outline->SetOutlineWidth(width);
+    if (auto outline = object.GetComponentInChildren<engine::Outline>())
+        outline->SetOutlineWidth(width);
 }
 
 }  // namespace world

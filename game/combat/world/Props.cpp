@@ -79,9 +79,9 @@ void LoopScale::OnDisable() {
 void LoopScale::StartScaleLoop() {
     Cancel();
     auto* self = this;
-    tween_ = engine::Tweens::To([self] { return self->transform().localScale(); },
-                                [self](const engine::Vector3& s) { self->transform().SetLocalScale(s); },
-                                Scale, Duration);
+    tween_ = engine::Tweens::To(
+        [self] { return self->transform().localScale(); },
+        [self](const engine::Vector3& s) { self->transform().SetLocalScale(s); }, Scale, Duration);
     tween_->SetEase(EaseType).SetLoops(-1, engine::LoopType::Yoyo).SetTarget(*this);
 }
 
@@ -101,9 +101,13 @@ void Rotator::Update() {
     transform().Rotate(engine::Vector3{currRotSpeedX * dt, currRotSpeedY * dt, currRotSpeedZ * dt});
 }
 
-void Rotator::OnCollisionEnter(const engine::Collision& /*collision*/) { StopForGood(); }
+void Rotator::OnCollisionEnter(const engine::Collision& /*collision*/) {
+    StopForGood();
+}
 
-void Rotator::OnTriggerEnter(engine::Collider& /*other*/) { StopForGood(); }
+void Rotator::OnTriggerEnter(engine::Collider& /*other*/) {
+    StopForGood();
+}
 
 void Rotator::StopForGood() {
     currRotSpeedX = 0.0f;

@@ -22,12 +22,18 @@ void Scale(const engine::Ref<engine::GameObject>& panel, float to) {
 
 const char* ResourcesModel::TitleKey(Resources_Enum type) {
     switch (type) {
-        case Resources_Enum::Money: return "MONEY";
-        case Resources_Enum::Gold: return "GOLD";
-        case Resources_Enum::FighterBagde: return "FIGHTER BADGE";
-        case Resources_Enum::WeaponPart: return "WEAPON PART";
-        case Resources_Enum::Plaster: return "PLASTER";
-        case Resources_Enum::Ticket: return "TICKET";
+        case Resources_Enum::Money:
+            return "MONEY";
+        case Resources_Enum::Gold:
+            return "GOLD";
+        case Resources_Enum::FighterBagde:
+            return "FIGHTER BADGE";
+        case Resources_Enum::WeaponPart:
+            return "WEAPON PART";
+        case Resources_Enum::Plaster:
+            return "PLASTER";
+        case Resources_Enum::Ticket:
+            return "TICKET";
     }
     return "";
 }
@@ -35,11 +41,16 @@ const char* ResourcesModel::TitleKey(Resources_Enum type) {
 const char* ResourcesModel::UsageKey(Resources_Enum type) {
     switch (type) {
         case Resources_Enum::Money:
-        case Resources_Enum::Gold: return "USAGE: UPGRADE WEAPON AND CHARACTER";
-        case Resources_Enum::FighterBagde: return "USAGE: UPGRADE CHARACTER";
-        case Resources_Enum::WeaponPart: return "USAGE: UPGRADE WEAPON";
-        case Resources_Enum::Plaster: return "USAGE: GET MEDKIT";
-        case Resources_Enum::Ticket: return "USAGE: CONTINUE WITHOUT AD";
+        case Resources_Enum::Gold:
+            return "USAGE: UPGRADE WEAPON AND CHARACTER";
+        case Resources_Enum::FighterBagde:
+            return "USAGE: UPGRADE CHARACTER";
+        case Resources_Enum::WeaponPart:
+            return "USAGE: UPGRADE WEAPON";
+        case Resources_Enum::Plaster:
+            return "USAGE: GET MEDKIT";
+        case Resources_Enum::Ticket:
+            return "USAGE: CONTINUE WITHOUT AD";
     }
     return "";
 }

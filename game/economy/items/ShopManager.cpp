@@ -39,8 +39,8 @@ void ShopManager::AddLockedItemAtInit(Enumerations::ShopItemCategory category,
     int k = 0;
     for (const auto* entry : sorted) {
         if (entry->showLevelId < 1) continue;
-        const bool anyUnlockable = std::any_of(list.begin(), list.end(),
-                                               [](const auto& r) { return r.isUnlockable; });
+        const bool anyUnlockable =
+            std::any_of(list.begin(), list.end(), [](const auto& r) { return r.isUnlockable; });
         LockShopItemwAdsModel record;
         record.itemId = entry->ItemId();
         record.item = entry->item;

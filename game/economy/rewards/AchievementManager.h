@@ -30,18 +30,24 @@ enum class AchievementType {
 constexpr auto EnumNames(AchievementType) {
     using T = AchievementType;
     using E = engine::EnumEntry<T>;
-    return std::array{E{T::HeadShot, "HeadShot"},          E{T::BasicEnemyKill, "BasicEnemyKill"},
+    return std::array{E{T::HeadShot, "HeadShot"},
+                      E{T::BasicEnemyKill, "BasicEnemyKill"},
                       E{T::AdvancedEnemyKill, "AdvancedEnemyKill"},
-                      E{T::BossEnemyKill, "BossEnemyKill"}, E{T::ExplodeBarrel, "ExplodeBarrel"},
-                      E{T::TotalKill, "TotalKill"},        E{T::PathSelection, "PathSelection"},
-                      E{T::Trap, "Trap"},                  E{T::ElectricPanel, "ElectricPanel"}};
+                      E{T::BossEnemyKill, "BossEnemyKill"},
+                      E{T::ExplodeBarrel, "ExplodeBarrel"},
+                      E{T::TotalKill, "TotalKill"},
+                      E{T::PathSelection, "PathSelection"},
+                      E{T::Trap, "Trap"},
+                      E{T::ElectricPanel, "ElectricPanel"}};
 }
 
 /// One achievement's editor data (what the count needs so far).
 struct Achievement {
     std::string header;
     int MissionCount = 1;
-    void Describe(engine::Describer& d) { d.Field("header", header).Field("MissionCount", MissionCount); }
+    void Describe(engine::Describer& d) {
+        d.Field("header", header).Field("MissionCount", MissionCount);
+    }
 };
 
 class AchievementManager : public QuorvaleGames::Rigwright::SingletonBehaviour<AchievementManager> {

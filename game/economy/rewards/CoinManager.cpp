@@ -4,8 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Graphic.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/flow/ui/TopBar.h"
 
 void CoinManager::Awake() {
     if (targetCoin) targetPosition = targetCoin->position();
@@ -46,7 +46,8 @@ void CoinManager::Fly(engine::Vector3 start, const engine::Ref<engine::Transform
         coin->SetActive(true);
         TopBarViewModel::SetShowMoney(showMoney);
         auto& body = coin->transform();
-        body.SetPosition(start + engine::Vector3{engine::Random::Range(-spread, spread), 0.0f, 0.0f});
+        body.SetPosition(start +
+                         engine::Vector3{engine::Random::Range(-spread, spread), 0.0f, 0.0f});
         const float duration = engine::Random::Range(minAnimDuration, maxAnimDuration);
         engine::TweenPosition(body, targetPosition, duration)
             ->SetEase(easeType)

@@ -10,7 +10,9 @@ engine::Event<void(float)>& GamblingController::SpinRewardChanged() {
     return event;
 }
 
-float GamblingController::CursorValue() const { return mainCursor ? mainCursor->value() : 0.0f; }
+float GamblingController::CursorValue() const {
+    return mainCursor ? mainCursor->value() : 0.0f;
+}
 
 GamblingController::Spin GamblingController::ZoneOf(float v, float* multiplier) const {
     const auto zone = [multiplier](Spin spin, float pays) {
@@ -27,12 +29,18 @@ GamblingController::Spin GamblingController::ZoneOf(float v, float* multiplier) 
 
 engine::Ref<engine::ui::Image> GamblingController::ImageOf(Spin zone) const {
     switch (zone) {
-        case Spin::x2L: return x2L_img;
-        case Spin::x25L: return x25L_img;
-        case Spin::x3: return x3_img;
-        case Spin::x25R: return x25R_img;
-        case Spin::x2R: return x2R_img;
-        case Spin::none: break;
+        case Spin::x2L:
+            return x2L_img;
+        case Spin::x25L:
+            return x25L_img;
+        case Spin::x3:
+            return x3_img;
+        case Spin::x25R:
+            return x25R_img;
+        case Spin::x2R:
+            return x2R_img;
+        case Spin::none:
+            break;
     }
     return {};
 }
@@ -40,7 +48,10 @@ engine::Ref<engine::ui::Image> GamblingController::ImageOf(Spin zone) const {
 void GamblingController::ResetMachine() {
     if (mainCursor) engine::Tweens::Kill(mainCursor.get());
     const std::array<std::pair<engine::Ref<engine::ui::Image>, float>, 5> homes{
-        {{x2L_img, -320.0f}, {x25L_img, -165.0f}, {x3_img, 0.0f}, {x25R_img, 165.0f},
+        {{x2L_img, -320.0f},
+         {x25L_img, -165.0f},
+         {x3_img, 0.0f},
+         {x25R_img, 165.0f},
          {x2R_img, 320.0f}}};
     for (const auto& [image, x] : homes) {
         if (!image) continue;
@@ -75,12 +86,12 @@ engine::Routine GamblingController::Sweep() {
             if ((v <= 0.0f || v >= 100.0f) && !engine::Tweens::IsTweening(mainCursor.get(), true)) {
                 auto cursor = mainCursor;
                 auto self = engine::RefTo(this);
-                auto tween = engine::Tweens::To(
-                    [cursor] { return cursor ? cursor->value() : 0.0f; },
-                    [cursor](const float& value) {
-                        if (cursor) cursor->SetValue(value);
-                    },
-                    v <= 0.0f ? 100.0f : 0.0f, speedSpin);
+                auto tween =
+                    engine::Tweens::To([cursor] { return cursor ? cursor->value() : 0.0f; },
+                                       [cursor](const float& value) {
+                                           if (cursor) cursor->SetValue(value);
+                                       },
+                                       v <= 0.0f ? 100.0f : 0.0f, speedSpin);
                 tween->SetEase(EaseType).SetIgnoreTimeScale(true).SetTarget(cursor.get());
                 tween->OnUpdate([self] {
                     if (self) self->SpinValueChange();

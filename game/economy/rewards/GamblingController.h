@@ -73,5 +73,5 @@ constexpr auto EnumNames(GamblingController::Spin) {
     using S = GamblingController::Spin;
     using E = engine::EnumEntry<S>;
     return std::array{E{S::none, "none"}, E{S::x25L, "x25L"}, E{S::x25R, "x25R"},
-                      E{S::x2L, "x2L"}, E{S::x2R, "x2R"}, E{S::x3, "x3"}};
+                      E{S::x2L, "x2L"},   E{S::x2R, "x2R"},   E{S::x3, "x3"}};
 }

@@ -11,7 +11,9 @@
 class SnipersLuckManager : public QuorvaleGames::Rigwright::SingletonBehaviour<SnipersLuckManager> {
 public:
     /// At least 2 and a multiple of 10.
-    [[nodiscard]] static bool IsSnipersLuckLevel(int level) { return level >= 2 && level % 10 == 0; }
+    [[nodiscard]] static bool IsSnipersLuckLevel(int level) {
+        return level >= 2 && level % 10 == 0;
+    }
     /// When the completed-level count is a luck level not shown yet: saves it
     /// and works out the wheel's multiplier. Returns whether it was due.
     bool CheckOpen();

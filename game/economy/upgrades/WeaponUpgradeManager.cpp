@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "game/combat/camera/CameraManager.h"
-#include "engine/core/Asset.h"
 
 WeaponUpgradeManager::Weapon WeaponUpgradeManager::TakeEquipedWeaponData(
     Enumerations::CoverWeapon type) {

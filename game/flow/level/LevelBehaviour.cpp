@@ -3,11 +3,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/feedback/AudioManager.h"
 #include "game/player/AnimationController.h"
 #include "game/player/PathControllers.h"
 #include "game/player/PlayerController.h"
@@ -32,7 +32,8 @@ void AddKillCounts(Params& params) {
 std::shared_ptr<engine::Material> RandomSky(
     const std::vector<std::shared_ptr<engine::Material>>& skies) {
     if (skies.empty()) return nullptr;
-    return skies[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(skies.size())))];
+    return skies[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(skies.size())))];
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ Params FailParamFactory::CreateSuccessParam() {
     Params params;
     params.insert_or_assign("Level_Name", engine::Value(PlayerData::LastPlayedLevel() + 1));
     const auto& player = Controller::PlayerController::Instance();
-    params.insert_or_assign("Remained_Bullet", engine::Value(player ? player->gunClipControl : 0.0f));
+    params.insert_or_assign("Remained_Bullet",
+                            engine::Value(player ? player->gunClipControl : 0.0f));
     params.insert_or_assign("Level_Completed_Time", engine::Value(LevelSeconds()));
     std::string path;
     const auto& levels = LevelManager::Instance();
@@ -105,8 +107,8 @@ void LevelBehaviour::DayModeState() {
     };
     switch (LevelTimeType) {
         case LevelTypes::Day:
-            engine::RenderSettings::SetSkybox(HasOwnedSkyBox && DaySkyBox ? DaySkyBox
-                                                                          : RandomSky(levels->DaySkyBox));
+            engine::RenderSettings::SetSkybox(
+                HasOwnedSkyBox && DaySkyBox ? DaySkyBox : RandomSky(levels->DaySkyBox));
             setIntensity(directionLightValue);
             engine::RenderSettings::SetAmbientLight(engine::Color::white());
             levels->SetNightVision(false);

@@ -42,7 +42,8 @@ struct LevelCompleteFactory {
 
 /// The level-end parameters, keys in their sending order.
 struct FailParamFactory {
-    /// "Level_Name" (text), "Fail_Reason", "Level_Completed_Time", "KilledBySniper", "KilledByPistol".
+    /// "Level_Name" (text), "Fail_Reason", "Level_Completed_Time", "KilledBySniper",
+    /// "KilledByPistol".
     [[nodiscard]] static engine::OrderedMap<std::string, engine::Value> CreateFailParam(
         const std::string& failReason);
     /// "Level_Name" (integer), "Remained_Bullet", "Level_Completed_Time", "Selected_Path",
@@ -104,8 +105,7 @@ public:
     std::string SelectionBCustomHeader;
     SelectionEnums::SelectionContent selectionLeftContent = SelectionEnums::SelectionContent::None;
     std::string SelectionACustomContent;
-    SelectionEnums::SelectionContent selectionRightContent =
-        SelectionEnums::SelectionContent::None;
+    SelectionEnums::SelectionContent selectionRightContent = SelectionEnums::SelectionContent::None;
     std::string SelectionBCustomContent;
     ResourceEnums::SelectionImage SelectionAImage = ResourceEnums::SelectionImage::Arrow;
     ResourceEnums::SelectionImage SelectionBImage = ResourceEnums::SelectionImage::Arrow;

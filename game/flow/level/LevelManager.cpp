@@ -9,17 +9,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/feedback/HitSfxManager.h"
+#include "game/combat/feedback/tutorial/TutorialManager.h"
+#include "game/combat/world/splineMove.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/feedback/HitSfxManager.h"
-#include "game/combat/feedback/tutorial/TutorialManager.h"
-#include "game/combat/world/splineMove.h"
 #include "game/player/CoverPathController.h"
 #include "game/player/PathControllers.h"
 #include "game/player/PlayerController.h"
@@ -60,7 +60,9 @@ engine::Event<void(const LevelFinishedArgs&)>& LevelManager::LevelCompleted() {
     return event;
 }
 
-void LevelManager::Awake() { ValidateLevelList(); }
+void LevelManager::Awake() {
+    ValidateLevelList();
+}
 
 // ---- choice -----------------------------------------------------------------------------
 

@@ -8,9 +8,9 @@
 #include "engine/core/Preferences.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/ui/UiAssets.h"
-#include "startup/GameInitializeManager.h"
 #include "platform/online/OnlineServices.h"
 #include "services/ads/core/Adhaven.h"
+#include "startup/GameInitializeManager.h"
 
 namespace Controller {
 

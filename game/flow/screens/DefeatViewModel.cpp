@@ -7,6 +7,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/world/splineMove.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -15,7 +16,6 @@
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
 #include "game/player/PlayerController.h"
-#include "game/combat/world/splineMove.h"
 
 namespace {
 void SetShowMoney(bool value) {
@@ -45,9 +45,13 @@ DefeatModel::DefeatModel() {
         viewModel = registry->Get<DefeatViewModel>();
 }
 
-DefeatModel::~DefeatModel() { CanWatchAd.SetValue(false); }
+DefeatModel::~DefeatModel() {
+    CanWatchAd.SetValue(false);
+}
 
-void DefeatModel::InitializeAdState() { CanWatchAd.SetValue(Screens::RewardedVideoLoaded()); }
+void DefeatModel::InitializeAdState() {
+    CanWatchAd.SetValue(Screens::RewardedVideoLoaded());
+}
 
 void DefeatModel::DoDelayed(float delay, Action action) {
     const auto& registry = Bindmere::Core::UIModule::Instance();
@@ -123,15 +127,18 @@ void DefeatModel::SkipButton() {
     const auto& ui = UIManager::Instance();
     if (!ui) return;
     auto vm = viewModel;
-    ui->FadeIn({}, [vm] {
-        if (const auto& player = Controller::PlayerController::Instance()) {
-            player->isGunControl = false;
-            if (player->playerPath) player->playerPath->ChangeSpeed(0.0f);
-        }
-        if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
-        if (vm) vm->CloseImmediate();
-        if (const auto& game = GameManager::Instance()) game->SkipGame();
-    }, 1.0f, 0.0f);
+    ui->FadeIn(
+        {},
+        [vm] {
+            if (const auto& player = Controller::PlayerController::Instance()) {
+                player->isGunControl = false;
+                if (player->playerPath) player->playerPath->ChangeSpeed(0.0f);
+            }
+            if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
+            if (vm) vm->CloseImmediate();
+            if (const auto& game = GameManager::Instance()) game->SkipGame();
+        },
+        1.0f, 0.0f);
 }
 
 void DefeatModel::OpenShop() {
@@ -140,7 +147,9 @@ void DefeatModel::OpenShop() {
 
 // ---- view model ------------------------------------------------------------------------
 
-void DefeatViewModel::Awake() { SetEnabled(false); }
+void DefeatViewModel::Awake() {
+    SetEnabled(false);
+}
 
 void DefeatViewModel::Bind() {
     auto& model = Model();
@@ -151,7 +160,8 @@ void DefeatViewModel::Bind() {
     if (view.heartIndicator) view.heartIndicator->SetFillAmount(1.0f);
     if (view.retryButton) view.retryButton->SetInteractable(true);
     Buttons(true);
-    model.Locked.Subscribe(engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnLockedStateChanged));
+    model.Locked.Subscribe(
+        engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnLockedStateChanged));
     model.CanWatchAd.Subscribe(
         engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnCanWatchAdStateChanged));
     SetEnabled(true);
@@ -181,7 +191,8 @@ void DefeatViewModel::Unbind() {
     SetEnabled(false);
     Buttons(false);
     auto& model = Model();
-    model.Locked.Unsubscribe(engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnLockedStateChanged));
+    model.Locked.Unsubscribe(
+        engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnLockedStateChanged));
     model.CanWatchAd.Unsubscribe(
         engine::Bind<void(bool, bool)>(this, &DefeatViewModel::OnCanWatchAdStateChanged));
     if (retryReveal_) StopRoutine(retryReveal_);
@@ -241,13 +252,18 @@ void DefeatViewModel::SkipActive() {
     if (const auto& button = View()->skipButton) button->gameObject()->SetActive(true);
 }
 
-void DefeatViewModel::Describe(engine::Describer& d) { ViewModel::Describe(d); }
+void DefeatViewModel::Describe(engine::Describer& d) {
+    ViewModel::Describe(d);
+}
 
 void DefeatViewModel::ShowFailReason(const std::string& failReason) {
     static constexpr std::pair<const char*, const char*> kTexts[] = {
-        {"Player_Died", "You Died"}, {"Bullet_Clip_Empty", "Out Of Arrow"}, {"Hostage_Kill", "Hostage Died"}};
+        {"Player_Died", "You Died"},
+        {"Bullet_Clip_Empty", "Out Of Arrow"},
+        {"Hostage_Kill", "Hostage Died"}};
     const auto& registry = Bindmere::Core::UIModule::Instance();
-    const auto defeat = registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    const auto defeat =
+        registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
     if (!defeat || !defeat->View() || !defeat->View()->defeatInformation) return;
     for (const auto& [reason, key] : kTexts)
         if (failReason == reason) {

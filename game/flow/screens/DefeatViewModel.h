@@ -23,9 +23,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/framework/Subject.h"
 #include "foundation/screens/ViewModel.h"
-#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 #include "foundation/utilities/Countdown.h"
+#include "game/flow/screens/ScreenEvents.h"
 
 class DefeatView : public Bindmere::Views::AnimatedView {
 public:

@@ -11,7 +11,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
+#include "game/combat/feedback/VibrationManager.h"
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
@@ -21,8 +23,6 @@
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/UIManager.h"
-#include "foundation/screens/UIModule.h"
-#include "game/combat/feedback/VibrationManager.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ void MapView::Buttons(bool add) {
 void MapView::ContinueButtonClick() {
     if (continueCallback) continueCallback();
     if (continueButton) continueButton->SetInteractable(false);
-    if (const auto& ui = UIManager::Instance(); ui && ui->InGamePanel &&
-                                                !ui->InGamePanel->activeInHierarchy())
+    if (const auto& ui = UIManager::Instance();
+        ui && ui->InGamePanel && !ui->InGamePanel->activeInHierarchy())
         ui->InGamePanel->SetActive(true);
 }
 
@@ -278,10 +278,15 @@ void MapView::BuildChapterMap() {
         if (v == L) currentLevelIndicator = engine::RefTo(&pin->transform());
         pin->SetName("Level " + std::to_string(v));
         const auto entry = table.find(v % M + 1);
-        const LevelBossType boss = entry == table.end() ? LevelBossType::NoBoss : entry->second.bossType;
+        const LevelBossType boss =
+            entry == table.end() ? LevelBossType::NoBoss : entry->second.bossType;
         switch (boss) {
-            case LevelBossType::Boss: SetChildActive(*pin, 3, true); break;
-            case LevelBossType::MiniBoss: SetChildActive(*pin, 2, true); break;
+            case LevelBossType::Boss:
+                SetChildActive(*pin, 3, true);
+                break;
+            case LevelBossType::MiniBoss:
+                SetChildActive(*pin, 2, true);
+                break;
             case LevelBossType::NoBoss: {
                 if (auto circle = Child(*pin, 0))
                     if (auto image = circle->GetComponent<engine::ui::Image>())
@@ -479,7 +484,8 @@ engine::Routine MapView::NextLevelAnimation() {
     const PinTrail* target = Slot(playedLevel % N);
     if (!target) co_return;
     const PinTrail slot = *target;
-    if (levelRangeFactor > 0 && playedLevel % N == 0) SetHighlightState(loopBackPinTrail, false, true);
+    if (levelRangeFactor > 0 && playedLevel % N == 0)
+        SetHighlightState(loopBackPinTrail, false, true);
     const std::size_t dashes = slot.indicators.size();
     const double stepDelay = dashes > 0 ? 1.0 / static_cast<double>(dashes) : 0.0;
     for (const auto& dash : slot.indicators) {

@@ -59,7 +59,9 @@ struct MapLevelEntry {
     int mapBackgroundIndex = 0;
     LevelBossType bossType = LevelBossType::NoBoss;
     void Describe(engine::Describer& d) {
-        d.Field("order", order).Field("mapBackgroundIndex", mapBackgroundIndex).Field("bossType", bossType);
+        d.Field("order", order)
+            .Field("mapBackgroundIndex", mapBackgroundIndex)
+            .Field("bossType", bossType);
     }
 };
 
@@ -169,4 +171,3 @@ private:
 
     engine::RoutineHandle nextLevelRoutine_;
 };
-

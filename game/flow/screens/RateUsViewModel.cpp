@@ -98,11 +98,14 @@ engine::Ref<RateUsReviewController>& RateUsReviewController::Instance() {
     return engine::ResetOnce::Static<State>().instance;
 }
 
-void RateUsReviewController::Start() { Instance() = engine::RefTo(this); }
+void RateUsReviewController::Start() {
+    Instance() = engine::RefTo(this);
+}
 
 engine::Routine RateUsReviewController::TriggerNativeRateUsPopup() {
     auto self = engine::RefTo(this);
-    const platform::ReviewInfoResult requested = co_await platform::StoreReview::RequestReviewFlow();
+    const platform::ReviewInfoResult requested =
+        co_await platform::StoreReview::RequestReviewFlow();
     if (requested.error != platform::ReviewErrorCode::NoError) {
         engine::LogError(engine::EnumToString(requested.error));
         co_return;
@@ -150,8 +153,10 @@ void HardLevelModel::PlayAnyway() {
 void HardLevelViewModel::Buttons(bool add) {
     auto& view = *View();
     auto& model = Model();
-    Screens::Wire(view.upgradeButton, engine::Bind<void()>(&model, &HardLevelModel::GoToUpgrade), add);
-    Screens::Wire(view.anywayButton, engine::Bind<void()>(&model, &HardLevelModel::PlayAnyway), add);
+    Screens::Wire(view.upgradeButton, engine::Bind<void()>(&model, &HardLevelModel::GoToUpgrade),
+                  add);
+    Screens::Wire(view.anywayButton, engine::Bind<void()>(&model, &HardLevelModel::PlayAnyway),
+                  add);
 }
 
 bool HardLevelViewModel::TakeWarningDue(int lastPlayedLevel, bool upgradeAvailable) {

@@ -45,7 +45,8 @@ void ReviveModel::Initialize() {
     oldSecond = -1;
     Enable = true;
     auto& view = *viewModel->View();
-    if (view.requiredGoldText) view.requiredGoldText->SetText(std::to_string(viewModel->GoldRequired));
+    if (view.requiredGoldText)
+        view.requiredGoldText->SetText(std::to_string(viewModel->GoldRequired));
     if (view.panelSound && PlayerData::SoundEnabled()) view.panelSound->Play();
     const auto& resources = Managers::ResourcesManager::Instance();
     const int gold = resources ? resources->Get(Managers::Resources_Enum::Gold) : 0;
@@ -144,8 +145,12 @@ void ReviveModel::Defeat() {
     if (defeatAction) defeatAction();
 }
 
-void ReviveModel::OnReviveButtonClick() { Revive(true); }
-void ReviveModel::OnShowAdButtonClick() { Revive(false); }
+void ReviveModel::OnReviveButtonClick() {
+    Revive(true);
+}
+void ReviveModel::OnShowAdButtonClick() {
+    Revive(false);
+}
 
 void ReviveModel::OnRejectButtonClick() {
     if (outcome_ != Outcome::Open) return;

@@ -19,9 +19,9 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "foundation/screens/ViewModel.h"
-#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
 #include "game/economy/items/Resources_Enum.h"
+#include "game/flow/screens/ScreenEvents.h"
 
 class ReviveView : public Bindmere::Views::AnimatedView {
 public:

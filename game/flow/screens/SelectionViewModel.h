@@ -15,8 +15,8 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "foundation/screens/ViewModel.h"
-#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
+#include "game/flow/screens/ScreenEvents.h"
 
 class LevelBehaviour;
 

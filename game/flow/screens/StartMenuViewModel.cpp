@@ -1,9 +1,9 @@
 #include "game/flow/screens/StartMenuViewModel.h"
 
 #include "foundation/screens/UIModule.h"
-#include "game/flow/screens/ScreenEvents.h"
-#include "game/flow/GameManager.h"
 #include "game/combat/world/splineMove.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/screens/ScreenEvents.h"
 #include "game/player/PlayerController.h"
 
 void StartMenuView::Describe(engine::Describer& d) {

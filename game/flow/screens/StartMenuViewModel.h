@@ -6,8 +6,8 @@
 
 #include "engine/ui/Selectables.h"
 #include "foundation/screens/ViewModel.h"
-#include "game/flow/screens/ScreenEvents.h"
 #include "foundation/screens/Views.h"
+#include "game/flow/screens/ScreenEvents.h"
 
 class StartMenuView : public Bindmere::Views::AnimatedView {
 public:

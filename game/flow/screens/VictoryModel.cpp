@@ -86,12 +86,19 @@ void VictoryModel::ResourceUpgradeValues() {
     for (const auto& [kind, count] : resources->ResourcesList) {
         engine::Ref<engine::ui::Text> text;
         switch (kind) {
-            case R::Money: text = view.mMoneyIndicator; break;
-            case R::Gold: text = view.goldIndicator; break;
-            case R::Ticket: text = view.ticketCountIndicator; break;
+            case R::Money:
+                text = view.mMoneyIndicator;
+                break;
+            case R::Gold:
+                text = view.goldIndicator;
+                break;
+            case R::Ticket:
+                text = view.ticketCountIndicator;
+                break;
             case R::FighterBagde:
             case R::WeaponPart:
-            case R::Plaster: break;
+            case R::Plaster:
+                break;
             default:
                 engine::LogError("Bilinmeyen kaynak tipi: " + engine::EnumToString(kind));
                 break;
@@ -129,13 +136,13 @@ void VictoryModel::Continue() {
     if (const auto victory = VictoryViewModel::Registered()) victory->CloseImmediate();
     engine::LogInfo("contiune");
     if (const auto& ui = UIManager::Instance())
-        ui->FadeIn({},
-                   [] {
-                       if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
-                       if (const auto& game = GameManager::Instance())
-                           game->TransitionToNextLevel(false);
-                   },
-                   1.0f, 0.0f);
+        ui->FadeIn(
+            {},
+            [] {
+                if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
+                if (const auto& game = GameManager::Instance()) game->TransitionToNextLevel(false);
+            },
+            1.0f, 0.0f);
 }
 
 void VictoryModel::MapButtonControl() {

@@ -6,10 +6,10 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
-#include "game/combat/feedback/AudioManager.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
 
@@ -19,7 +19,8 @@ using QuorvaleGames::AdhavenModule::Adhaven;
 
 NumberAnimator::Formatter Plus(bool blank) {
     return [blank](int value) {
-        return foundation::Format(engine::Culture::Current(), blank ? "+ {0:n0}" : "+{0:n0}", value);
+        return foundation::Format(engine::Culture::Current(), blank ? "+ {0:n0}" : "+{0:n0}",
+                                  value);
     };
 }
 
@@ -71,7 +72,8 @@ void VictoryViewModel::Bind() {
         engine::Bind<void(float)>(this, &VictoryViewModel::OnSpinRewardChanged);
     if (view.continueButton) {
         view.continueButton->SetInteractable(true);
-        view.continueButton->onClick().AddListener(engine::Bind<void()>(&model, &VictoryModel::Continue));
+        view.continueButton->onClick().AddListener(
+            engine::Bind<void()>(&model, &VictoryModel::Continue));
     }
     Show(view.continueButton, false);
     if (view.mapButton)
@@ -97,7 +99,8 @@ void VictoryViewModel::Bind() {
     model.CanWatchAd.SetValue(false);
     if (const auto topBar = TopBarViewModel::FindView()) {
         ShowHud(topBar->topBarRoot, true);
-        if (topBar->topBarSettingButton) topBar->topBarSettingButton->gameObject()->SetActive(false);
+        if (topBar->topBarSettingButton)
+            topBar->topBarSettingButton->gameObject()->SetActive(false);
     }
     if (auto* topBar = TopBarViewModel::FindModel()) topBar->CloseLowHealthAnimation();
     model.ResourceUpgradeValues();
@@ -107,7 +110,8 @@ void VictoryViewModel::Bind() {
     InitializeContinueButtonState();
     Adhaven::Interstitial().Closed +=
         engine::Bind<void(bool)>(this, &VictoryViewModel::AfterIntersButton);
-    Adhaven::Interstitial().Shown += engine::Bind<void()>(this, &VictoryViewModel::BeforeIntersButton);
+    Adhaven::Interstitial().Shown +=
+        engine::Bind<void()>(this, &VictoryViewModel::BeforeIntersButton);
 }
 
 void VictoryViewModel::BindCounters() {
@@ -135,8 +139,8 @@ void VictoryViewModel::BindCounters() {
                         std::make_shared<NumberAnimator>(row.text, row.duration, Plus(row.blank)),
                         {}};
         NumberAnimator* animator = counter.animator.get();
-        counter.handler = Utilities::Subject<int>::SubscriptionCallback(
-            [animator](bool initial, int value) {
+        counter.handler =
+            Utilities::Subject<int>::SubscriptionCallback([animator](bool initial, int value) {
                 if (initial)
                     animator->InitializeValue(value);
                 else
@@ -208,7 +212,8 @@ void VictoryViewModel::RevealContinue() {
 void VictoryViewModel::BeforeIntersButton() {
     if (_coruntine) StopRoutine(_coruntine);
     Show(View()->continueButton, false);
-    Adhaven::Interstitial().Shown -= engine::Bind<void()>(this, &VictoryViewModel::BeforeIntersButton);
+    Adhaven::Interstitial().Shown -=
+        engine::Bind<void()>(this, &VictoryViewModel::BeforeIntersButton);
 }
 
 void VictoryViewModel::AfterIntersButton(bool) {

@@ -20,7 +20,9 @@ std::string CountDownManager::CountdownText(const engine::DateTime& lastPlayDate
                               remaining.Seconds());
 }
 
-void CountDownManager::OnEnable() { lastPlayDate_ = PlayerData::LastPlayDate(); }
+void CountDownManager::OnEnable() {
+    lastPlayDate_ = PlayerData::LastPlayDate();
+}
 
 void CountDownManager::Update() {
     if (!lastPlayDate_ || !countDownText) return;

@@ -16,7 +16,9 @@ void DistanceGUIManager::Start() {
     if (DistancePanel) DistancePanel->SetActive(false);
 }
 
-void DistanceGUIManager::InfoPanelControl(missionInfoState part) { StartRoutine(ShowInfo(part)); }
+void DistanceGUIManager::InfoPanelControl(missionInfoState part) {
+    StartRoutine(ShowInfo(part));
+}
 
 engine::Routine DistanceGUIManager::ShowInfo(missionInfoState part) {
     co_await engine::WaitRealtime(0);

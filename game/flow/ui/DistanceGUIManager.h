@@ -25,7 +25,9 @@ struct Informations {
     std::shared_ptr<engine::ui::Sprite> Icon;
     std::string info;
     engine::Color bg;
-    void Describe(engine::Describer& d) { d.Field("Icon", Icon).Field("info", info).Field("bg", bg); }
+    void Describe(engine::Describer& d) {
+        d.Field("Icon", Icon).Field("info", info).Field("bg", bg);
+    }
 };
 
 class DistanceGUIManager : public engine::Component {
@@ -73,11 +75,17 @@ private:
 constexpr auto EnumNames(DistanceGUIManager::missionInfoState) {
     using S = DistanceGUIManager::missionInfoState;
     using E = engine::EnumEntry<S>;
-    return std::array{E{S::Hostage, "Hostage"},       E{S::Chest, "Chest"},
-                      E{S::Trap, "Trap"},             E{S::ArmorEnemy, "ArmorEnemy"},
-                      E{S::PrisonEnemy, "PrisonEnemy"}, E{S::Car, "Car"},
-                      E{S::Heli, "Heli"},             E{S::Building, "Building"},
-                      E{S::Tank, "Tank"},             E{S::Air, "Air"},
-                      E{S::Ship, "Ship"},             E{S::Train, "Train"},
+    return std::array{E{S::Hostage, "Hostage"},
+                      E{S::Chest, "Chest"},
+                      E{S::Trap, "Trap"},
+                      E{S::ArmorEnemy, "ArmorEnemy"},
+                      E{S::PrisonEnemy, "PrisonEnemy"},
+                      E{S::Car, "Car"},
+                      E{S::Heli, "Heli"},
+                      E{S::Building, "Building"},
+                      E{S::Tank, "Tank"},
+                      E{S::Air, "Air"},
+                      E{S::Ship, "Ship"},
+                      E{S::Train, "Train"},
                       E{S::None, "None"}};
 }

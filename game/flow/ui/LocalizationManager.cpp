@@ -27,8 +27,9 @@ std::optional<std::string> LocalizationManager::GetLocalizationString(
     if (!mtable) return fail("no string table");
     // Before the localisation module has chosen a language, the table's first one stands.
     const std::string& code = QuorvaleGames::Localization::Linguara::ActiveLanguageCode();
-    const auto* language = code.empty() ? (mtable->languages.empty() ? nullptr : &mtable->languages[0])
-                                        : mtable->Language(code);
+    const auto* language = code.empty()
+                               ? (mtable->languages.empty() ? nullptr : &mtable->languages[0])
+                               : mtable->Language(code);
     if (!language) return fail("no table for the current language");
     for (const auto& entry : mtable->shared) {
         if (culture.ToLower(Trim(entry.key)) != wanted) continue;
@@ -48,5 +49,6 @@ std::string LocalizationManager::Text(const std::string& key) {
 void TipManager::GetRandomTip() {
     if (TipLocalizationKeys.empty() || !tipText) return;
     const int index = engine::Random::Range(0, static_cast<int>(TipLocalizationKeys.size()));
-    tipText->SetText(LocalizationManager::Text(TipLocalizationKeys[static_cast<std::size_t>(index)]));
+    tipText->SetText(
+        LocalizationManager::Text(TipLocalizationKeys[static_cast<std::size_t>(index)]));
 }

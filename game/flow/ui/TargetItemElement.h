@@ -29,9 +29,9 @@ enum class TargetUIs {
 constexpr auto EnumNames(TargetUIs) {
     using T = TargetUIs;
     using E = engine::EnumEntry<T>;
-    return std::array{E{T::Empty, "Empty"}, E{T::Enemy, "Enemy"},     E{T::Heli, "Heli"},
-                      E{T::Tank, "Tank"},   E{T::Ship, "Ship"},       E{T::Building, "Building"},
-                      E{T::Truck, "Truck"}, E{T::Car, "Car"},         E{T::Air, "Air"},
+    return std::array{E{T::Empty, "Empty"}, E{T::Enemy, "Enemy"}, E{T::Heli, "Heli"},
+                      E{T::Tank, "Tank"},   E{T::Ship, "Ship"},   E{T::Building, "Building"},
+                      E{T::Truck, "Truck"}, E{T::Car, "Car"},     E{T::Air, "Air"},
                       E{T::Train, "Train"}};
 }
 

@@ -11,14 +11,14 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
+#include "game/combat/feedback/AudioManager.h"
+#include "game/combat/feedback/HitSfxManager.h"
 #include "game/economy/items/EquipmentManager.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
-#include "game/combat/feedback/AudioManager.h"
-#include "game/combat/feedback/HitSfxManager.h"
 #include "game/player/PlayerController.h"
 
 using Managers::Resources_Enum;
@@ -103,12 +103,19 @@ void TopBarModel::SetCounters(bool reportUnknown) {
     if (!resources) return;
     for (const auto& [kind, count] : resources->ResourcesList) {
         switch (kind) {
-            case Resources_Enum::Money: EMoney.SetValue(count); break;
-            case Resources_Enum::Gold: EGold.SetValue(count); break;
-            case Resources_Enum::Ticket: ETicket.SetValue(count); break;
+            case Resources_Enum::Money:
+                EMoney.SetValue(count);
+                break;
+            case Resources_Enum::Gold:
+                EGold.SetValue(count);
+                break;
+            case Resources_Enum::Ticket:
+                ETicket.SetValue(count);
+                break;
             case Resources_Enum::FighterBagde:
             case Resources_Enum::WeaponPart:
-            case Resources_Enum::Plaster: break;
+            case Resources_Enum::Plaster:
+                break;
             default:
                 if (reportUnknown)
                     engine::LogError("Bilinmeyen kaynak tipi: " + engine::EnumToString(kind));
@@ -116,7 +123,9 @@ void TopBarModel::SetCounters(bool reportUnknown) {
     }
 }
 
-void TopBarModel::UpdateTopBar() { SetCounters(false); }
+void TopBarModel::UpdateTopBar() {
+    SetCounters(false);
+}
 
 void TopBarModel::ResourceUpgradeValues(Resources_Enum /*kind*/, int /*value*/) {
     SetCounters(true);
@@ -139,7 +148,8 @@ void TopBarModel::CheckLowHealthDarkerEffect() {
     const auto& player = Controller::PlayerController::Instance();
     if (!player) return;
     auto& vm = *_viewModel;
-    const int max = player->MaxHealth() > 0 ? player->MaxHealth() : TopBarViewModel::DefaultCharacterHealth;
+    const int max =
+        player->MaxHealth() > 0 ? player->MaxHealth() : TopBarViewModel::DefaultCharacterHealth;
     const float r = static_cast<float>(player->Health) / static_cast<float>(max);
     if (r > vm.HealthLimitRatio) {
         CloseLowHealthAnimation();
@@ -209,27 +219,26 @@ void TopBarViewModel::Bind() {
     auto& view = *View();
     if (view.panel) {
         // Keep the HUD's top panel clear of the notch and the status bar.
-        const float unsafeTop = static_cast<float>(engine::Screen::height()) -
-                                engine::Screen::safeArea().yMax();
+        const float unsafeTop =
+            static_cast<float>(engine::Screen::height()) - engine::Screen::safeArea().yMax();
         auto offset = view.panel->offsetMax();
         offset.y -= unsafeTop;
         view.panel->SetOffsetMax(offset);
     }
-    moneyAnimator.emplace(view.moneyIndicator, 1.75f,
-                          [](int v) { return CountText("{0:n0}", v); });
+    moneyAnimator.emplace(view.moneyIndicator, 1.75f, [](int v) { return CountText("{0:n0}", v); });
     EmoneyAnimator.emplace(view.mMoneyIndicator, 1.5f,
                            [](int v) { return CountText("+{0:n0}", v); });
     EticketAnimator.emplace(view.ticketCountIndicator, 1.5f,
                             [](int v) { return CountText("{0:n0}", v); });
-    EgoldAnimator.emplace(view.goldIndicator, 1.5f,
-                          [](int v) { return CountText("+{0:n0}", v); });
+    EgoldAnimator.emplace(view.goldIndicator, 1.5f, [](int v) { return CountText("+{0:n0}", v); });
     ButtonListener(view.moneyButton.get(), &TopBarViewModel::GoToStore, true);
     ButtonListener(view.goldButton.get(), &TopBarViewModel::GoToStore, true);
     InitializeMedKitButton();
     Subscriptions(true);
     if (view.leftTouchLine) view.leftTouchLine->SetActive(Model().LeftTouchLine.Value());
     Buttons(true);
-    Model().DamageEffect.Subscribe(engine::Bind<void(bool, bool)>(this, &TopBarViewModel::DamageEffect));
+    Model().DamageEffect.Subscribe(
+        engine::Bind<void(bool, bool)>(this, &TopBarViewModel::DamageEffect));
     ButtonListener(ButtonOn(view.useMedKitButton), &TopBarViewModel::UseMedKit, true);
 }
 
@@ -310,11 +319,15 @@ void TopBarViewModel::Counter(std::optional<NumberAnimator>& animator, bool init
         animator->UpdateValue(value);
 }
 
-void TopBarViewModel::OnMoneyChanged(bool initial, int value) { Counter(moneyAnimator, initial, value); }
+void TopBarViewModel::OnMoneyChanged(bool initial, int value) {
+    Counter(moneyAnimator, initial, value);
+}
 void TopBarViewModel::OnEMoneyChanged(bool initial, int value) {
     Counter(EmoneyAnimator, initial, value);
 }
-void TopBarViewModel::OnEGoldChanged(bool initial, int value) { Counter(EgoldAnimator, initial, value); }
+void TopBarViewModel::OnEGoldChanged(bool initial, int value) {
+    Counter(EgoldAnimator, initial, value);
+}
 void TopBarViewModel::OnETicketChanged(bool initial, int value) {
     Counter(EticketAnimator, initial, value);
 }
@@ -368,8 +381,12 @@ void TopBarViewModel::DamageEffect(bool /*initial*/, bool value) {
 
 // ---- view model: buttons ----------------------------------------------------------------
 
-void TopBarViewModel::OpenSettingsInLevel() { Model().OpenSettingsPopup(); }
-void TopBarViewModel::ToggleMoney() { Model().OpenShop(); }
+void TopBarViewModel::OpenSettingsInLevel() {
+    Model().OpenSettingsPopup();
+}
+void TopBarViewModel::ToggleMoney() {
+    Model().OpenShop();
+}
 
 void TopBarViewModel::GoToStore() {
     // The store tab of the bottom menu is its own screen; nothing to open without it.

@@ -17,8 +17,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

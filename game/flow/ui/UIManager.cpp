@@ -13,6 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiAssets.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -26,8 +28,6 @@
 #include "game/flow/ui/DistanceGUIManager.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/feedback/AudioManager.h"
 #include "game/player/weapons/Gun.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
@@ -100,8 +100,7 @@ void UIManager::LoadActiveCharacter() {
 void UIManager::SetLoadingScreenImages() {
     try {
         LoadActiveCharacter();
-        if (!activeCharacter)
-            throw engine::InvalidOperationException("No character is equipped.");
+        if (!activeCharacter) throw engine::InvalidOperationException("No character is equipped.");
         if (activeCharacter->ItemIcon == Models::ItemIcon::CharacterDefault) {
             ShowDefaultCover();
             return;
@@ -110,7 +109,8 @@ void UIManager::SetLoadingScreenImages() {
             throw engine::NullReferenceException("The cover has no pictures.");
         characterImage->SetSprite(LoadingSprite(engine::EnumToString(activeCharacter->ItemIcon)));
         characterImage->SetColor(engine::Color::white());
-        backgroundImage->SetSprite(LoadingSprite(engine::EnumToString(ResourceEnums::BackgroundImage::Loading_bg)));
+        backgroundImage->SetSprite(
+            LoadingSprite(engine::EnumToString(ResourceEnums::BackgroundImage::Loading_bg)));
     } catch (const engine::Exception& e) {
         engine::LogInfo(e.ToString());
         ShowDefaultCover();
@@ -329,9 +329,12 @@ void UIManager::ShowStartMenuPopup(Action onPopupClosed) {
 }
 
 void UIManager::ShowSelectioPopup(Action onPopupClosed) {
-    if (const auto choice = Registered<SelectionViewModel>()) choice->Open(std::move(onPopupClosed));
+    if (const auto choice = Registered<SelectionViewModel>())
+        choice->Open(std::move(onPopupClosed));
 }
-void UIManager::MissionPopupOpen(Action onPopupClosed) { missionClosed_ = std::move(onPopupClosed); }
+void UIManager::MissionPopupOpen(Action onPopupClosed) {
+    missionClosed_ = std::move(onPopupClosed);
+}
 void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
     mapSettingsClosed_ = std::move(onPopupClosed);
 }
@@ -350,7 +353,8 @@ engine::Routine UIManager::Delay(float seconds, Action callback) {
 
 bool UIManager::IsPausingPopup(const ViewModelBase& viewModel) {
     const ViewModelBase& model = viewModel;
-    return engine::ResetOnce::Static<PausingTypes>().types.count(std::type_index(typeid(model))) > 0;
+    return engine::ResetOnce::Static<PausingTypes>().types.count(std::type_index(typeid(model))) >
+           0;
 }
 
 void UIManager::AddPausingPopupType(std::type_index viewModelType) {

@@ -17,8 +17,8 @@ void ClickSound(AudioManager::ButtonType type, bool vision) {
     }
     const auto& clips = audio->ObjectTypeSoundSelect(type);
     if (clips.empty()) return;  // no clip of that kind: a silent click
-    audio->ButtonClick(clips[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(clips.size())))]);
+    audio->ButtonClick(
+        clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
 }
 
 }  // namespace
@@ -58,7 +58,9 @@ void ButtonAdvanced::OnPointerClick(engine::ui::PointerEventData& eventData) {
 
 void ButtonAdvanced::Describe(engine::Describer& d) {
     Button::Describe(d);
-    d.Field("buttonType", buttonType).Field("vibrateType", vibrateType).Field("visionButton", visionButton);
+    d.Field("buttonType", buttonType)
+        .Field("vibrateType", vibrateType)
+        .Field("visionButton", visionButton);
 }
 
 void TopTextView::Start() {

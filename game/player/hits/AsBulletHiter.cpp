@@ -135,10 +135,11 @@ void AsBulletHiter::FireArrowFx(const engine::RaycastHit& hit, AsBullet& /*bulle
     if (!manager || !fireMesh || !hit.transform) return;
     const auto& fires = manager->ObjectTypeFx(Managers::HitObjectType::Fire);
     if (fires.empty()) return;
-    const auto pick = fires[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(fires.size())))];
+    const auto pick =
+        fires[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(fires.size())))];
     if (!pick) return;
-    auto fire = engine::Instantiate(pick, hit.point, hit.transform->rotation(), hit.transform.get());
+    auto fire =
+        engine::Instantiate(pick, hit.point, hit.transform->rotation(), hit.transform.get());
     if (ParticleSticky) fire->SetName(kFxName);
     for (auto& particles : fire->GetComponentsInChildren<engine::ParticleSystem>(true)) {
         particles->shape().skinnedMeshRenderer = fireMesh;

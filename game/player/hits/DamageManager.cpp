@@ -13,11 +13,6 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utilities/WaitUtils.h"
-#include "game/economy/rewards/AchievementManager.h"
-#include "game/flow/level/LevelManager.h"
-#include "game/flow/level/PlayerData.h"
-#include "game/flow/screens/VictoryViewModel.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/detectors/EnemyDetector.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
@@ -28,6 +23,11 @@
 #include "game/combat/feedback/IndicatorManager.h"
 #include "game/combat/hazards/ExplosiveHazards.h"
 #include "game/combat/world/splineMove.h"
+#include "game/economy/rewards/AchievementManager.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/VictoryViewModel.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/AnimationController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/EnemyDamageViewer.h"
@@ -52,7 +52,9 @@ engine::Transform* LevelRoot() {
 }
 
 /// The camera director's single instance when one exists.
-const engine::Ref<CameraManager>& Director() { return CameraManager::Instance(); }
+const engine::Ref<CameraManager>& Director() {
+    return CameraManager::Instance();
+}
 
 }  // namespace
 
@@ -95,8 +97,8 @@ void DamageManager::SetOwnHP() {
     if (!_enemyAdvanced) return;
     const auto& tables = EnemyLevelManager::Instance();
     if (!tables) return;
-    const auto data = tables->GetEnemyData(_enemyAdvanced->enemyLevelType,
-                                           PlayerData::LastPlayedLevel());
+    const auto data =
+        tables->GetEnemyData(_enemyAdvanced->enemyLevelType, PlayerData::LastPlayedLevel());
     if (!data) return;  // the tables logged why; the enemy keeps its own health
     hp = initialHP = data->Health;
     _enemyAdvanced->Damage = data->Damage;
@@ -106,8 +108,8 @@ void DamageManager::FixedUpdate() {
     if (hp > 0) {
         if (!healthBar) return;
         const auto& director = Director();
-        if (auto* parent = healthBar->transform().parent(); parent && director &&
-                                                            director->MainCamera) {
+        if (auto* parent = healthBar->transform().parent();
+            parent && director && director->MainCamera) {
             parent->LookAt(director->MainCamera->transform().position());
             if (_enemyAdvanced && _enemyAdvanced->lookAtController &&
                 _enemyAdvanced->lookAtController->ik &&
@@ -203,7 +205,8 @@ bool DamageManager::ApplyDamage(int damage, engine::Vector3 velosity,
 void DamageManager::RecordKillAchievements(const engine::Ref<engine::GameObject>& hit) const {
     const auto& achievements = AchievementManager::Instance();
     if (!achievements) return;
-    if (hit && hit->GetComponent<Hit_Head>()) achievements->AddAchievement(AchievementType::HeadShot);
+    if (hit && hit->GetComponent<Hit_Head>())
+        achievements->AddAchievement(AchievementType::HeadShot);
     achievements->AddAchievement(AchievementType::TotalKill);
     if (!_enemyAdvanced) return;
     switch (_enemyAdvanced->enemyLevelType) {
@@ -254,8 +257,8 @@ void DamageManager::Dead(int suffix) {
 }
 
 void DamageManager::SwapForDeadBody() {
-    const auto& template_ =
-        deadbody[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(deadbody.size())))];
+    const auto& template_ = deadbody[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(deadbody.size())))];
     if (!template_) return;
     auto copy = engine::Instantiate(template_, transform().position(), transform().rotation());
     CopyTransformsRecurse(transform(), *copy);
@@ -263,8 +266,8 @@ void DamageManager::SwapForDeadBody() {
         copy->transform().SetParent(&controller->transform(), true);
     engine::Destroy(copy, DeadBodyLifeTime);
     try {
-        const engine::Vector3 centre = hitobject ? hitobject->transform().position()
-                                                 : transform().position();
+        const engine::Vector3 centre =
+            hitobject ? hitobject->transform().position() : transform().position();
         for (const auto& body : copy->GetComponentsInChildren<engine::Rigidbody>(true)) {
             body->SetIsKinematic(false);
             body->AddExplosionForce(body->mass() * 550.0f, centre, 15.0f, 10.0f);
@@ -290,8 +293,8 @@ void DamageManager::RagdollDeath() {
         _enemyAdvanced->StopAllRoutines();
     }
     if (_enemyAdvanced)
-        DamageShootAction -= engine::Delegate<void()>(_enemyAdvanced.get(),
-                                                      &EnemyAdvancedContoller::OnShoot);
+        DamageShootAction -=
+            engine::Delegate<void()>(_enemyAdvanced.get(), &EnemyAdvancedContoller::OnShoot);
     RagdollBodiesIsKinematic(false);
     if (const auto& live = AsBullet::Instance()) --live->hitcount;
     if (_enemyAdvanced) engine::Destroy(engine::Ref<engine::Component>(_enemyAdvanced));
@@ -311,13 +314,12 @@ void DamageManager::LeaveWave() {
     if (const auto view = TopBarViewModel::FindView(); view && view->enemyCountText)
         view->enemyCountText->SetText(std::to_string(list.size()));
     if (const auto& markers = Managers::IndicatorManager::Instance()) markers->listReset = true;
-    if (const auto& controller = EnemyController::enemy())
-        controller->EnemySpawnerCountUpdate(1);
+    if (const auto& controller = EnemyController::enemy()) controller->EnemySpawnerCountUpdate(1);
     if (list.empty() && (!IsExplosionDamage || istrap)) OpenDeathCamera();
     if (!list.empty()) {
         const auto& director = Director();
-        if (const auto& player = PlayerController::Instance(); player && director &&
-                                                               director->CoverTargetGroup)
+        if (const auto& player = PlayerController::Instance();
+            player && director && director->CoverTargetGroup)
             player->lookTarget = engine::RefTo(&director->CoverTargetGroup->transform());
     } else {
         waves->EnemyDead(1.0f);
@@ -461,7 +463,8 @@ void DamageManager::doHitReaction(const engine::Ref<engine::GameObject>& hit,
     if (!hit) return;
     const auto bone = hit->GetComponent<platform::RagdollBone>();
     if (!bone) {
-        engine::LogError("DamageManager: " + hit->name() + " has no body-part data for a hit reaction");
+        engine::LogError("DamageManager: " + hit->name() +
+                         " has no body-part data for a hit reaction");
         return;
     }
     m_HitForce *= bone->isHead ? 0.01f : 0.007f;
@@ -490,7 +493,8 @@ void DamageManager::EnemysEvent(float time) {
             try {
                 auto& ai = *self->_enemyAdvanced;
                 if (ai.state() == EnemyStates::OnFire) return;
-                if (auto mover = self->GetComponent<gameplay::splineMove>()) mover->ChangeSpeed(1.0f);
+                if (auto mover = self->GetComponent<gameplay::splineMove>())
+                    mover->ChangeSpeed(1.0f);
                 ai.AnimSpeed(1.0f);
                 ai.GunActionChange();
                 self->DamageShootAction();
@@ -507,7 +511,8 @@ void DamageManager::EnemysEvent(float time) {
 
 void DamageManager::ApplyHealthBarValue() {
     if (!healthBar) return;
-    const float ratio = initialHP != 0 ? static_cast<float>(hp) / static_cast<float>(initialHP) : 0.0f;
+    const float ratio =
+        initialHP != 0 ? static_cast<float>(hp) / static_cast<float>(initialHP) : 0.0f;
     healthBar->SetValue(std::max(ratio, 0.2f));
     if (!whiteBar) MakeWhiteBar();
     if (whiteBarAnimation) whiteBarAnimation->Kill();

@@ -60,8 +60,7 @@ public:
     /// Area form (boxes, explosions, traps, enemy bullets); false on a dead
     /// enemy. True when health is at 0 or less afterwards.
     virtual bool ApplyDamage(int damage, engine::Vector3 velosity,
-                             const engine::Ref<engine::GameObject>& hit, float distance,
-                             bool trap);
+                             const engine::Ref<engine::GameObject>& hit, float distance, bool trap);
     /// Direct form (head and body hits); true when the hit left health at 0 or less.
     virtual bool ApplyDamage(int damage, engine::Vector3 velosity,
                              const engine::Ref<engine::GameObject>& hit, engine::Vector3 hitpoint,
@@ -84,8 +83,8 @@ public:
     /// its own health when the tables give nothing.
     void SetOwnHP();
     void CopyTransformsRecurse(engine::Transform& src, engine::GameObject& dst);
-    [[nodiscard]] static engine::Ref<engine::GameObject> FindChildWithTag(
-        engine::Transform& parent, const std::string& tag);
+    [[nodiscard]] static engine::Ref<engine::GameObject> FindChildWithTag(engine::Transform& parent,
+                                                                          const std::string& tag);
 
     // ---- queries ----
     [[nodiscard]] bool IsDying() const { return hp <= 0; }

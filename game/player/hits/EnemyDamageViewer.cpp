@@ -63,7 +63,8 @@ void EnemyDamageViewer::ThrowDamageText(int damagePoint, engine::Color textColor
         engine::TweenLocalScale(t, 1.0f, SpeedScale * 0.2f)->OnComplete([copy, text, scale] {
             if (!copy) return;
             if (text) engine::TweenAlpha(*text, 0.0f, scale * 0.8f);
-            engine::TweenLocalScale(copy->transform(), 0.0f, scale * 0.8f)->SetEase(engine::Ease::InCirc);
+            engine::TweenLocalScale(copy->transform(), 0.0f, scale * 0.8f)
+                ->SetEase(engine::Ease::InCirc);
         });
     }
     if (headshotIcon) ThrowHeadShotIcon();
@@ -75,7 +76,9 @@ void EnemyDamageViewer::ThrowHeadShotIcon() {
     copy->SetActive(true);
     auto& t = copy->transform();
     t.SetLocalScale(engine::Vector3::zero());
-    engine::TweenLocalScale(t, 1.0f, 0.7f)->SetEase(engine::Ease::OutBounce).SetIgnoreTimeScale(true);
+    engine::TweenLocalScale(t, 1.0f, 0.7f)
+        ->SetEase(engine::Ease::OutBounce)
+        .SetIgnoreTimeScale(true);
     auto rect = RectOf(copy);
     if (!rect) {
         engine::Destroy(copy, 1.25f);
@@ -102,22 +105,24 @@ void EnemyDamageViewer::ThrowLoot(Resources_Enum resource, int lootCount) {
     copy->SetActive(true);
     int side = 1;
     auto rect = RectOf(copy);
-    const bool fromLeft = resource == Resources_Enum::Plaster || resource == Resources_Enum::WeaponPart;
+    const bool fromLeft =
+        resource == Resources_Enum::Plaster || resource == Resources_Enum::WeaponPart;
     const bool fromRight = resource == Resources_Enum::FighterBagde;
     if (fromLeft || fromRight) {
         if (t.childCount() > 0)
             if (auto image = t.GetChild(0).gameObject()->GetComponent<engine::ui::Image>())
                 if (const auto& resources = Managers::ResourcesManager::Instance()) {
                     std::shared_ptr<engine::ui::Sprite> icon;
-                    if (resources->ResourcesIcons.TryGetValue(resource, icon)) image->SetSprite(icon);
+                    if (resources->ResourcesIcons.TryGetValue(resource, icon))
+                        image->SetSprite(icon);
                 }
         const float r = engine::Random::Range(50.0f, 150.0f);
         side = fromRight ? -1 : 1;
         if (rect) rect->SetAnchoredPosition({fromRight ? r : -r, 0.0f});
     }
     if (rect) {
-        auto& move = *engine::TweenAnchoredPosition(*rect, ThrowTarget(rect->anchoredPosition(), side),
-                                                    SpeedScale * 0.8f);
+        auto& move = *engine::TweenAnchoredPosition(
+            *rect, ThrowTarget(rect->anchoredPosition(), side), SpeedScale * 0.8f);
         move.SetEase(engine::Ease::OutCirc);
         DestroyWhenDone(move, copy);
     } else {

@@ -47,6 +47,8 @@ bool HitVfxManager::CheckAndPlay(const VFXInfos* info, const engine::RaycastHit&
     return true;
 }
 
-void HitVfxManager::Describe(engine::Describer& d) { d.Field("ParticleEffects", ParticleEffects); }
+void HitVfxManager::Describe(engine::Describer& d) {
+    d.Field("ParticleEffects", ParticleEffects);
+}
 
 }  // namespace Managers

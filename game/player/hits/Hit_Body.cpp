@@ -4,9 +4,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/level/LevelManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/feedback/HitSfxManager.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/EnemyDamageViewer.h"
 #include "game/player/weapons/AsBullet.h"
@@ -23,10 +23,10 @@ DirectHit MakeDirectHit(float multiplier, const AsBullet& bullet, const engine::
     const int forward = engine::Random::Range(0, 500);
     const int up = engine::Random::Range(300, 550);
     const auto axis = bullet.transform().forward();
-    result.push = bullet.arrowType == ArrowType::ExplosiveArrow
-                      ? axis * static_cast<float>(forward) +
-                            engine::Vector3::up() * static_cast<float>(up)
-                      : axis * static_cast<float>(bullet.HitForce);
+    result.push =
+        bullet.arrowType == ArrowType::ExplosiveArrow
+            ? axis * static_cast<float>(forward) + engine::Vector3::up() * static_cast<float>(up)
+            : axis * static_cast<float>(bullet.HitForce);
     result.distance = (point - bullet.pointShoot).magnitude();
     return result;
 }
@@ -88,8 +88,8 @@ void Hit_Body::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     }
     RequestHitSound(Managers::HitObjectType::Human, hit);
     ArmourBroken();
-    const bool armoured = _enemyAdvancedContoller &&
-                          _enemyAdvancedContoller->enemyType == EnemyType::ArmoredEnemy;
+    const bool armoured =
+        _enemyAdvancedContoller && _enemyAdvancedContoller->enemyType == EnemyType::ArmoredEnemy;
     if (bossHitState && armoured && bullet.arrowType != ArrowType::PiercingArrow && !body.empty()) {
         ArrowHit(hit, bullet, body.front());
         engine::DestroyImmediate(engine::Ref<engine::Component>(engine::RefTo(&bullet)));
@@ -97,8 +97,9 @@ void Hit_Body::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
         if (!parts.empty()) {
             const auto& part = parts[static_cast<std::size_t>(
                 engine::Random::Range(0, static_cast<int>(parts.size())))];
-            damageManage->doHitReaction(part->gameObject(),
-                                        bullet.transform().forward() * static_cast<float>(bullet.HitForce));
+            damageManage->doHitReaction(
+                part->gameObject(),
+                bullet.transform().forward() * static_cast<float>(bullet.HitForce));
         }
         hits::KnockOff(body, bullet, LevelRoot(), false);
         body.clear();

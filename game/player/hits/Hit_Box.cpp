@@ -19,9 +19,10 @@ void Hit_Box::Start() {
 
 void Hit_Box::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     if (damageManage) {
-        damageManage->ApplyDamage(static_cast<int>(DamageMult * static_cast<float>(bullet.Damage)),
-                                  bullet.transform().forward() * static_cast<float>(bullet.HitForce),
-                                  gameObject(), (hit.point - bullet.pointShoot).magnitude(), false);
+        damageManage->ApplyDamage(
+            static_cast<int>(DamageMult * static_cast<float>(bullet.Damage)),
+            bullet.transform().forward() * static_cast<float>(bullet.HitForce), gameObject(),
+            (hit.point - bullet.pointShoot).magnitude(), false);
         bullet.isHited = true;
     }
     if (const auto& sounds = Managers::HitSfxManager::Instance())

@@ -3,9 +3,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "game/flow/screens/VictoryViewModel.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/feedback/HitSfxManager.h"
+#include "game/flow/screens/VictoryViewModel.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/EnemyDamageViewer.h"
 #include "game/player/weapons/AsBullet.h"
@@ -24,13 +24,13 @@ void Hit_Head::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
         sounds->RequestSound(Managers::HitObjectType::Head, hit.transform.get(), hit.point, 0.3f,
                              0.03f);
     if (!damageManage) return;
-    const bool armoured = _enemyAdvancedContoller &&
-                          _enemyAdvancedContoller->enemyType == EnemyType::ArmoredEnemy;
+    const bool armoured =
+        _enemyAdvancedContoller && _enemyAdvancedContoller->enemyType == EnemyType::ArmoredEnemy;
     if (bossHitState && armoured && bullet.arrowType != ArrowType::PiercingArrow &&
         !helmets.empty()) {
         ArrowHit(hit, bullet, helmets.front());
-        damageManage->doHitReaction(gameObject(),
-                                    bullet.transform().forward() * static_cast<float>(bullet.HitForce));
+        damageManage->doHitReaction(
+            gameObject(), bullet.transform().forward() * static_cast<float>(bullet.HitForce));
         hits::KnockOff(helmets, bullet, nullptr, true);
         helmets.clear();
         bossHitState = false;

@@ -45,7 +45,9 @@ engine::Color AimReticle::FocusColor(CrossFocusState focus) {
     }
 }
 
-void AimReticle::Awake() { _AimReticle() = engine::RefTo(this); }
+void AimReticle::Awake() {
+    _AimReticle() = engine::RefTo(this);
+}
 
 void AimReticle::Update() {
     const auto& device = engine::Engine::Get().Device();
@@ -58,9 +60,9 @@ void AimReticle::Update() {
         const auto p = AimTargetReticle->transform().position();
         target = kRadiusPerPixel * engine::Vector2{p.x - cx, p.y - cy}.magnitude();
     }
-    const float smoothed = engine::Mathf::SmoothDamp(m_CurrentRadius, target, m_BlendVelocity,
-                                                     BlendTime, engine::Mathf::Infinity,
-                                                     engine::Time::deltaTime());
+    const float smoothed =
+        engine::Mathf::SmoothDamp(m_CurrentRadius, target, m_BlendVelocity, BlendTime,
+                                  engine::Mathf::Infinity, engine::Time::deltaTime());
     m_CurrentRadius = std::min(MaxRadius, smoothed);
     const float r = m_CurrentRadius;
     PlaceCorner(TopLeft, cx - r, cy + r);
@@ -76,7 +78,8 @@ void AimReticle::CrossHairControl(bool active) {
     Paint(TRight, color);
     Paint(TLeft, color);
     if (AimTargetReticle) {
-        if (auto image = AimTargetReticle->GetComponent<engine::ui::Image>()) image->SetColor(color);
+        if (auto image = AimTargetReticle->GetComponent<engine::ui::Image>())
+            image->SetColor(color);
     }
 }
 

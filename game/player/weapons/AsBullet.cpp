@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -12,16 +13,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "engine/animation/Animator.h"
 #include "foundation/utilities/ObjectPool.h"
-#include "game/flow/level/LevelBehaviour.h"
-#include "game/flow/level/LevelManager.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/world/splineMove.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/flow/level/LevelBehaviour.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/AsBulletHiter.h"
 #include "game/player/hits/DamageManager.h"
@@ -58,9 +58,9 @@ engine::Ref<T> FirstCreated() {
 }  // namespace
 
 void BulletSpin::Update() {
-    transform().SetLocalRotation(transform().localRotation() *
-                                 engine::Quaternion::Euler(degreesPerSecond *
-                                                           engine::Time::deltaTime()));
+    transform().SetLocalRotation(
+        transform().localRotation() *
+        engine::Quaternion::Euler(degreesPerSecond * engine::Time::deltaTime()));
 }
 
 engine::Ref<AsBullet>& AsBullet::Instance() {
@@ -114,8 +114,10 @@ void AsBullet::Start() {
     if (const auto& levels = LevelManager::Instance(); levels && levels->CurrentLevel) {
         transform().SetParent(&levels->CurrentLevel->transform());
     }
-    if (const auto& player = PlayerController::Instance()) bazookaHitString = player->bazookaHitString;
-    if (bazookaHitString == "Random") bazookaHitString = engine::Random::Range(0, 2) == 0 ? "Open" : "Close";
+    if (const auto& player = PlayerController::Instance())
+        bazookaHitString = player->bazookaHitString;
+    if (bazookaHitString == "Random")
+        bazookaHitString = engine::Random::Range(0, 2) == 0 ? "Open" : "Close";
 }
 
 void AsBullet::BulletVelocity(float speed) {
@@ -190,8 +192,8 @@ bool AsBullet::HandleHit(const engine::RaycastHit& candidate, const engine::Vect
     if (auto reaction = struck->GetComponent<AsBulletHiter>()) {
         reaction->OnHit(hit, *this);
         const std::string& tag = candidate.collider->tag();
-        destroyed = DestroyWhenHit || hitcount >= HitCountMax || TagDestroyerCheck(tag) ||
-                    tag == "Enemy";
+        destroyed =
+            DestroyWhenHit || hitcount >= HitCountMax || TagDestroyerCheck(tag) || tag == "Enemy";
         Rearm();
         return true;
     }
@@ -371,8 +373,12 @@ void AsBullet::OnDestroy() {
                                              GameState::HostageBombCam});
 }
 
-bool AsBullet::TagCheck(const std::string& tag) const { return !Contains(IgnoreTag, tag); }
-bool AsBullet::AllyTagCheck(const std::string& tag) const { return Contains(AllyTag, tag); }
+bool AsBullet::TagCheck(const std::string& tag) const {
+    return !Contains(IgnoreTag, tag);
+}
+bool AsBullet::AllyTagCheck(const std::string& tag) const {
+    return Contains(AllyTag, tag);
+}
 bool AsBullet::TagDestroyerCheck(const std::string& tag) const {
     return Contains(DestroyerTag, tag);
 }
@@ -410,11 +416,11 @@ void AsBullet::Describe(engine::Describer& d) {
         .Field("dollyPathOptions", dollyPathOptions)
         .Field("rocketTrail", rocketTrail)
         .Field("hitcount", hitcount)
-        .Receiver("BulletVelocity",
-                  [this](const engine::Value& v) { BulletVelocity(static_cast<float>(v.AsDouble())); })
-        .Receiver("setDollyPath", [this](const engine::Value& v) {
-            setDollyPath(static_cast<int>(v.AsInt64()));
-        });
+        .Receiver(
+            "BulletVelocity",
+            [this](const engine::Value& v) { BulletVelocity(static_cast<float>(v.AsDouble())); })
+        .Receiver("setDollyPath",
+                  [this](const engine::Value& v) { setDollyPath(static_cast<int>(v.AsInt64())); });
 }
 
 }  // namespace Controller

@@ -39,11 +39,10 @@ enum class ArrowType {
 };
 constexpr auto EnumNames(ArrowType) {
     using E = engine::EnumEntry<ArrowType>;
-    return std::array{E{ArrowType::DefaultArrow, "DefaultArrow"},
-                      E{ArrowType::ExplosiveArrow, "ExplosiveArrow"},
-                      E{ArrowType::PiercingArrow, "PiercingArrow"},
-                      E{ArrowType::FireArrow, "FireArrow"},
-                      E{ArrowType::StealthArrow, "StealthArrow"}};
+    return std::array{
+        E{ArrowType::DefaultArrow, "DefaultArrow"}, E{ArrowType::ExplosiveArrow, "ExplosiveArrow"},
+        E{ArrowType::PiercingArrow, "PiercingArrow"}, E{ArrowType::FireArrow, "FireArrow"},
+        E{ArrowType::StealthArrow, "StealthArrow"}};
 }
 
 /// The projectile's spinning part; hit reactions stop it.
@@ -60,7 +59,8 @@ public:
     /// The projectile started last.
     [[nodiscard]] static engine::Ref<AsBullet>& Instance();
     /// The hit ray's layers: every layer but 2, 4, 26, 27 and 29.
-    static constexpr int ignoreWalkThru = ~((1 << 2) | (1 << 4) | (1 << 26) | (1 << 27) | (1 << 29));
+    static constexpr int ignoreWalkThru =
+        ~((1 << 2) | (1 << 4) | (1 << 26) | (1 << 27) | (1 << 29));
     static constexpr float kLookAheadHold = 1.2f;
 
     // ---- lifecycle ----

@@ -5,10 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
-#include "game/flow/ui/UIManager.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/flow/ui/UIManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/Gun.h"
 

@@ -20,7 +20,8 @@ void ContinuousButtonBehavior::OnPointerDown(engine::ui::PointerEventData&) {
         ShowHud(view->changeWeapon, false);
         ShowHud(view->settingsButton, false);
     }
-    if (const auto& player = PlayerController::Instance()) player->fpsOpenTime = engine::Time::time();
+    if (const auto& player = PlayerController::Instance())
+        player->fpsOpenTime = engine::Time::time();
 }
 
 void ContinuousButtonBehavior::OnPointerUp(engine::ui::PointerEventData&) {

@@ -11,8 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 
 namespace Controller {
@@ -22,7 +22,9 @@ namespace {
 constexpr float kPressMove = 1.0f;
 constexpr float kLookMove = 2.0f;
 
-float ScreenWidth() { return static_cast<float>(engine::Engine::Get().Device().screenWidth); }
+float ScreenWidth() {
+    return static_cast<float>(engine::Engine::Get().Device().screenWidth);
+}
 
 bool MovedFrom(float x, float y, float fromX, float fromY, float pixels) {
     return std::fabs(x - fromX) > pixels || std::fabs(y - fromY) > pixels;
@@ -61,7 +63,9 @@ void FPSController::ResetLook() {
     mouseDirection = {0, 0};
 }
 
-void FPSController::OnDisable() { ResetLook(); }
+void FPSController::OnDisable() {
+    ResetLook();
+}
 
 void FPSController::FpsControllerReset() {
     ResetLook();
@@ -94,7 +98,8 @@ void FPSController::FixedUpdate() {
         }
     }
     const float k = engine::Mathf::Clamp01(3.0f * engine::Time::deltaTime());
-    localCameraRotationOffset = localCameraRotationOffset + (engine::Vector3{0, 0, 0} - localCameraRotationOffset) * k;
+    localCameraRotationOffset =
+        localCameraRotationOffset + (engine::Vector3{0, 0, 0} - localCameraRotationOffset) * k;
 }
 
 void FPSController::Sway() {
@@ -122,8 +127,10 @@ void FPSController::Update() {
 }
 
 void FPSController::Look() {
-    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+    rotationXtemp +=
+        mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
+    rotationYtemp +=
+        mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
     const float k = engine::Mathf::Clamp01(Speed * engine::Time::fixedDeltaTime());
     rotationX = rotationXtemp + (rotationX - rotationXtemp) * k;
     rotationY = rotationYtemp + (rotationY - rotationYtemp) * k;
@@ -160,8 +167,8 @@ void FPSController::Look() {
         Managers::VibrationManager::Haptic(Managers::VibrationManager::VibrationType::Light);
         canShoot = false;
     } else {
-        root.SetLocalRotation(
-            engine::Quaternion::Slerp(root.localRotation(), originalRotation * qx * qy, dt * Speed));
+        root.SetLocalRotation(engine::Quaternion::Slerp(root.localRotation(),
+                                                        originalRotation * qx * qy, dt * Speed));
         canShoot = true;
     }
     const auto rolled = root.localRotation().eulerAngles();
@@ -193,7 +200,8 @@ void FPSController::Describe(engine::Describer& d) {
         .Field("Noise", Noise)
         .Field("scopeSensitivity", scopeSensitivity)
         .Receiver("FpsControllerReset", [this] { FpsControllerReset(); })
-        .Receiver("Stun", [this](const engine::Value& v) { Stun(static_cast<float>(v.AsDouble())); });
+        .Receiver("Stun",
+                  [this](const engine::Value& v) { Stun(static_cast<float>(v.AsDouble())); });
 }
 
 }  // namespace Controller

@@ -2,9 +2,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ReviveViewModel.h"
-#include "game/combat/feedback/AudioManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/Gun.h"

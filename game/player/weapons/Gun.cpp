@@ -18,18 +18,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/screens/UIModule.h"
-#include "game/economy/upgrades/WeaponUpgradeManager.h"
-#include "game/flow/level/LevelBehaviour.h"
-#include "game/flow/level/LevelManager.h"
-#include "game/flow/level/PlayerData.h"
-#include "game/flow/screens/DefeatViewModel.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/feedback/HitSfxManager.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/flow/level/LevelBehaviour.h"
+#include "game/flow/level/LevelManager.h"
+#include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/AsBulletHiter.h"
 #include "game/player/hits/DamageManager.h"
@@ -67,7 +67,8 @@ void ShowBulletView() {
 /// The defeat screen's "three more shots" flag, taken (read and cleared) once.
 bool TakeDefeatAdSuccess() {
     const auto& registry = Bindmere::Core::UIModule::Instance();
-    const auto defeat = registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    const auto defeat =
+        registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
     if (!defeat || !defeat->Initialized() || !defeat->Model().AdSuccess) return false;
     defeat->Model().AdSuccess = false;
     return true;
@@ -170,15 +171,16 @@ void Gun::UpdateFixedGun() {
     const float t = engine::Time::time();
     const float dt = engine::Time::deltaTime();
     auto& self = transform();
-    const engine::Vector3 swayed{
-        positionTemp.x + 0.2f * std::sin(5.0f * rate * t) * amplitude,
-        positionTemp.y + 0.3f * std::cos(10.0f * rate * t) * amplitude, positionTemp.z};
+    const engine::Vector3 swayed{positionTemp.x + 0.2f * std::sin(5.0f * rate * t) * amplitude,
+                                 positionTemp.y + 0.3f * std::cos(10.0f * rate * t) * amplitude,
+                                 positionTemp.z};
     self.SetLocalPosition(
         engine::Vector3::Lerp(self.localPosition(), swayed, std::clamp(4.0f * dt, 0.0f, 1.0f)));
     const engine::Vector3 turn{FPSmotor->rotationDif.x, FPSmotor->rotationDif.y,
                                7.0f * FPSmotor->direction.x};
     self.SetLocalRotation(engine::Quaternion::Lerp(
-        self.localRotation(), engine::Quaternion::Euler(rotationTemp.eulerAngles() + turn), 3.0f * dt));
+        self.localRotation(), engine::Quaternion::Euler(rotationTemp.eulerAngles() + turn),
+        3.0f * dt));
 }
 
 void Gun::IsExplosionObject(const engine::RaycastHit& hit) {
@@ -203,7 +205,9 @@ void Gun::Start() {
     if (!AnimationObject) AnimationObject = GetComponent<engine::Animation>();
 }
 
-void Gun::Update() { UpdateGun(); }
+void Gun::Update() {
+    UpdateGun();
+}
 
 void Gun::SetActive(bool active) {
     Active = active;
@@ -233,7 +237,7 @@ void Gun::Shoot() {
     if (const auto& upgrades = WeaponUpgradeManager::Instance()) {
         if (auto weapon = upgrades->TakeEquipedWeaponData(type)) capacity = weapon->Capacity();
     }
-    const int shots = !player ? 0
+    const int shots = !player                       ? 0
                       : type == CoverWeapon::Sniper ? player->SniperShootCount
                                                     : player->PistolShootCount;
     if (Refused(capacity, shots)) return;
@@ -329,7 +333,8 @@ void Gun::RequestFollowView(const engine::Ref<AsBullet>& bullet, bool kill,
             bullet->setDollyPath(waveSpawner ? waveSpawner->_cameraFollowType : 0);
             const auto& d = Managers::CameraManager::Instance();
             if (d && d->activeCamera) {
-                if (auto* dolly = d->activeCamera->GetTrackedDolly()) dolly->Path = bullet->dollyPath;
+                if (auto* dolly = d->activeCamera->GetTrackedDolly())
+                    dolly->Path = bullet->dollyPath;
             }
         });
         return;
@@ -422,7 +427,9 @@ bool Gun::CrosshairTarget() const {
 
 // ---- the weapon cycle ----
 
-bool Gun::CanCycle() const { return AnimationObject && Active; }
+bool Gun::CanCycle() const {
+    return AnimationObject && Active;
+}
 
 void Gun::StartBolt() {
     Clip -= 1;
@@ -431,7 +438,9 @@ void Gun::StartBolt() {
     AnimationObject->CrossFade(BoltPose, 0.5f);
 }
 
-void Gun::EndBolt() { AnimationObject->CrossFade(IdlePose, 0.3f); }
+void Gun::EndBolt() {
+    AnimationObject->CrossFade(IdlePose, 0.3f);
+}
 
 bool Gun::StartReload() {
     if (!AnimationObject->GetState(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) return false;
@@ -589,7 +598,9 @@ void AnimatorGun::Start() {
     ShowBulletView();
 }
 
-bool AnimatorGun::CanCycle() const { return animator && Active; }
+bool AnimatorGun::CanCycle() const {
+    return animator && Active;
+}
 
 void AnimatorGun::StartBolt() {
     Clip -= 1;
@@ -608,7 +619,9 @@ bool AnimatorGun::ReloadStep() {
     return info.IsName(ReloadPose) && info.normalizedTime() > kReloadDoneAt;
 }
 
-void AnimatorGun::OnReloadFinished() { animator->ResetTrigger("Reload"); }
+void AnimatorGun::OnReloadFinished() {
+    animator->ResetTrigger("Reload");
+}
 
 void AnimatorGun::ShootAnimation() {
     if (animator) animator->SetTrigger("Shoot");

@@ -60,7 +60,9 @@ void WeaponSettings::SetLevel(int level) {
     Save();
 }
 
-void WeaponSettings::Save() { engine::Preferences::SetInt(kLevelKeyPrefix + SaveKey, _level); }
+void WeaponSettings::Save() {
+    engine::Preferences::SetInt(kLevelKeyPrefix + SaveKey, _level);
+}
 
 bool WeaponSettings::IsMax() {
     Load();
@@ -86,14 +88,22 @@ const std::string& WeaponData::SaveKeyOf() const {
     return WeaponUpgradeSetting ? WeaponUpgradeSetting->SaveKey : none;
 }
 
-int WeaponData::Damage() const { return BaseDamage + CurrentRow().Damage; }
-int WeaponData::Capacity() const { return CurrentRow().Capacity; }
-float WeaponData::ReloadTime() const { return CurrentRow().ReloadTime; }
+int WeaponData::Damage() const {
+    return BaseDamage + CurrentRow().Damage;
+}
+int WeaponData::Capacity() const {
+    return CurrentRow().Capacity;
+}
+float WeaponData::ReloadTime() const {
+    return CurrentRow().ReloadTime;
+}
 int WeaponData::CurrentLevel() const {
     return WeaponUpgradeSetting ? WeaponUpgradeSetting->Level() : 0;
 }
 
-bool WeaponData::IsReachedLevel() const { return PlayerData::LastPlayedLevel() >= AvailableMinLevel; }
+bool WeaponData::IsReachedLevel() const {
+    return PlayerData::LastPlayedLevel() >= AvailableMinLevel;
+}
 
 WeaponUpgradeData WeaponData::TakeCostData() const {
     if (!WeaponUpgradeSetting) return {};

@@ -201,10 +201,10 @@ void AdhavenDebugger::AddStateViews(const std::string& prefix, int first, TWrapp
 }
 
 template <class TWrapper>
-void AdhavenDebugger::AddCapViews(const std::string& prefix, const char* firstCap,
-                                  int firstCapAt, int AdhavenConfig::*firstCapField,
-                                  const char* showCap, int showCapAt,
-                                  int AdhavenConfig::*showCapField, int base, TWrapper& wrapper) {
+void AdhavenDebugger::AddCapViews(const std::string& prefix, const char* firstCap, int firstCapAt,
+                                  int AdhavenConfig::*firstCapField, const char* showCap,
+                                  int showCapAt, int AdhavenConfig::*showCapField, int base,
+                                  TWrapper& wrapper) {
     AddOptionalView(
         firstCap, [firstCapField] { return FromConfig(firstCapField); }, nullptr, firstCapAt);
     AddOptionalView(
@@ -232,8 +232,8 @@ void AdhavenDebugger::AddRecordViews(const std::string& prefix, int base, const 
     text(prefix + "Source", base + 40, &AdDTO::Source);
     AddOptionalView(
         prefix + "Revenue",
-        [revenue] { return *revenue ? Invariant((*revenue)->Revenue()) : std::string(); },
-        nullptr, base + 41);
+        [revenue] { return *revenue ? Invariant((*revenue)->Revenue()) : std::string(); }, nullptr,
+        base + 41);
     AddOptionalView(
         prefix + "LoadingDuration",
         [ad] { return *ad ? Invariant((*ad)->LoadingDuration()) : std::string(); }, nullptr,
@@ -281,8 +281,8 @@ void AdhavenDebugger::AddGeneralBlock() {
         "MaxEcpmThreshold", [] { return FromConfig(&AdhavenConfig::MaxEcpmThreshold); }, nullptr,
         609);
     AddOptionalView(
-        "SendEcpmEventsToAdjust",
-        [] { return FromConfig(&AdhavenConfig::SendEcpmEventsToAdjust); }, nullptr, 611);
+        "SendEcpmEventsToAdjust", [] { return FromConfig(&AdhavenConfig::SendEcpmEventsToAdjust); },
+        nullptr, 611);
     AddOptionalView(
         "SendAdRevenueEventsToAdjust",
         [] { return FromConfig(&AdhavenConfig::SendAdRevenueEventsToAdjust); }, nullptr, 612);

@@ -118,23 +118,31 @@ protected:
 class DummyInterstitialAd final : public DummyFullScreenAd {
 public:
     DummyInterstitialAd() : DummyFullScreenAd(kTexts) {}
-    static constexpr DummyAdTexts kTexts{
-        &Config::LoadInterstitialSuccessfully, &Config::ShowInterstitialSuccessfully,
-        &Config::LoadInterstitialDelay,        "Dummy Interstitial Loaded",
-        "Dummy Interstitial Load Failed",      "Dummy Interstitial Shown",
-        "Dummy Interstitial Closed",           "Dummy Interstitial is failed to be shown",
-        nullptr,                               nullptr};
+    static constexpr DummyAdTexts kTexts{&Config::LoadInterstitialSuccessfully,
+                                         &Config::ShowInterstitialSuccessfully,
+                                         &Config::LoadInterstitialDelay,
+                                         "Dummy Interstitial Loaded",
+                                         "Dummy Interstitial Load Failed",
+                                         "Dummy Interstitial Shown",
+                                         "Dummy Interstitial Closed",
+                                         "Dummy Interstitial is failed to be shown",
+                                         nullptr,
+                                         nullptr};
 };
 
 class DummyRewardedVideoAd final : public DummyFullScreenAd {
 public:
     DummyRewardedVideoAd() : DummyFullScreenAd(kTexts) {}
-    static constexpr DummyAdTexts kTexts{
-        &Config::LoadRewardedVideoSuccessfully, &Config::ShowRewardedVideoSuccessfully,
-        &Config::LoadRewardedVideoDelay,        "Dummy Rewarded Video Loaded",
-        "Dummy Rewarded Video Load Failed",     "Dummy Rewarded Video Shown",
-        "Dummy Rewarded Video Closed",          "Dummy Rewarded Video is failed to be shown",
-        nullptr,                                nullptr};
+    static constexpr DummyAdTexts kTexts{&Config::LoadRewardedVideoSuccessfully,
+                                         &Config::ShowRewardedVideoSuccessfully,
+                                         &Config::LoadRewardedVideoDelay,
+                                         "Dummy Rewarded Video Loaded",
+                                         "Dummy Rewarded Video Load Failed",
+                                         "Dummy Rewarded Video Shown",
+                                         "Dummy Rewarded Video Closed",
+                                         "Dummy Rewarded Video is failed to be shown",
+                                         nullptr,
+                                         nullptr};
 
 protected:
     /// Read at the close.
@@ -146,12 +154,16 @@ protected:
 class DummyAppOpenAd final : public DummyFullScreenAd {
 public:
     DummyAppOpenAd() : DummyFullScreenAd(kTexts) {}
-    static constexpr DummyAdTexts kTexts{
-        &Config::LoadAppOpenSuccessfully, &Config::ShowAppOpenSuccessfully,
-        &Config::LoadAppOpenDelay,        "Dummy App Open Loaded",
-        "Dummy App Open Load Failed",     "Dummy AppOpen Shown",
-        "Dummy AppOpen Closed",           "Dummy AppOpen is failed to be shown",
-        nullptr,                          nullptr};
+    static constexpr DummyAdTexts kTexts{&Config::LoadAppOpenSuccessfully,
+                                         &Config::ShowAppOpenSuccessfully,
+                                         &Config::LoadAppOpenDelay,
+                                         "Dummy App Open Loaded",
+                                         "Dummy App Open Load Failed",
+                                         "Dummy AppOpen Shown",
+                                         "Dummy AppOpen Closed",
+                                         "Dummy AppOpen is failed to be shown",
+                                         nullptr,
+                                         nullptr};
 };
 
 class DummyPartialScreenAd : public DummyAd<IAdPartialScreen> {
@@ -211,24 +223,32 @@ private:
 class DummyBannerAd final : public DummyPartialScreenAd {
 public:
     DummyBannerAd() : DummyPartialScreenAd(kTexts, true) {}
-    static constexpr DummyAdTexts kTexts{
-        &Config::LoadBannerSuccessfully, &Config::ShowBannerSuccessfully,
-        &Config::LoadBannerDelay,        "Dummy Banner Loaded",
-        "Dummy Banner Load Failed",      "Dummy Banner is shown",
-        nullptr,                         "Dummy Banner is failed to be shown",
-        "Dummy Banner is hidden",        "Dummy Banner is destroyed"};
+    static constexpr DummyAdTexts kTexts{&Config::LoadBannerSuccessfully,
+                                         &Config::ShowBannerSuccessfully,
+                                         &Config::LoadBannerDelay,
+                                         "Dummy Banner Loaded",
+                                         "Dummy Banner Load Failed",
+                                         "Dummy Banner is shown",
+                                         nullptr,
+                                         "Dummy Banner is failed to be shown",
+                                         "Dummy Banner is hidden",
+                                         "Dummy Banner is destroyed"};
 };
 
 class DummyMrecAd final : public DummyPartialScreenAd {
 public:
     /// Enabled by a flag that nothing sets.
     DummyMrecAd() : DummyPartialScreenAd(kTexts, false) {}
-    static constexpr DummyAdTexts kTexts{
-        &Config::LoadMrecSuccessfully, &Config::ShowMrecSuccessfully,
-        &Config::LoadMrecDelay,        "Dummy Mrec Loaded",
-        "Dummy Mrec Load Failed",      "Dummy Mrec is shown",
-        nullptr,                       "Dummy Mrec is failed to be shown",
-        "Dummy Mrec is hidden",        "Dummy Mrec is destroyed"};
+    static constexpr DummyAdTexts kTexts{&Config::LoadMrecSuccessfully,
+                                         &Config::ShowMrecSuccessfully,
+                                         &Config::LoadMrecDelay,
+                                         "Dummy Mrec Loaded",
+                                         "Dummy Mrec Load Failed",
+                                         "Dummy Mrec is shown",
+                                         nullptr,
+                                         "Dummy Mrec is failed to be shown",
+                                         "Dummy Mrec is hidden",
+                                         "Dummy Mrec is destroyed"};
 };
 
 }  // namespace

@@ -127,7 +127,8 @@ void ApplovinMediationService::OnSdkInitializedEvent(
     // the start stops before the SDK without it.
     banner_ = std::make_shared<Services::Applovin::Banners::BusinessBannerAd>();
     interstitial_ = std::make_shared<Services::Applovin::Interstitials::BusinessInterstitialAd>();
-    rewardedVideo_ = std::make_shared<Services::Applovin::RewardedVideos::BusinessRewardedVideoAd>();
+    rewardedVideo_ =
+        std::make_shared<Services::Applovin::RewardedVideos::BusinessRewardedVideoAd>();
     banner_->Initialize();
     interstitial_->Initialize();
     rewardedVideo_->Initialize();

@@ -41,8 +41,8 @@ BusinessBannerAd::BusinessBannerAd(OtherKinds otherKinds) : otherKinds_(std::mov
     const auto& config = AdapterConfig();
     defaultBanner_ = UnitBannerAd::New(config.BannerID());
     fastBanner_ = UnitBannerAd::New(config.FastBannerId());
-    multiBanner_ = std::make_unique<MultipleBannerAd>(
-        config.BannerAdUnitIds(), std::vector{fastBanner_, defaultBanner_});
+    multiBanner_ = std::make_unique<MultipleBannerAd>(config.BannerAdUnitIds(),
+                                                      std::vector{fastBanner_, defaultBanner_});
     if (config.UseFastBanner()) {
         current_ = fastBanner_.get();
         Log().Debug("[BANNERBUSINESS] Set FAST BANNER as current banner");
@@ -82,7 +82,8 @@ void BusinessBannerAd::StartFastPhase() {
     // holds, its Shown listener and its timer stay those of the first start.
     const bool first = !fastPhaseStarted_;
     fastPhaseStarted_ = true;
-    if (first) fastBanner_->Shown += engine::Delegate<void()>(this, &BusinessBannerAd::EndFastPhase);
+    if (first)
+        fastBanner_->Shown += engine::Delegate<void()>(this, &BusinessBannerAd::EndFastPhase);
     fastBanner_->Load();
     if (!first) return;
     HoldOtherKinds(true);
@@ -122,7 +123,8 @@ void BusinessBannerAd::EndFastPhase() {
         multiBanner_->Show(adTag_);
     } else {
         showMultiBannerAfterFastBanner_ = fastBanner_->IsShowing();
-        multiBanner_->Loaded += engine::Delegate<void()>(this, &BusinessBannerAd::ShowAfterFastBanner);
+        multiBanner_->Loaded +=
+            engine::Delegate<void()>(this, &BusinessBannerAd::ShowAfterFastBanner);
     }
     multiBanner_->Load();
     Log().Debug("[BANNERBUSINESS] Multi banner load request.");
@@ -151,9 +153,8 @@ void BusinessBannerAd::LogSlots(const char* lead) {
     const auto slot = [this](const IAdPartialScreen* banner) {
         return current_ == banner ? "True" : "False";
     };
-    Log().Debug(std::string(lead) + " (fast: " + slot(fastBanner_.get()) +
-                ", multi: " + slot(multiBanner_.get()) +
-                ", default: " + slot(defaultBanner_.get()) + ")");
+    Log().Debug(std::string(lead) + " (fast: " + slot(fastBanner_.get()) + ", multi: " +
+                slot(multiBanner_.get()) + ", default: " + slot(defaultBanner_.get()) + ")");
 }
 
 void BusinessBannerAd::Show(const AdTag& adTag) {

@@ -76,7 +76,6 @@ private:
     void HoldOtherKinds(bool hold);
     void LogSlots(const char* lead);
 
-
     OtherKinds otherKinds_;
     AdTag adTag_;
     bool blockLoad_ = false;

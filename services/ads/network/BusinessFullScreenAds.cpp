@@ -164,8 +164,8 @@ BusinessRewardedVideoAd::BusinessRewardedVideoAd()
           return Current() ? defaultAd_->ToString() : std::string();
       }) {
     const auto config = ApplovinMediationService::Instance().Config();
-    multiAd_ = std::make_shared<MultiRewardedVideoAd>(
-        config ? config->RewardedVideoAdUnitIds() : std::vector<std::string>{});
+    multiAd_ = std::make_shared<MultiRewardedVideoAd>(config ? config->RewardedVideoAdUnitIds()
+                                                             : std::vector<std::string>{});
     defaultAd_ = UnitRewardedVideoAd::Create(config ? config->RewardedVideoID() : std::string());
     if (config && config->UseRewardedVideoRevenueOptimization())
         SetCurrent(multiAd_);

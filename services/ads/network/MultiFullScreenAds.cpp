@@ -171,8 +171,8 @@ double MultiFullScreenAd::Score(const UnitFullScreenAd& unit, const engine::Date
         elapsed.TotalSeconds() >= ForceSwitchInterval(*config))
         score = revenue - elapsed.TotalSeconds();
     ApplovinMediationService::Instance().Logger().DebugFormat(
-        std::string(texts_.tag) + "{0} - rev: {1} - time passed: {2} - score: {3}",
-        unit.AdUnitId(), revenue, elapsed, score);
+        std::string(texts_.tag) + "{0} - rev: {1} - time passed: {2} - score: {3}", unit.AdUnitId(),
+        revenue, elapsed, score);
     return score;
 }
 

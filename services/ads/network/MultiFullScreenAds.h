@@ -92,8 +92,10 @@ protected:
     // ---- the kind's settings ----
     [[nodiscard]] virtual bool UseFirstTimeout(const ApplovinMediationServiceConfig& c) const = 0;
     [[nodiscard]] virtual float FirstTimeout(const ApplovinMediationServiceConfig& c) const = 0;
-    [[nodiscard]] virtual bool ForceSwitchEnabled(const ApplovinMediationServiceConfig& c) const = 0;
-    [[nodiscard]] virtual float ForceSwitchInterval(const ApplovinMediationServiceConfig& c) const = 0;
+    [[nodiscard]] virtual bool ForceSwitchEnabled(
+        const ApplovinMediationServiceConfig& c) const = 0;
+    [[nodiscard]] virtual float ForceSwitchInterval(
+        const ApplovinMediationServiceConfig& c) const = 0;
     [[nodiscard]] virtual bool AutoLoadAfterClose(const AdhavenConfig& c) const = 0;
 
 private:

@@ -177,8 +177,7 @@ void MultipleBannerAd::SelectAd() {
     if (candidates.empty()) return Log().Debug("[MULTIBANNERAD] Empty selection, skip");
 
     auto best = candidates.front();
-    const bool same =
-        selectedBanner_ && best->BannerUnitId() == selectedBanner_->BannerUnitId();
+    const bool same = selectedBanner_ && best->BannerUnitId() == selectedBanner_->BannerUnitId();
     if (same) {
         const auto config = Config();
         const float forceSwitch = config ? config->BannerForceSwitchInterval() : 20.0f;
@@ -206,8 +205,8 @@ void MultipleBannerAd::SelectAd() {
 void MultipleBannerAd::SwitchTo(const std::shared_ptr<UnitBannerAd>& best) {
     const bool wasShowing = selectedBanner_ && selectedBanner_->IsShowing();
     const std::string selectedId = selectedBanner_ ? selectedBanner_->BannerUnitId() : "";
-    Log().Debug("[MULTIBANNERAD] Banner " + Quoted(selectedId) + " (was showing: " +
-                (wasShowing ? "True" : "False") + ") will be switched with " +
+    Log().Debug("[MULTIBANNERAD] Banner " + Quoted(selectedId) +
+                " (was showing: " + (wasShowing ? "True" : "False") + ") will be switched with " +
                 Quoted(best->BannerUnitId()));
     if (wasShowing) {
         Log().Debug("[MULTIBANNERAD] Hide " + Quoted(selectedId) + " and show " +

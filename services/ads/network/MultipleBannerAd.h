@@ -70,7 +70,6 @@ private:
     void SwitchTo(const std::shared_ptr<UnitBannerAd>& best);
     [[nodiscard]] double SecondsSinceShown(const UnitBannerAd& unit) const;
 
-
     std::shared_ptr<UnitBannerAd> selectedBanner_;
     std::vector<std::shared_ptr<UnitBannerAd>> bannerList_;
     bool blockLoad_ = false;

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/core/Application.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -257,24 +257,25 @@ std::string ConfiguredId(std::string (ApplovinMediationServiceConfig::*id)() con
 namespace QuorvaleGames::AdhavenModule::Services::Applovin::Interstitials {
 
 namespace {
-constexpr UnitFullScreenTexts kUnitTexts{.kind = platform::FullScreenKind::Interstitial,
-                                         .format = "INTER",
-                                         .initializeTag = "[UNITINTERSTITIALAD] ",
-                                         .initializeLinesWithId = true,
-                                         .lineTag = "[UNITINTERAD] ",
-                                         .invalidIdError = "[UNITINTERAD] Interstitial ID is invalid",
-                                         .logsLoadShowAndBlock = true,
-                                         .takesEveryUnitId = false,
-                                         .keepsRevenue = true,
-                                         .textForm = nullptr,
-                                         .loaded = "OnInterstitialLoaded: ",
-                                         .loadFailed = "OnInterstitialLoadFailed: ",
-                                         .displayed = "OnInterstitialDisplayed: ",
-                                         .displayFailed = "OnInterstitialAdFailedToDisplay: ",
-                                         .clicked = "OnInterstitialClicked: ",
-                                         .hidden = "OnInterstitialHidden: ",
-                                         .revenuePaid = "OnInterstitialRevenuePaid: ",
-                                         .rewardReceived = nullptr};
+constexpr UnitFullScreenTexts kUnitTexts{
+    .kind = platform::FullScreenKind::Interstitial,
+    .format = "INTER",
+    .initializeTag = "[UNITINTERSTITIALAD] ",
+    .initializeLinesWithId = true,
+    .lineTag = "[UNITINTERAD] ",
+    .invalidIdError = "[UNITINTERAD] Interstitial ID is invalid",
+    .logsLoadShowAndBlock = true,
+    .takesEveryUnitId = false,
+    .keepsRevenue = true,
+    .textForm = nullptr,
+    .loaded = "OnInterstitialLoaded: ",
+    .loadFailed = "OnInterstitialLoadFailed: ",
+    .displayed = "OnInterstitialDisplayed: ",
+    .displayFailed = "OnInterstitialAdFailedToDisplay: ",
+    .clicked = "OnInterstitialClicked: ",
+    .hidden = "OnInterstitialHidden: ",
+    .revenuePaid = "OnInterstitialRevenuePaid: ",
+    .rewardReceived = nullptr};
 
 constexpr UnitFullScreenTexts kConfiguredTexts = [] {
     auto texts = kUnitTexts;

@@ -48,8 +48,8 @@ struct UnitFullScreenTexts {
     bool logsLoadShowAndBlock;  ///< the load, show and blocking Debug lines
     /// Takes the notifications of every unit id of its kind (the configured classes).
     bool takesEveryUnitId;
-    bool keepsRevenue;       ///< Revenue follows each successful load
-    const char* textForm;    ///< ToString; null for none of its own
+    bool keepsRevenue;     ///< Revenue follows each successful load
+    const char* textForm;  ///< ToString; null for none of its own
     const char* loaded;
     const char* loadFailed;
     const char* displayed;

@@ -35,7 +35,8 @@ Statics& TheStatics() {
 
 HoardlyModule::Hoardly& Store() {
     auto& store = TheStatics().store;
-    if (!store) store = HoardlyModule::Hoardly::Preferences(AdjustAnalyticsService::StoreId, {}, true);
+    if (!store)
+        store = HoardlyModule::Hoardly::Preferences(AdjustAnalyticsService::StoreId, {}, true);
     return *store;
 }
 
@@ -166,7 +167,8 @@ void AdjustAnalyticsService::FollowDevice() {
     });
     Rigwright::InternetConnectionManager::NetworkReachabilityChanged() +=
         [](engine::NetworkReachability reachability) {
-            AttributionSdk::SetOfflineMode(reachability == engine::NetworkReachability::NotReachable);
+            AttributionSdk::SetOfflineMode(reachability ==
+                                           engine::NetworkReachability::NotReachable);
         };
     if (Rigwright::InternetConnectionManager::NetworkReachability() ==
         engine::NetworkReachability::NotReachable)
@@ -210,10 +212,10 @@ void AdjustAnalyticsService::SendCustom(const std::string& eventName,
 
 std::string AdjustAnalyticsService::SdkSource(const std::string& sdkSource) {
     const auto source = Lower(sdkSource);
-    for (const auto& [part, name] : {std::pair{"applovin", "applovin_max_sdk"},
-                                     std::pair{"admost", "admost_sdk"}, std::pair{"mopub", "mopub"},
-                                     std::pair{"admob", "admob_sdk"},
-                                     std::pair{"ironsource", "ironsource_sdk"}})
+    for (const auto& [part, name] :
+         {std::pair{"applovin", "applovin_max_sdk"}, std::pair{"admost", "admost_sdk"},
+          std::pair{"mopub", "mopub"}, std::pair{"admob", "admob_sdk"},
+          std::pair{"ironsource", "ironsource_sdk"}})
         if (source.find(part) != std::string::npos) return name;
     return {};
 }
@@ -227,7 +229,8 @@ void AdjustAnalyticsService::SendAdRevenue(double revenue, const std::string& ne
         const auto source = SdkSource(sdkSource);
         if (!(revenue > 0)) return logger_->Error("Revenue value is invalid.");
         if (source.empty()) return logger_->Error("source is invalid!");
-        AttributionSdk::TrackAdRevenue({source, revenue, currency, networkName, adUnitId, placement});
+        AttributionSdk::TrackAdRevenue(
+            {source, revenue, currency, networkName, adUnitId, placement});
         logger_->DebugFormat("Send ad revenue event: {0} ({1}): {2} {3}; {4}; {5}", source,
                              networkName, revenue, currency, adUnitId, placement);
     });
@@ -265,8 +268,8 @@ void AdjustAnalyticsService::OnDeferredDeeplink(const std::string& url) {
     const auto settings = ServiceConfig();
     if (settings && settings->deeplink) {
         Held("OnDeeplink", [url] {
-            const auto token =
-                CountwiseUtility::GetToken<IAdjustAnalyticsService>("onDeeplink").value_or("onDeeplink");
+            const auto token = CountwiseUtility::GetToken<IAdjustAnalyticsService>("onDeeplink")
+                                   .value_or("onDeeplink");
             AttributionSdk::TrackEvent({token, {{"deeplink", url}}, std::nullopt, {}});
         });
     }
@@ -297,12 +300,18 @@ void AdjustAnalyticsService::SetAttributionChangeCallback(AttributionChangedDele
 
 std::string AdjustAnalyticsServiceConfig::UrlStrategyName() const {
     switch (urlStrategy) {
-        case AdjustUrlStrategy::Default: return {};
-        case AdjustUrlStrategy::DataResidencyEU: return "data-residency-eu";
-        case AdjustUrlStrategy::DataResidencyTK: return "data-residency-tr";
-        case AdjustUrlStrategy::DataResidencyUS: return "data-residency-us";
-        case AdjustUrlStrategy::India: return "india";
-        case AdjustUrlStrategy::China: return "china";
+        case AdjustUrlStrategy::Default:
+            return {};
+        case AdjustUrlStrategy::DataResidencyEU:
+            return "data-residency-eu";
+        case AdjustUrlStrategy::DataResidencyTK:
+            return "data-residency-tr";
+        case AdjustUrlStrategy::DataResidencyUS:
+            return "data-residency-us";
+        case AdjustUrlStrategy::India:
+            return "india";
+        case AdjustUrlStrategy::China:
+            return "china";
     }
     return {};
 }
@@ -316,7 +325,8 @@ void AdjustAnalyticsServiceConfig::Describe(engine::Describer& d) {
     d.Field("Environment", environment);
     d.Field("eventBuffering", eventBuffering, remote("adjustEventBuffering"));
     d.Field("sendInBackground", sendInBackground, remote("adjustSendInBackground"));
-    d.Field("launchDeferredDeeplink", launchDeferredDeeplink, remote("adjustLaunchDeferredDeeplink"));
+    d.Field("launchDeferredDeeplink", launchDeferredDeeplink,
+            remote("adjustLaunchDeferredDeeplink"));
     d.Field("needsCost", needsCost, remote("adjustNeedsCost"));
     d.Field("coppaCompliant", coppaCompliant, remote("adjustCoppaCompliant"));
     d.Field("linkMe", linkMe, remote("adjustLinkMe"));
@@ -325,7 +335,9 @@ void AdjustAnalyticsServiceConfig::Describe(engine::Describer& d) {
     d.Field("startDelay", startDelay, remote("adjustStartDelay"));
     // The app secret follows its remote keys but is never logged or shown;
     // its values come from the build, not from the packaged asset.
-    const auto secret = [](const char* key) { return SkyvaneModule::SecretRemoteSetting(key, true); };
+    const auto secret = [](const char* key) {
+        return SkyvaneModule::SecretRemoteSetting(key, true);
+    };
     d.Field("secretId", secretId, secret("adjustSecretId"));
     d.Field("info1", info1, secret("adjustInfo1"));
     d.Field("info2", info2, secret("adjustInfo2"));

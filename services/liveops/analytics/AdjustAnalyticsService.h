@@ -43,9 +43,9 @@ public:
 
     // ---- sends (held until started) ----
     void SendCustom(const std::string& eventName, const OptionalParameters& parameters) override;
-    void SendAdRevenue(double revenue, const std::string& networkName,
-                       const std::string& adUnitId, const std::string& placement,
-                       const std::string& sdkSource, const std::string& currency) override;
+    void SendAdRevenue(double revenue, const std::string& networkName, const std::string& adUnitId,
+                       const std::string& placement, const std::string& sdkSource,
+                       const std::string& currency) override;
     void SendAdRevenue(const std::string& source, const std::string& payload);
     void SendECPMEvent(const std::string& eventName, double ecpm,
                        const std::string& currency) override;

@@ -16,15 +16,30 @@
 
 namespace QuorvaleGames::CountwiseModule {
 
-enum class AdjustLogLevel { Verbose = 1, Debug = 2, Info = 3, Warn = 4, Error = 5, Assert = 6, Suppress = 7 };
+enum class AdjustLogLevel {
+    Verbose = 1,
+    Debug = 2,
+    Info = 3,
+    Warn = 4,
+    Error = 5,
+    Assert = 6,
+    Suppress = 7
+};
 enum class AdjustEnvironment { Sandbox = 0, Production = 1 };
-enum class AdjustUrlStrategy { Default = 0, DataResidencyEU = 1, DataResidencyTK = 2, DataResidencyUS = 3, India = 4, China = 5 };
+enum class AdjustUrlStrategy {
+    Default = 0,
+    DataResidencyEU = 1,
+    DataResidencyTK = 2,
+    DataResidencyUS = 3,
+    India = 4,
+    China = 5
+};
 
 constexpr auto EnumNames(AdjustLogLevel) {
     using E = engine::EnumEntry<AdjustLogLevel>;
-    return std::array{E{AdjustLogLevel::Verbose, "Verbose"}, E{AdjustLogLevel::Debug, "Debug"},
-                      E{AdjustLogLevel::Info, "Info"},       E{AdjustLogLevel::Warn, "Warn"},
-                      E{AdjustLogLevel::Error, "Error"},     E{AdjustLogLevel::Assert, "Assert"},
+    return std::array{E{AdjustLogLevel::Verbose, "Verbose"},  E{AdjustLogLevel::Debug, "Debug"},
+                      E{AdjustLogLevel::Info, "Info"},        E{AdjustLogLevel::Warn, "Warn"},
+                      E{AdjustLogLevel::Error, "Error"},      E{AdjustLogLevel::Assert, "Assert"},
                       E{AdjustLogLevel::Suppress, "Suppress"}};
 }
 constexpr auto EnumNames(AdjustEnvironment) {
@@ -38,7 +53,8 @@ constexpr auto EnumNames(AdjustUrlStrategy) {
                       E{AdjustUrlStrategy::DataResidencyEU, "DataResidencyEU"},
                       E{AdjustUrlStrategy::DataResidencyTK, "DataResidencyTK"},
                       E{AdjustUrlStrategy::DataResidencyUS, "DataResidencyUS"},
-                      E{AdjustUrlStrategy::India, "India"}, E{AdjustUrlStrategy::China, "China"}};
+                      E{AdjustUrlStrategy::India, "India"},
+                      E{AdjustUrlStrategy::China, "China"}};
 }
 
 class AdjustAnalyticsServiceConfig : public engine::Asset {

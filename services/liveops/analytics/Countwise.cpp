@@ -64,15 +64,14 @@ void StartServices(const Utilities::ILog& logger, const Rigwright::ResultSetter&
         const auto name = engine::DynamicTypeName(typeid(*service));
         logger.Info("Initializing " + name);
         service->StartService();
-        service->WhenServiceReady(
-            [&logger, name, answered, total, setResult](Rigwright::InitializationResult result) {
-                ++*answered;
-                logger.InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}",
-                                  static_cast<std::int64_t>(*answered),
-                                  static_cast<std::int64_t>(total), name,
-                                  engine::EnumToString(result));
-                if (*answered >= total) setResult(Rigwright::InitializationResult::Initialized);
-            });
+        service->WhenServiceReady([&logger, name, answered, total,
+                                   setResult](Rigwright::InitializationResult result) {
+            ++*answered;
+            logger.InfoFormat("Service {0} / {1}: \"{2}\" initialization result: {3}",
+                              static_cast<std::int64_t>(*answered),
+                              static_cast<std::int64_t>(total), name, engine::EnumToString(result));
+            if (*answered >= total) setResult(Rigwright::InitializationResult::Initialized);
+        });
     }
 }
 
@@ -222,17 +221,28 @@ const AnalyticsEvent* CountwiseConfig::FindEvent(const std::string& name) const 
 
 void CountwiseConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
-    d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices, SkyvaneModule::RemoteSetting("analyticsUseDefaultTimeoutForServices"));
-    d.Field("CustomTimeoutForServices", CustomTimeoutForServices, SkyvaneModule::RemoteSetting("analyticsCustomTimeoutForServices"));
+    d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices,
+            SkyvaneModule::RemoteSetting("analyticsUseDefaultTimeoutForServices"));
+    d.Field("CustomTimeoutForServices", CustomTimeoutForServices,
+            SkyvaneModule::RemoteSetting("analyticsCustomTimeoutForServices"));
     d.Field("events", events);
-    d.Field("DefaultECPMEventTag", DefaultECPMEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventTag"));
-    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventFormatter"));
-    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventTag"));
-    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventFormatter"));
-    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventTag"));
-    d.Field("DefaultCumulativeRevenueCountEventFormatter", DefaultCumulativeRevenueCountEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventFormatter"));
-    d.Field("DefaultLevelEventTag", DefaultLevelEventTag, SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventTag"));
-    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter, SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventFormatter"));
+    d.Field("DefaultECPMEventTag", DefaultECPMEventTag,
+            SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventTag"));
+    d.Field("DefaultECPMEventFormatter", DefaultECPMEventFormatter,
+            SkyvaneModule::RemoteSetting("analyticsDefaultECPMEventFormatter"));
+    d.Field("DefaultCumulativeRevenueEventTag", DefaultCumulativeRevenueEventTag,
+            SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventTag"));
+    d.Field("DefaultCumulativeRevenueEventFormatter", DefaultCumulativeRevenueEventFormatter,
+            SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueEventFormatter"));
+    d.Field("DefaultCumulativeRevenueCountEventTag", DefaultCumulativeRevenueCountEventTag,
+            SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventTag"));
+    d.Field("DefaultCumulativeRevenueCountEventFormatter",
+            DefaultCumulativeRevenueCountEventFormatter,
+            SkyvaneModule::RemoteSetting("analyticsDefaultCumulativeRevenueCountEventFormatter"));
+    d.Field("DefaultLevelEventTag", DefaultLevelEventTag,
+            SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventTag"));
+    d.Field("DefaultLevelEventFormatter", DefaultLevelEventFormatter,
+            SkyvaneModule::RemoteSetting("analyticsDefaultLevelEventFormatter"));
 }
 
 }  // namespace QuorvaleGames::CountwiseModule

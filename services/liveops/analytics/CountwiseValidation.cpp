@@ -22,8 +22,7 @@ void UtilityExtensions::AppendErrorInternal(const std::string& message, std::str
     infoMessageType = ValidationSeverity::Error;
 }
 
-void UtilityExtensions::AppendWarningInternal(const std::string& message,
-                                              std::string& errorMessage,
+void UtilityExtensions::AppendWarningInternal(const std::string& message, std::string& errorMessage,
                                               ValidationSeverity& infoMessageType) {
     errorMessage += "\n[WARNING] " + message;
     infoMessageType = std::max(infoMessageType, ValidationSeverity::Warning);
@@ -49,8 +48,9 @@ void AnalyticsEvent::ValidateToken(const std::string& key, std::string& errorMes
     using U = UtilityExtensions;
     const auto item = Quoted(key);
     if (PaddedWithSpace(token))
-        U::AppendErrorInternal("The token of item " + item + " ends or starts with a space character.",
-                               errorMessage, messageType);
+        U::AppendErrorInternal(
+            "The token of item " + item + " ends or starts with a space character.", errorMessage,
+            messageType);
     const auto attribution = adjustToken();
     if (attribution.empty()) {
         U::AppendWarningInternal(token.empty()
@@ -59,22 +59,24 @@ void AnalyticsEvent::ValidateToken(const std::string& key, std::string& errorMes
                                  errorMessage, messageType);
     } else {
         if (PaddedWithSpace(attribution))
-            U::AppendErrorInternal("The adjust token of item " + item +
-                                       " ends or starts with a space character.",
-                                   errorMessage, messageType);
+            U::AppendErrorInternal(
+                "The adjust token of item " + item + " ends or starts with a space character.",
+                errorMessage, messageType);
         if (token.empty())
             U::AppendWarningInternal("The token of item " + item + " is empty.", errorMessage,
                                      messageType);
     }
     if (!_overrideAdjustTokenForIOS) return;
     if (_adjustToken.empty())
-        U::AppendWarningInternal("Override token for IOS is selected yet Adjust Android Token of item " +
-                                     item + " is empty.",
-                                 errorMessage, messageType);
+        U::AppendWarningInternal(
+            "Override token for IOS is selected yet Adjust Android Token of item " + item +
+                " is empty.",
+            errorMessage, messageType);
     else if (_adjustTokenIOS.empty())
-        U::AppendWarningInternal("Override token for IOS is selected yet Adjust IOS Token of item " +
-                                     item + " is empty.",
-                                 errorMessage, messageType);
+        U::AppendWarningInternal(
+            "Override token for IOS is selected yet Adjust IOS Token of item " + item +
+                " is empty.",
+            errorMessage, messageType);
 }
 
 bool CountwiseConfig::ValidateEvents(const std::vector<AnalyticsEventEntry>* eventList,

@@ -71,128 +71,226 @@ void EngineAnalyticsService::SendGameStart(const OptionalParameters& parameters)
     Send("SendGameStart", "gameStart", {}, parameters);
 }
 
-void EngineAnalyticsService::SendGameOver(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendGameOver(OptionalIndex levelIndex, const OptionalName& name,
+                                          const OptionalParameters& parameters) {
     SendLevel("SendGameOver", "gameOver", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelStart(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelStart(OptionalIndex levelIndex, const OptionalName& name,
+                                            const OptionalParameters& parameters) {
     SendLevel("SendLevelStart", "levelStart", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name,
+                                          const OptionalParameters& parameters) {
     SendLevel("SendLevelEnd", "levelComplete", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelFail(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelFail(OptionalIndex levelIndex, const OptionalName& name,
+                                           const OptionalParameters& parameters) {
     SendLevel("SendLevelFail", "levelFail", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name,
+                                           const OptionalParameters& parameters) {
     SendLevel("SendLevelQuit", "levelQuit", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name,
+                                           const OptionalParameters& parameters) {
     SendLevel("SendLevelSkip", "levelSkip", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendLevelUp(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendLevelUp(OptionalIndex levelIndex, const OptionalName& name,
+                                         const OptionalParameters& parameters) {
     SendLevel("SendLevelUp", "levelUp", levelIndex, name, parameters);
 }
 
-void EngineAnalyticsService::SendScreenView(const std::string& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendScreenView(const std::string& name,
+                                            const OptionalParameters& parameters) {
     Send("SendScreenView", "screenVisit", {{"name", engine::Value(name)}}, parameters);
 }
 
-void EngineAnalyticsService::SendCutSceneStart(const std::string& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendCutSceneStart(const std::string& name,
+                                               const OptionalParameters& parameters) {
     Send("SendCutSceneStart", "cutsceneStart", {{"name", engine::Value(name)}}, parameters);
 }
 
-void EngineAnalyticsService::SendCutSceneSkip(const std::string& name, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendCutSceneSkip(const std::string& name,
+                                              const OptionalParameters& parameters) {
     Send("SendCutSceneSkip", "cutsceneSkip", {{"name", engine::Value(name)}}, parameters);
 }
 
-void EngineAnalyticsService::SendFirstInteraction(const std::string& actionId, const OptionalParameters& parameters) {
-    Send("SendFirstInteraction", "firstInteraction", {{"actionId", engine::Value(actionId)}}, parameters);
+void EngineAnalyticsService::SendFirstInteraction(const std::string& actionId,
+                                                  const OptionalParameters& parameters) {
+    Send("SendFirstInteraction", "firstInteraction", {{"actionId", engine::Value(actionId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendTutorialBegin(const std::string& tutorialId, const OptionalParameters& parameters) {
-    Send("SendTutorialBegin", "tutorialStart", {{"tutorialId", engine::Value(tutorialId)}}, parameters);
+void EngineAnalyticsService::SendTutorialBegin(const std::string& tutorialId,
+                                               const OptionalParameters& parameters) {
+    Send("SendTutorialBegin", "tutorialStart", {{"tutorialId", engine::Value(tutorialId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendTutorialStep(int stepIndex, const std::string& tutorialId, const OptionalParameters& parameters) {
-    Send("SendTutorialStep", "tutorialStep", {{"stepIndex", engine::Value(stepIndex)}, {"tutorialId", engine::Value(tutorialId)}}, parameters);
+void EngineAnalyticsService::SendTutorialStep(int stepIndex, const std::string& tutorialId,
+                                              const OptionalParameters& parameters) {
+    Send("SendTutorialStep", "tutorialStep",
+         {{"stepIndex", engine::Value(stepIndex)}, {"tutorialId", engine::Value(tutorialId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendTutorialEnd(const std::string& tutorialId, const OptionalParameters& parameters) {
-    Send("SendTutorialEnd", "tutorialComplete", {{"tutorialId", engine::Value(tutorialId)}}, parameters);
+void EngineAnalyticsService::SendTutorialEnd(const std::string& tutorialId,
+                                             const OptionalParameters& parameters) {
+    Send("SendTutorialEnd", "tutorialComplete", {{"tutorialId", engine::Value(tutorialId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendTutorialSkip(const std::string& tutorialId, const OptionalParameters& parameters) {
-    Send("SendTutorialSkip", "tutorialSkip", {{"tutorialId", engine::Value(tutorialId)}}, parameters);
+void EngineAnalyticsService::SendTutorialSkip(const std::string& tutorialId,
+                                              const OptionalParameters& parameters) {
+    Send("SendTutorialSkip", "tutorialSkip", {{"tutorialId", engine::Value(tutorialId)}},
+         parameters);
 }
 
 void EngineAnalyticsService::SendNotificationEnable(const OptionalParameters& parameters) {
     Send("SendNotificationEnable", "pushNotificationEnable", {}, parameters);
 }
 
-void EngineAnalyticsService::SendNotificationClick(const std::string& messageId, const OptionalParameters& parameters) {
-    Send("SendNotificationClick", "pushNotificationClick", {{"messageId", engine::Value(messageId)}}, parameters);
+void EngineAnalyticsService::SendNotificationClick(const std::string& messageId,
+                                                   const OptionalParameters& parameters) {
+    Send("SendNotificationClick", "pushNotificationClick",
+         {{"messageId", engine::Value(messageId)}}, parameters);
 }
 
 void EngineAnalyticsService::SendChatMsgSent(const OptionalParameters& parameters) {
     Send("SendChatMsgSent", "chatMessageSent", {}, parameters);
 }
 
-void EngineAnalyticsService::SendAchievementUnlocked(const std::string& achievementId, const OptionalParameters& parameters) {
-    Send("SendAchievementUnlocked", "achievementUnlocked", {{"achievementId", engine::Value(achievementId)}}, parameters);
+void EngineAnalyticsService::SendAchievementUnlocked(const std::string& achievementId,
+                                                     const OptionalParameters& parameters) {
+    Send("SendAchievementUnlocked", "achievementUnlocked",
+         {{"achievementId", engine::Value(achievementId)}}, parameters);
 }
 
-void EngineAnalyticsService::SendAchievementStep(int stepIndex, const std::string& achievementId, const OptionalParameters& parameters) {
-    Send("SendAchievementStep", "achievementStep", {{"stepIndex", engine::Value(stepIndex)}, {"achievementId", engine::Value(achievementId)}}, parameters);
+void EngineAnalyticsService::SendAchievementStep(int stepIndex, const std::string& achievementId,
+                                                 const OptionalParameters& parameters) {
+    Send("SendAchievementStep", "achievementStep",
+         {{"stepIndex", engine::Value(stepIndex)}, {"achievementId", engine::Value(achievementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendUserSignUp(const std::string& authNetwork, const OptionalParameters& parameters) {
+void EngineAnalyticsService::SendUserSignUp(const std::string& authNetwork,
+                                            const OptionalParameters& parameters) {
     Send("SendUserSignUp", "userSignup", {{"authNetwork", engine::Value(authNetwork)}}, parameters);
 }
 
-void EngineAnalyticsService::SendSocialShare(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) {
-    Send("SendSocialShare", "socialShare", {{"shareType", engine::Value(shareType)}, {"socialNetwork", engine::Value(socialNetwork)}, {"senderId", engine::Value(senderId)}, {"recipientId", engine::Value(recipientId)}}, parameters);
+void EngineAnalyticsService::SendSocialShare(const std::string& shareType,
+                                             const std::string& socialNetwork,
+                                             const std::string& senderId,
+                                             const std::string& recipientId,
+                                             const OptionalParameters& parameters) {
+    Send("SendSocialShare", "socialShare",
+         {{"shareType", engine::Value(shareType)},
+          {"socialNetwork", engine::Value(socialNetwork)},
+          {"senderId", engine::Value(senderId)},
+          {"recipientId", engine::Value(recipientId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendSocialAccept(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) {
-    Send("SendSocialAccept", "socialShareAccept", {{"shareType", engine::Value(shareType)}, {"socialNetwork", engine::Value(socialNetwork)}, {"senderId", engine::Value(senderId)}, {"recipientId", engine::Value(recipientId)}}, parameters);
+void EngineAnalyticsService::SendSocialAccept(const std::string& shareType,
+                                              const std::string& socialNetwork,
+                                              const std::string& senderId,
+                                              const std::string& recipientId,
+                                              const OptionalParameters& parameters) {
+    Send("SendSocialAccept", "socialShareAccept",
+         {{"shareType", engine::Value(shareType)},
+          {"socialNetwork", engine::Value(socialNetwork)},
+          {"senderId", engine::Value(senderId)},
+          {"recipientId", engine::Value(recipientId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendAdOffer(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) {
-    Send("SendAdOffer", "adOffer", {{"rewarded", engine::Value(rewarded)}, {"network", engine::Value(network)}, {"placementId", engine::Value(placementId)}}, parameters);
+void EngineAnalyticsService::SendAdOffer(bool rewarded, const std::string& network,
+                                         const std::string& placementId,
+                                         const OptionalParameters& parameters) {
+    Send("SendAdOffer", "adOffer",
+         {{"rewarded", engine::Value(rewarded)},
+          {"network", engine::Value(network)},
+          {"placementId", engine::Value(placementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendAdStart(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) {
-    Send("SendAdStart", "adStart", {{"rewarded", engine::Value(rewarded)}, {"network", engine::Value(network)}, {"placementId", engine::Value(placementId)}}, parameters);
+void EngineAnalyticsService::SendAdStart(bool rewarded, const std::string& network,
+                                         const std::string& placementId,
+                                         const OptionalParameters& parameters) {
+    Send("SendAdStart", "adStart",
+         {{"rewarded", engine::Value(rewarded)},
+          {"network", engine::Value(network)},
+          {"placementId", engine::Value(placementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendAdComplete(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) {
-    Send("SendAdComplete", "adComplete", {{"rewarded", engine::Value(rewarded)}, {"network", engine::Value(network)}, {"placementId", engine::Value(placementId)}}, parameters);
+void EngineAnalyticsService::SendAdComplete(bool rewarded, const std::string& network,
+                                            const std::string& placementId,
+                                            const OptionalParameters& parameters) {
+    Send("SendAdComplete", "adComplete",
+         {{"rewarded", engine::Value(rewarded)},
+          {"network", engine::Value(network)},
+          {"placementId", engine::Value(placementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendAdSkip(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) {
-    Send("SendAdSkip", "adSkip", {{"rewarded", engine::Value(rewarded)}, {"network", engine::Value(network)}, {"placementId", engine::Value(placementId)}}, parameters);
+void EngineAnalyticsService::SendAdSkip(bool rewarded, const std::string& network,
+                                        const std::string& placementId,
+                                        const OptionalParameters& parameters) {
+    Send("SendAdSkip", "adSkip",
+         {{"rewarded", engine::Value(rewarded)},
+          {"network", engine::Value(network)},
+          {"placementId", engine::Value(placementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendPostAdAction(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) {
-    Send("SendPostAdAction", "postAdAction", {{"rewarded", engine::Value(rewarded)}, {"network", engine::Value(network)}, {"placementId", engine::Value(placementId)}}, parameters);
+void EngineAnalyticsService::SendPostAdAction(bool rewarded, const std::string& network,
+                                              const std::string& placementId,
+                                              const OptionalParameters& parameters) {
+    Send("SendPostAdAction", "postAdAction",
+         {{"rewarded", engine::Value(rewarded)},
+          {"network", engine::Value(network)},
+          {"placementId", engine::Value(placementId)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendStoreOpen(StoreType storeType, const OptionalParameters& parameters) {
-    Send("SendStoreOpen", "storeOpened", {{"storeType", engine::Value(engine::EnumToString(storeType))}}, parameters);
+void EngineAnalyticsService::SendStoreOpen(StoreType storeType,
+                                           const OptionalParameters& parameters) {
+    Send("SendStoreOpen", "storeOpened",
+         {{"storeType", engine::Value(engine::EnumToString(storeType))}}, parameters);
 }
 
-void EngineAnalyticsService::SendStoreItemClick(StoreType storeType, const std::string& itemId, const std::string& itemName, const OptionalParameters& parameters) {
-    Send("SendStoreItemClick", "storeItemClick", {{"storeType", engine::Value(engine::EnumToString(storeType))}, {"itemId", engine::Value(itemId)}, {"itemName", engine::Value(itemName)}}, parameters);
+void EngineAnalyticsService::SendStoreItemClick(StoreType storeType, const std::string& itemId,
+                                                const std::string& itemName,
+                                                const OptionalParameters& parameters) {
+    Send("SendStoreItemClick", "storeItemClick",
+         {{"storeType", engine::Value(engine::EnumToString(storeType))},
+          {"itemId", engine::Value(itemId)},
+          {"itemName", engine::Value(itemName)}},
+         parameters);
 }
 
-void EngineAnalyticsService::SendItemAcquired(CurrencyType currencyType, const std::string& transactionContext, float amount, const std::string& itemId, const std::string& itemType, const std::string& level, const std::string& transactionId, const OptionalParameters& parameters) {
-    Send("SendItemAcquired", "itemAcquired", {{"currencyType", engine::Value(engine::EnumToString(currencyType))}, {"transactionContext", engine::Value(transactionContext)}, {"amount", engine::Value(amount)}, {"itemId", engine::Value(itemId)}, {"itemType", engine::Value(itemType)}, {"level", engine::Value(level)}, {"transactionId", engine::Value(transactionId)}}, parameters);
+void EngineAnalyticsService::SendItemAcquired(CurrencyType currencyType,
+                                              const std::string& transactionContext, float amount,
+                                              const std::string& itemId,
+                                              const std::string& itemType, const std::string& level,
+                                              const std::string& transactionId,
+                                              const OptionalParameters& parameters) {
+    Send("SendItemAcquired", "itemAcquired",
+         {{"currencyType", engine::Value(engine::EnumToString(currencyType))},
+          {"transactionContext", engine::Value(transactionContext)},
+          {"amount", engine::Value(amount)},
+          {"itemId", engine::Value(itemId)},
+          {"itemType", engine::Value(itemType)},
+          {"level", engine::Value(level)},
+          {"transactionId", engine::Value(transactionId)}},
+         parameters);
 }
 
 }  // namespace QuorvaleGames::CountwiseModule

@@ -23,37 +23,67 @@ public:
 
     void SendCustom(const std::string& eventName, const OptionalParameters& parameters) override;
     void SendGameStart(const OptionalParameters& parameters) override;
-    void SendGameOver(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelStart(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelFail(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
-    void SendLevelUp(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) override;
+    void SendGameOver(OptionalIndex levelIndex, const OptionalName& name,
+                      const OptionalParameters& parameters) override;
+    void SendLevelStart(OptionalIndex levelIndex, const OptionalName& name,
+                        const OptionalParameters& parameters) override;
+    void SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name,
+                      const OptionalParameters& parameters) override;
+    void SendLevelFail(OptionalIndex levelIndex, const OptionalName& name,
+                       const OptionalParameters& parameters) override;
+    void SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name,
+                       const OptionalParameters& parameters) override;
+    void SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name,
+                       const OptionalParameters& parameters) override;
+    void SendLevelUp(OptionalIndex levelIndex, const OptionalName& name,
+                     const OptionalParameters& parameters) override;
     void SendScreenView(const std::string& name, const OptionalParameters& parameters) override;
     void SendCutSceneStart(const std::string& name, const OptionalParameters& parameters) override;
     void SendCutSceneSkip(const std::string& name, const OptionalParameters& parameters) override;
-    void SendFirstInteraction(const std::string& actionId, const OptionalParameters& parameters) override;
-    void SendTutorialBegin(const std::string& tutorialId, const OptionalParameters& parameters) override;
-    void SendTutorialStep(int stepIndex, const std::string& tutorialId, const OptionalParameters& parameters) override;
-    void SendTutorialEnd(const std::string& tutorialId, const OptionalParameters& parameters) override;
-    void SendTutorialSkip(const std::string& tutorialId, const OptionalParameters& parameters) override;
+    void SendFirstInteraction(const std::string& actionId,
+                              const OptionalParameters& parameters) override;
+    void SendTutorialBegin(const std::string& tutorialId,
+                           const OptionalParameters& parameters) override;
+    void SendTutorialStep(int stepIndex, const std::string& tutorialId,
+                          const OptionalParameters& parameters) override;
+    void SendTutorialEnd(const std::string& tutorialId,
+                         const OptionalParameters& parameters) override;
+    void SendTutorialSkip(const std::string& tutorialId,
+                          const OptionalParameters& parameters) override;
     void SendNotificationEnable(const OptionalParameters& parameters) override;
-    void SendNotificationClick(const std::string& messageId, const OptionalParameters& parameters) override;
+    void SendNotificationClick(const std::string& messageId,
+                               const OptionalParameters& parameters) override;
     void SendChatMsgSent(const OptionalParameters& parameters) override;
-    void SendAchievementUnlocked(const std::string& achievementId, const OptionalParameters& parameters) override;
-    void SendAchievementStep(int stepIndex, const std::string& achievementId, const OptionalParameters& parameters) override;
-    void SendUserSignUp(const std::string& authNetwork, const OptionalParameters& parameters) override;
-    void SendSocialShare(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) override;
-    void SendSocialAccept(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) override;
-    void SendAdOffer(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) override;
-    void SendAdStart(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) override;
-    void SendAdComplete(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) override;
-    void SendAdSkip(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) override;
-    void SendPostAdAction(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) override;
+    void SendAchievementUnlocked(const std::string& achievementId,
+                                 const OptionalParameters& parameters) override;
+    void SendAchievementStep(int stepIndex, const std::string& achievementId,
+                             const OptionalParameters& parameters) override;
+    void SendUserSignUp(const std::string& authNetwork,
+                        const OptionalParameters& parameters) override;
+    void SendSocialShare(const std::string& shareType, const std::string& socialNetwork,
+                         const std::string& senderId, const std::string& recipientId,
+                         const OptionalParameters& parameters) override;
+    void SendSocialAccept(const std::string& shareType, const std::string& socialNetwork,
+                          const std::string& senderId, const std::string& recipientId,
+                          const OptionalParameters& parameters) override;
+    void SendAdOffer(bool rewarded, const std::string& network, const std::string& placementId,
+                     const OptionalParameters& parameters) override;
+    void SendAdStart(bool rewarded, const std::string& network, const std::string& placementId,
+                     const OptionalParameters& parameters) override;
+    void SendAdComplete(bool rewarded, const std::string& network, const std::string& placementId,
+                        const OptionalParameters& parameters) override;
+    void SendAdSkip(bool rewarded, const std::string& network, const std::string& placementId,
+                    const OptionalParameters& parameters) override;
+    void SendPostAdAction(bool rewarded, const std::string& network, const std::string& placementId,
+                          const OptionalParameters& parameters) override;
     void SendStoreOpen(StoreType storeType, const OptionalParameters& parameters) override;
-    void SendStoreItemClick(StoreType storeType, const std::string& itemId, const std::string& itemName, const OptionalParameters& parameters) override;
-    void SendItemAcquired(CurrencyType currencyType, const std::string& transactionContext, float amount, const std::string& itemId, const std::string& itemType, const std::string& level, const std::string& transactionId, const OptionalParameters& parameters) override;
+    void SendStoreItemClick(StoreType storeType, const std::string& itemId,
+                            const std::string& itemName,
+                            const OptionalParameters& parameters) override;
+    void SendItemAcquired(CurrencyType currencyType, const std::string& transactionContext,
+                          float amount, const std::string& itemId, const std::string& itemType,
+                          const std::string& level, const std::string& transactionId,
+                          const OptionalParameters& parameters) override;
 
     /// The Debug text of event data: empty for none, else "Parameters:\n" and
     /// one "key: value" line per present value.

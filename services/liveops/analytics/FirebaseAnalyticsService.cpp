@@ -59,8 +59,7 @@ void FirebaseAnalyticsService::OnBridgeReady(Result result) {
         timeouts->StopListeningForTimeout(
             TimeoutManager::InitializationContext,
             engine::Delegate<void()>(this, &FirebaseAnalyticsService::OnTimeout));
-    if (result != Result::Initialized)
-        return setResult_(Result::FailedToInitialize);
+    if (result != Result::Initialized) return setResult_(Result::FailedToInitialize);
     try {
         // The player's stored answer decides, not a fixed "true".
         Cloud::SetUserProperty(Cloud::UserPropertyAllowAdPersonalizationSignals,
@@ -158,10 +157,12 @@ void FirebaseAnalyticsService::ValidateExtraParameters(
                 // Unsigned values (32-bit ones are held widened) keep their
                 // number; only one past the signed range travels as text.
                 const auto number = value.Get<std::uint64_t>();
-                if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                if (number <=
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                     parameter.value = static_cast<std::int64_t>(number);
                 } else {
-                    logger_->Warn("Parameter " + key + " is ulong beyond the long range. Sent as text");
+                    logger_->Warn("Parameter " + key +
+                                  " is ulong beyond the long range. Sent as text");
                     parameter.value = std::to_string(number);
                 }
                 break;
@@ -188,8 +189,13 @@ void FirebaseAnalyticsService::ValidateExtraParameters(
 void FirebaseAnalyticsService::SendCustom(const std::string& eventName,
                                           const OptionalParameters& parameters) {
     if (eventName.empty()) return logger_->Error("EventName is invalid: Empty");
-    Event event{"SendCustom", CountwiseUtility::GetToken<IFirebaseAnalyticsService>(eventName).value_or(eventName),
-                {}, parameters.value_or(AnalyticsParameters{}), false, eventName};
+    Event event{
+        "SendCustom",
+        CountwiseUtility::GetToken<IFirebaseAnalyticsService>(eventName).value_or(eventName),
+        {},
+        parameters.value_or(AnalyticsParameters{}),
+        false,
+        eventName};
     Send("SendCustom", WarningOf("SendCustom (" + eventName + ")"), std::move(event));
 }
 
@@ -244,8 +250,12 @@ void FirebaseAnalyticsService::SendEarnVirtualCurrency(const std::string& curren
 void FirebaseAnalyticsService::SendLevelStart(const std::string& levelName,
                                               const OptionalParameters& parameters) {
     Send("SendLevelStart", WarningOf("SendLevelStartInternal"),
-         {"SendLevelStart", Cloud::EventLevelStart, {{Cloud::ParameterLevelName, levelName}},
-          parameters, false, {}});
+         {"SendLevelStart",
+          Cloud::EventLevelStart,
+          {{Cloud::ParameterLevelName, levelName}},
+          parameters,
+          false,
+          {}});
 }
 
 void FirebaseAnalyticsService::SendLevelEnd(const std::string& levelName, bool success,
@@ -263,7 +273,11 @@ void FirebaseAnalyticsService::SendLevelEnd(const std::string& levelName, bool s
 void FirebaseAnalyticsService::SendLevelUp(std::int64_t level,
                                            const OptionalParameters& parameters) {
     Send("SendLevelUp", WarningOf("SendLevelUpInternal"),
-         {"SendLevelUp", Cloud::EventLevelUp, {{Cloud::ParameterLevel, level}}, parameters, false,
+         {"SendLevelUp",
+          Cloud::EventLevelUp,
+          {{Cloud::ParameterLevel, level}},
+          parameters,
+          false,
           {}});
 }
 

@@ -49,7 +49,8 @@ public:
                                   std::int64_t amount,
                                   const OptionalParameters& extraParameters) override;
     void SendSpendVirtualCurrency(const std::string& currency, const std::string& itemName,
-                                  double amount, const OptionalParameters& extraParameters) override;
+                                  double amount,
+                                  const OptionalParameters& extraParameters) override;
     void SendTutorialBegin(const OptionalParameters& extraParameters) override;
     void SendTutorialEnd(const OptionalParameters& extraParameters) override;
 

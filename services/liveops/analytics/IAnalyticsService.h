@@ -81,46 +81,86 @@ public:
     enum class CurrencyType { Soft = 0, Premium = 1 };
 
     virtual void SendGameStart(const OptionalParameters& parameters) = 0;
-    virtual void SendGameOver(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelStart(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelFail(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
-    virtual void SendLevelUp(OptionalIndex levelIndex, const OptionalName& name, const OptionalParameters& parameters) = 0;
+    virtual void SendGameOver(OptionalIndex levelIndex, const OptionalName& name,
+                              const OptionalParameters& parameters) = 0;
+    virtual void SendLevelStart(OptionalIndex levelIndex, const OptionalName& name,
+                                const OptionalParameters& parameters) = 0;
+    virtual void SendLevelEnd(OptionalIndex levelIndex, const OptionalName& name,
+                              const OptionalParameters& parameters) = 0;
+    virtual void SendLevelFail(OptionalIndex levelIndex, const OptionalName& name,
+                               const OptionalParameters& parameters) = 0;
+    virtual void SendLevelQuit(OptionalIndex levelIndex, const OptionalName& name,
+                               const OptionalParameters& parameters) = 0;
+    virtual void SendLevelSkip(OptionalIndex levelIndex, const OptionalName& name,
+                               const OptionalParameters& parameters) = 0;
+    virtual void SendLevelUp(OptionalIndex levelIndex, const OptionalName& name,
+                             const OptionalParameters& parameters) = 0;
     virtual void SendScreenView(const std::string& name, const OptionalParameters& parameters) = 0;
-    virtual void SendCutSceneStart(const std::string& name, const OptionalParameters& parameters) = 0;
-    virtual void SendCutSceneSkip(const std::string& name, const OptionalParameters& parameters) = 0;
-    virtual void SendFirstInteraction(const std::string& actionId, const OptionalParameters& parameters) = 0;
-    virtual void SendTutorialBegin(const std::string& tutorialId, const OptionalParameters& parameters) = 0;
-    virtual void SendTutorialStep(int stepIndex, const std::string& tutorialId, const OptionalParameters& parameters) = 0;
-    virtual void SendTutorialEnd(const std::string& tutorialId, const OptionalParameters& parameters) = 0;
-    virtual void SendTutorialSkip(const std::string& tutorialId, const OptionalParameters& parameters) = 0;
+    virtual void SendCutSceneStart(const std::string& name,
+                                   const OptionalParameters& parameters) = 0;
+    virtual void SendCutSceneSkip(const std::string& name,
+                                  const OptionalParameters& parameters) = 0;
+    virtual void SendFirstInteraction(const std::string& actionId,
+                                      const OptionalParameters& parameters) = 0;
+    virtual void SendTutorialBegin(const std::string& tutorialId,
+                                   const OptionalParameters& parameters) = 0;
+    virtual void SendTutorialStep(int stepIndex, const std::string& tutorialId,
+                                  const OptionalParameters& parameters) = 0;
+    virtual void SendTutorialEnd(const std::string& tutorialId,
+                                 const OptionalParameters& parameters) = 0;
+    virtual void SendTutorialSkip(const std::string& tutorialId,
+                                  const OptionalParameters& parameters) = 0;
     virtual void SendNotificationEnable(const OptionalParameters& parameters) = 0;
-    virtual void SendNotificationClick(const std::string& messageId, const OptionalParameters& parameters) = 0;
+    virtual void SendNotificationClick(const std::string& messageId,
+                                       const OptionalParameters& parameters) = 0;
     virtual void SendChatMsgSent(const OptionalParameters& parameters) = 0;
-    virtual void SendAchievementUnlocked(const std::string& achievementId, const OptionalParameters& parameters) = 0;
-    virtual void SendAchievementStep(int stepIndex, const std::string& achievementId, const OptionalParameters& parameters) = 0;
-    virtual void SendUserSignUp(const std::string& authNetwork, const OptionalParameters& parameters) = 0;
-    virtual void SendSocialShare(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) = 0;
-    virtual void SendSocialAccept(const std::string& shareType, const std::string& socialNetwork, const std::string& senderId, const std::string& recipientId, const OptionalParameters& parameters) = 0;
-    virtual void SendAdOffer(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) = 0;
-    virtual void SendAdStart(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) = 0;
-    virtual void SendAdComplete(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) = 0;
-    virtual void SendAdSkip(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) = 0;
-    virtual void SendPostAdAction(bool rewarded, const std::string& network, const std::string& placementId, const OptionalParameters& parameters) = 0;
+    virtual void SendAchievementUnlocked(const std::string& achievementId,
+                                         const OptionalParameters& parameters) = 0;
+    virtual void SendAchievementStep(int stepIndex, const std::string& achievementId,
+                                     const OptionalParameters& parameters) = 0;
+    virtual void SendUserSignUp(const std::string& authNetwork,
+                                const OptionalParameters& parameters) = 0;
+    virtual void SendSocialShare(const std::string& shareType, const std::string& socialNetwork,
+                                 const std::string& senderId, const std::string& recipientId,
+                                 const OptionalParameters& parameters) = 0;
+    virtual void SendSocialAccept(const std::string& shareType, const std::string& socialNetwork,
+                                  const std::string& senderId, const std::string& recipientId,
+                                  const OptionalParameters& parameters) = 0;
+    virtual void SendAdOffer(bool rewarded, const std::string& network,
+                             const std::string& placementId,
+                             const OptionalParameters& parameters) = 0;
+    virtual void SendAdStart(bool rewarded, const std::string& network,
+                             const std::string& placementId,
+                             const OptionalParameters& parameters) = 0;
+    virtual void SendAdComplete(bool rewarded, const std::string& network,
+                                const std::string& placementId,
+                                const OptionalParameters& parameters) = 0;
+    virtual void SendAdSkip(bool rewarded, const std::string& network,
+                            const std::string& placementId,
+                            const OptionalParameters& parameters) = 0;
+    virtual void SendPostAdAction(bool rewarded, const std::string& network,
+                                  const std::string& placementId,
+                                  const OptionalParameters& parameters) = 0;
     virtual void SendStoreOpen(StoreType storeType, const OptionalParameters& parameters) = 0;
-    virtual void SendStoreItemClick(StoreType storeType, const std::string& itemId, const std::string& itemName, const OptionalParameters& parameters) = 0;
-    virtual void SendItemAcquired(CurrencyType currencyType, const std::string& transactionContext, float amount, const std::string& itemId, const std::string& itemType, const std::string& level, const std::string& transactionId, const OptionalParameters& parameters) = 0;
+    virtual void SendStoreItemClick(StoreType storeType, const std::string& itemId,
+                                    const std::string& itemName,
+                                    const OptionalParameters& parameters) = 0;
+    virtual void SendItemAcquired(CurrencyType currencyType, const std::string& transactionContext,
+                                  float amount, const std::string& itemId,
+                                  const std::string& itemType, const std::string& level,
+                                  const std::string& transactionId,
+                                  const OptionalParameters& parameters) = 0;
 };
 
 constexpr auto EnumNames(IEngineAnalyticsService::StoreType) {
     using T = IEngineAnalyticsService::StoreType;
-    return std::array{engine::EnumEntry<T>{T::Soft, "Soft"}, engine::EnumEntry<T>{T::Premium, "Premium"}};
+    return std::array{engine::EnumEntry<T>{T::Soft, "Soft"},
+                      engine::EnumEntry<T>{T::Premium, "Premium"}};
 }
 constexpr auto EnumNames(IEngineAnalyticsService::CurrencyType) {
     using T = IEngineAnalyticsService::CurrencyType;
-    return std::array{engine::EnumEntry<T>{T::Soft, "Soft"}, engine::EnumEntry<T>{T::Premium, "Premium"}};
+    return std::array{engine::EnumEntry<T>{T::Soft, "Soft"},
+                      engine::EnumEntry<T>{T::Premium, "Premium"}};
 }
 
 /// The attribution back-end (custom events only, as far as levels go).

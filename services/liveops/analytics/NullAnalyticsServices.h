@@ -13,10 +13,42 @@
 namespace QuorvaleGames::CountwiseModule {
 
 namespace Services::GameAnalytics {
-enum class AdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
-enum class AdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6, AppOpen = 7 };
-enum class AdError { Undefined = 0, Unknown = 1, Offline = 2, NoFill = 3, InternalError = 4, InvalidRequest = 5, UnableToPrecache = 6 };
-enum class ErrorSeverity { Undefined = 0, Debug = 1, Info = 2, Warning = 3, Error = 4, Critical = 5 };
+enum class AdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
+enum class AdType {
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6,
+    AppOpen = 7
+};
+enum class AdError {
+    Undefined = 0,
+    Unknown = 1,
+    Offline = 2,
+    NoFill = 3,
+    InternalError = 4,
+    InvalidRequest = 5,
+    UnableToPrecache = 6
+};
+enum class ErrorSeverity {
+    Undefined = 0,
+    Debug = 1,
+    Info = 2,
+    Warning = 3,
+    Error = 4,
+    Critical = 5
+};
 enum class ResourceFlowType { Undefined = 0, Source = 1, Sink = 2 };
 enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
 }  // namespace Services::GameAnalytics
@@ -49,8 +81,7 @@ public:
                                      const std::string& networkName, const std::string& placement,
                                      const std::string& creativeId, double revenue,
                                      const std::string& countryCode, const std::string& sdkName,
-                                     const std::string& sdkVersion,
-                                     const std::string& rawData) = 0;
+                                     const std::string& sdkVersion, const std::string& rawData) = 0;
 };
 
 /// A social-network analytics service.
@@ -93,12 +124,35 @@ public:
     static void Register();
 
     using NeverReadyAnalyticsService::SendCustom;
-    void SendDesignEvent(const std::string&, std::optional<float>, const OptionalParameters&) override { DefaultWarning(); }
-    void SendErrorEvent(Services::GameAnalytics::ErrorSeverity, const std::string&, const OptionalParameters&) override { DefaultWarning(); }
-    void SendResourceEvent(Services::GameAnalytics::ResourceFlowType, const std::string&, float, const std::string&, const std::string&, const OptionalParameters&) override { DefaultWarning(); }
-    void SendAdEvent(Services::GameAnalytics::AdAction, Services::GameAnalytics::AdType, const std::string&, const std::string&, std::optional<std::int64_t>, std::optional<Services::GameAnalytics::AdError>, const OptionalParameters&) override { DefaultWarning(); }
-    void SendProgressionEvent(Services::GameAnalytics::ProgressionStatus, const std::string&, const std::optional<std::string>&, const std::optional<std::string>&, std::optional<int>, const OptionalParameters&) override { DefaultWarning(); }
-    void SendImpressionEvent(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, double, const std::string&, const std::string&, const std::string&, const std::string&) override { DefaultWarning(); }
+    void SendDesignEvent(const std::string&, std::optional<float>,
+                         const OptionalParameters&) override {
+        DefaultWarning();
+    }
+    void SendErrorEvent(Services::GameAnalytics::ErrorSeverity, const std::string&,
+                        const OptionalParameters&) override {
+        DefaultWarning();
+    }
+    void SendResourceEvent(Services::GameAnalytics::ResourceFlowType, const std::string&, float,
+                           const std::string&, const std::string&,
+                           const OptionalParameters&) override {
+        DefaultWarning();
+    }
+    void SendAdEvent(Services::GameAnalytics::AdAction, Services::GameAnalytics::AdType,
+                     const std::string&, const std::string&, std::optional<std::int64_t>,
+                     std::optional<Services::GameAnalytics::AdError>,
+                     const OptionalParameters&) override {
+        DefaultWarning();
+    }
+    void SendProgressionEvent(Services::GameAnalytics::ProgressionStatus, const std::string&,
+                              const std::optional<std::string>&, const std::optional<std::string>&,
+                              std::optional<int>, const OptionalParameters&) override {
+        DefaultWarning();
+    }
+    void SendImpressionEvent(const std::string&, const std::string&, const std::string&,
+                             const std::string&, const std::string&, double, const std::string&,
+                             const std::string&, const std::string&, const std::string&) override {
+        DefaultWarning();
+    }
 };
 
 class NullFacebookAnalyticsService final : public NeverReadyAnalyticsService,
@@ -108,11 +162,15 @@ public:
     static void Register();
 
     using NeverReadyAnalyticsService::SendCustom;
-    void SendCustom(const std::string&, std::optional<float>, const OptionalParameters&) override { DefaultWarning(); }
+    void SendCustom(const std::string&, std::optional<float>, const OptionalParameters&) override {
+        DefaultWarning();
+    }
     void SendAchievedLevel(const std::string&) override { DefaultWarning(); }
     void SendCompletedRegistration(const std::string&) override { DefaultWarning(); }
     void SendCompletedTutorial(const std::string&, bool) override { DefaultWarning(); }
-    void SendSpentCredits(const std::string&, const std::string&, double) override { DefaultWarning(); }
+    void SendSpentCredits(const std::string&, const std::string&, double) override {
+        DefaultWarning();
+    }
     void SendUnlockedAchievement(const std::string&) override { DefaultWarning(); }
 };
 

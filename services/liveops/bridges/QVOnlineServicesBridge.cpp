@@ -54,7 +54,8 @@ engine::Routine QVOnlineServicesBridge::Start(ResultSetter setResult) {
         }
         logger_->Info("Online services initialization completed.");
         setResult(Result::Initialized);
-        WhenAttributionIdKnown([](const std::string& id) { OnlineServices::SetExternalUserId(id); });
+        WhenAttributionIdKnown(
+            [](const std::string& id) { OnlineServices::SetExternalUserId(id); });
     } catch (const std::exception& e) {
         engine::LogException(e);
         logger_->Error("Couldn't initialized.");

@@ -92,9 +92,9 @@ bool LegacyVibration::VibrateInternal(const std::vector<std::int64_t>& pattern, 
 bool HapticFeedback::Feedback(HapticFeedbackConstants key) {
     // 2: the platform's flag to ignore the global haptics setting, which
     // API level 33 no longer honours.
-    const std::vector<std::int64_t> flags =
-        CommonClasses::SDKVersion() >= 33 ? std::vector<std::int64_t>{}
-                                          : std::vector<std::int64_t>{2};
+    const std::vector<std::int64_t> flags = CommonClasses::SDKVersion() >= 33
+                                                ? std::vector<std::int64_t>{}
+                                                : std::vector<std::int64_t>{2};
     try {
         AndroidVibrator::PerformHapticFeedback(static_cast<int>(key), flags);
         return true;

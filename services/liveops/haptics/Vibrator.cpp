@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Enum.h"
@@ -118,12 +118,14 @@ void VibratorDebugger::InitializeRequiredParameters() {
 void VibratorDebugger::InitializeOptionalParameters() {
     int priority = 1;
     for (const auto& entry : EnumNames(VibrationType{}))
-        AddOptionalButton("Vibrate" + std::string(entry.name),
-                          [t = entry.value] { Vibrator::Vibrate(t); }, priority++);
+        AddOptionalButton(
+            "Vibrate" + std::string(entry.name), [t = entry.value] { Vibrator::Vibrate(t); },
+            priority++);
     priority = 10;
     for (auto preset : {VibrationPreset::Success, VibrationPreset::Warning, VibrationPreset::Error})
-        AddOptionalButton("VibratePreset" + engine::EnumToString(preset),
-                          [preset] { Vibrator::VibratePreset(preset); }, priority++);
+        AddOptionalButton(
+            "VibratePreset" + engine::EnumToString(preset),
+            [preset] { Vibrator::VibratePreset(preset); }, priority++);
     using E = VibrationEffectConstants;
     const std::pair<const char*, E> effects[] = {{"EFFECT_CLICK", E::EFFECT_CLICK},
                                                  {"EFFECT_TICK", E::EFFECT_TICK},
@@ -131,19 +133,26 @@ void VibratorDebugger::InitializeOptionalParameters() {
                                                  {"EFFECT_DOUBLE_CLICK", E::EFFECT_DOUBLE_CLICK}};
     priority = 20;
     for (const auto& [name, effect] : effects)
-        AddOptionalButton(name, [e = effect] { VibrationEffect::VibratePredefined(e); },
-                          priority++);
+        AddOptionalButton(
+            name, [e = effect] { VibrationEffect::VibratePredefined(e); }, priority++);
     using H = HapticFeedbackConstants;
     const std::pair<const char*, H> haptics[] = {
-        {"HF_LONG_PRESS", H::LONG_PRESS},         {"HF_VIRTUAL_KEY", H::VIRTUAL_KEY},
-        {"HF_CONTEXT_CLICK", H::CONTEXT_CLICK},   {"HF_KEYBOARD_TAP", H::KEYBOARD_TAP},
-        {"HF_CLOCK_TICK", H::CLOCK_TICK},         {"HF_KEYBOARD_RELEASE", H::KEYBOARD_RELEASE},
-        {"HF_TEXT_HANDLE_MOVE", H::TEXT_HANDLE_MOVE}, {"HF_GESTURE_START", H::GESTURE_START},
-        {"HF_GESTURE_END", H::GESTURE_END},       {"HF_CONFIRM", H::CONFIRM},
-        {"HF_REJECT", H::REJECT},                 {"HF_VIRTUAL_KEY_RELEASE", H::VIRTUAL_KEY_RELEASE}};
+        {"HF_LONG_PRESS", H::LONG_PRESS},
+        {"HF_VIRTUAL_KEY", H::VIRTUAL_KEY},
+        {"HF_CONTEXT_CLICK", H::CONTEXT_CLICK},
+        {"HF_KEYBOARD_TAP", H::KEYBOARD_TAP},
+        {"HF_CLOCK_TICK", H::CLOCK_TICK},
+        {"HF_KEYBOARD_RELEASE", H::KEYBOARD_RELEASE},
+        {"HF_TEXT_HANDLE_MOVE", H::TEXT_HANDLE_MOVE},
+        {"HF_GESTURE_START", H::GESTURE_START},
+        {"HF_GESTURE_END", H::GESTURE_END},
+        {"HF_CONFIRM", H::CONFIRM},
+        {"HF_REJECT", H::REJECT},
+        {"HF_VIRTUAL_KEY_RELEASE", H::VIRTUAL_KEY_RELEASE}};
     priority = 30;
     for (const auto& [name, key] : haptics)
-        AddOptionalButton(name, [k = key] { HapticFeedback::Feedback(k); }, priority++);
+        AddOptionalButton(
+            name, [k = key] { HapticFeedback::Feedback(k); }, priority++);
 }
 
 void VibratorConfig::Describe(engine::Describer& d) {

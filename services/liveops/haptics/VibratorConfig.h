@@ -19,9 +19,12 @@ public:
     void Describe(engine::Describer& d) override;
 
     engine::OrderedMap<VibrationType, ImpactFeedback> IOSImpactFeedbacks{
-        {VibrationType::Soft, ImpactFeedback::Soft},   {VibrationType::Selection, ImpactFeedback::Selection},
-        {VibrationType::Light, ImpactFeedback::Light}, {VibrationType::Medium, ImpactFeedback::Medium},
-        {VibrationType::Rigid, ImpactFeedback::Rigid}, {VibrationType::Heavy, ImpactFeedback::Heavy}};
+        {VibrationType::Soft, ImpactFeedback::Soft},
+        {VibrationType::Selection, ImpactFeedback::Selection},
+        {VibrationType::Light, ImpactFeedback::Light},
+        {VibrationType::Medium, ImpactFeedback::Medium},
+        {VibrationType::Rigid, ImpactFeedback::Rigid},
+        {VibrationType::Heavy, ImpactFeedback::Heavy}};
     engine::OrderedMap<VibrationPreset, NotificationFeedback> IOSNotificationFeedbacks{
         {VibrationPreset::Warning, NotificationFeedback::Warning},
         {VibrationPreset::Error, NotificationFeedback::Error},
@@ -44,7 +47,9 @@ public:
             {VibrationPreset::Success, {{VibrationType::Light, 0}, {VibrationType::Heavy, 0.15F}}},
             {VibrationPreset::Warning, {{VibrationType::Heavy, 0}, {VibrationType::Light, 0.15F}}},
             {VibrationPreset::Error,
-             {{VibrationType::Heavy, 0}, {VibrationType::Heavy, 0.15F}, {VibrationType::Heavy, 0.15F}}}};
+             {{VibrationType::Heavy, 0},
+              {VibrationType::Heavy, 0.15F},
+              {VibrationType::Heavy, 0.15F}}}};
 
     /// Milliseconds of the one-shot fallback.
     std::int64_t DefaultVibrationDuration = 150;

@@ -17,14 +17,20 @@ std::string General(const engine::Value& value) {
 
 nlohmann::json ToJsonValue(const engine::Value& v) {
     switch (v.Kind()) {
-        case engine::ValueKind::Null: return nullptr;
-        case engine::ValueKind::Bool: return v.Get<bool>();
+        case engine::ValueKind::Null:
+            return nullptr;
+        case engine::ValueKind::Bool:
+            return v.Get<bool>();
         case engine::ValueKind::Int32:
-        case engine::ValueKind::Int64: return v.AsInt64();
-        case engine::ValueKind::UInt64: return v.Get<std::uint64_t>();
+        case engine::ValueKind::Int64:
+            return v.AsInt64();
+        case engine::ValueKind::UInt64:
+            return v.Get<std::uint64_t>();
         case engine::ValueKind::Float:
-        case engine::ValueKind::Double: return v.AsDouble();
-        default: return v.ToString();
+        case engine::ValueKind::Double:
+            return v.AsDouble();
+        default:
+            return v.ToString();
     }
 }
 

@@ -23,7 +23,8 @@ struct Notification {
     bool ShowInForeground = false;
     engine::DateTime DeliveryDate;  ///< local time
     std::optional<engine::TimeSpan> RepeatInterval;
-    std::optional<engine::TimeSpan> DeliveryInterval;  ///< when set, decides DeliveryDate at scheduling
+    std::optional<engine::TimeSpan>
+        DeliveryInterval;  ///< when set, decides DeliveryDate at scheduling
     std::string ExtraData;
 
     void SetDeliveryDelay(std::optional<engine::TimeSpan> delay) { DeliveryInterval = delay; }

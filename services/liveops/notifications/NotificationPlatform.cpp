@@ -22,14 +22,16 @@ AndroidNotificationPlatform::AndroidNotificationPlatform(NotificationDelegate cl
     : clicked_(std::move(clicked)),
       received_(std::move(received)),
       channelId_(engine::Application::identifier() + "_notifications") {
-    pauseHandler_ = engine::Delegate<void(bool, bool)>(this, &AndroidNotificationPlatform::OnPauseChanged);
+    pauseHandler_ =
+        engine::Delegate<void(bool, bool)>(this, &AndroidNotificationPlatform::OnPauseChanged);
     Rigwright::PauseStateManager::Paused().Subscribe(pauseHandler_);
-    receivedToken_ = DeviceNotifications::SubscribeReceived(
-        [this](const DeviceNotifications::Intent& intent) { received_(intent.id, intent.payload); });
-    DeviceNotifications::RegisterChannel({channelId_,
-                                          engine::Application::productName() +
-                                              " Notification Channel",
-                                          "Application local notifications", 3});
+    receivedToken_ =
+        DeviceNotifications::SubscribeReceived([this](const DeviceNotifications::Intent& intent) {
+            received_(intent.id, intent.payload);
+        });
+    DeviceNotifications::RegisterChannel(
+        {channelId_, engine::Application::productName() + " Notification Channel",
+         "Application local notifications", 3});
     DeviceNotifications::Initialize();
 }
 
@@ -52,10 +54,9 @@ void AndroidNotificationPlatform::ScheduleNotification(Notification notification
     if (notification.DeliveryInterval)
         notification.DeliveryDate = engine::Time::Now() + *notification.DeliveryInterval;
     if (Pingley::IsNotificationTimeInvalid(notification.DeliveryDate)) {
-        Pingley::Instance().Logger().Error(
-            "Notification " + std::to_string(notification.Id) +
-            " won't be scheduled due to invalid delivery date: " +
-            engine::Value(notification.DeliveryDate).ToString());
+        Pingley::Instance().Logger().Error("Notification " + std::to_string(notification.Id) +
+                                           " won't be scheduled due to invalid delivery date: " +
+                                           engine::Value(notification.DeliveryDate).ToString());
         return;
     }
     DeviceNotifications::Notification device;

@@ -31,12 +31,18 @@ constexpr const char* ListKey = "ScheduledNotifications";
 
 std::string PermissionName(Permission p) {
     switch (p) {
-        case Permission::NotRequested: return "NotRequested";
-        case Permission::Allowed: return "Allowed";
-        case Permission::Denied: return "Denied";
-        case Permission::DeniedDontAskAgain: return "DeniedDontAskAgain";
-        case Permission::RequestPending: return "RequestPending";
-        case Permission::NotificationsBlockedForApp: return "NotificationsBlockedForApp";
+        case Permission::NotRequested:
+            return "NotRequested";
+        case Permission::Allowed:
+            return "Allowed";
+        case Permission::Denied:
+            return "Denied";
+        case Permission::DeniedDontAskAgain:
+            return "DeniedDontAskAgain";
+        case Permission::RequestPending:
+            return "RequestPending";
+        case Permission::NotificationsBlockedForApp:
+            return "NotificationsBlockedForApp";
     }
     return "Unknown";
 }
@@ -234,8 +240,10 @@ void PingleyDebugger::InitializeOptionalParameters() {
 
 void PingleyConfig::Describe(engine::Describer& d) {
     StoredModuleConfig::Describe(d);
-    d.Field("timeRangeStart", timeRangeStart, SkyvaneModule::RemoteSetting("notificationTimeRangeStart", true));
-    d.Field("timeRangeEnd", timeRangeEnd, SkyvaneModule::RemoteSetting("notificationTimeRangeEnd", true));
+    d.Field("timeRangeStart", timeRangeStart,
+            SkyvaneModule::RemoteSetting("notificationTimeRangeStart", true));
+    d.Field("timeRangeEnd", timeRangeEnd,
+            SkyvaneModule::RemoteSetting("notificationTimeRangeEnd", true));
 }
 
 }  // namespace QuorvaleGames::PingleyModule

@@ -50,8 +50,10 @@ public:
     static void SetScheduledNotifications(std::vector<Notification> notifications);
 
     // ---- events (id, payload) ----
-    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>& NotificationClicked();
-    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>& NotificationReceived();
+    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>&
+    NotificationClicked();
+    [[nodiscard]] static engine::Event<void(std::int32_t, const std::string&)>&
+    NotificationReceived();
 
     // ---- load hooks ----
     /// Before the first scene: "Pingley" asks for the debug page, registers

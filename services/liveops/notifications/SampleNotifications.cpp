@@ -54,11 +54,16 @@ void RemoteDayOfWeekNotification::Describe(engine::Describer& d) {
 }
 
 void SampleNotifications::Describe(engine::Describer& d) {
-    d.Field("NotificationA", NotificationA, SkyvaneModule::RemoteSetting("notificationA", true, SkyvaneModule::Parser::JSON));
-    d.Field("NotificationB", NotificationB, SkyvaneModule::RemoteSetting("notificationB", true, SkyvaneModule::Parser::JSON));
-    d.Field("NotificationC", NotificationC, SkyvaneModule::RemoteSetting("notificationC", true, SkyvaneModule::Parser::JSON));
-    d.Field("NotificationD", NotificationD, SkyvaneModule::RemoteSetting("notificationD", true, SkyvaneModule::Parser::JSON));
-    d.Field("NotificationE", NotificationE, SkyvaneModule::RemoteSetting("notificationE", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationA", NotificationA,
+            SkyvaneModule::RemoteSetting("notificationA", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationB", NotificationB,
+            SkyvaneModule::RemoteSetting("notificationB", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationC", NotificationC,
+            SkyvaneModule::RemoteSetting("notificationC", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationD", NotificationD,
+            SkyvaneModule::RemoteSetting("notificationD", true, SkyvaneModule::Parser::JSON));
+    d.Field("NotificationE", NotificationE,
+            SkyvaneModule::RemoteSetting("notificationE", true, SkyvaneModule::Parser::JSON));
 }
 
 void SampleNotifications::AddLoadHooks(engine::LoadHooks& hooks) {
@@ -111,9 +116,10 @@ void SampleNotifications::Schedule(char letter, const RemoteNotification& record
     n.Body = record.body;
     n.SmallIcon = "icon_0";
     n.LargeIcon = "icon_1";
-    n.ExtraData = Notification::NotificationEventData{"notification_opened",
-                                                      {{"notification_id", record.id}}}
-                      .ToJsonText();
+    n.ExtraData = Notification::NotificationEventData{
+        "notification_opened",
+        {{"notification_id",
+          record.id}}}.ToJsonText();
     n.SetDeliveryDate(date);
     n.SetDeliveryDelay(delay);
     n.SetRepeatInterval(repeat);

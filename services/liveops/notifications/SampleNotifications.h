@@ -54,7 +54,8 @@ public:
     RemoteNotification NotificationB{2, "New targets spotted", "Your next mission is ready."};
     RemoteNotification NotificationC{3, "Daily briefing", "Fresh missions are waiting for you."};
     RemoteNotification NotificationD{4, "We miss you, sniper", "Come back for a new challenge."};
-    RemoteDayOfWeekNotification NotificationE{{5, "Weekend operation", "A new week of missions."}, 3};
+    RemoteDayOfWeekNotification NotificationE{{5, "Weekend operation", "A new week of missions."},
+                                              3};
 
 private:
     static void Schedule(char letter, const RemoteNotification& record,

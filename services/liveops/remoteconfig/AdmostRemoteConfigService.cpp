@@ -55,7 +55,8 @@ std::optional<engine::Value> AdmostRemoteConfigService::GetValue(RemoteValueType
     switch (type) {
         // An enum's stored form is its 32-bit number.
         case RemoteValueType::Enum:
-        case RemoteValueType::Int32: return Int32Read(key, def);
+        case RemoteValueType::Int32:
+            return Int32Read(key, def);
         case RemoteValueType::Bool:
             return engine::Value(AdPlatformSdk::GetRemoteConfigBool(key, def.Get<bool>()));
         case RemoteValueType::Int64:
@@ -66,7 +67,8 @@ std::optional<engine::Value> AdmostRemoteConfigService::GetValue(RemoteValueType
         case RemoteValueType::Double:
             return engine::Value(AdPlatformSdk::GetRemoteConfigDouble(key, def.AsDouble()));
         case RemoteValueType::String:
-        case RemoteValueType::Json: break;
+        case RemoteValueType::Json:
+            break;
     }
     return engine::Value(
         AdPlatformSdk::GetRemoteConfigString(key, def.IsNull() ? std::string() : def.ToString()));

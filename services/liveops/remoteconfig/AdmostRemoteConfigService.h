@@ -15,9 +15,9 @@
 
 namespace QuorvaleGames::SkyvaneModule {
 
-class AdmostRemoteConfigService : public Rigwright::Service<AdmostRemoteConfigService, Skyvane,
-                                                            SkyvaneConfig, SkyvaneDebugger>,
-                                  public IRemoteSettingsService {
+class AdmostRemoteConfigService
+    : public Rigwright::Service<AdmostRemoteConfigService, Skyvane, SkyvaneConfig, SkyvaneDebugger>,
+      public IRemoteSettingsService {
 public:
     static constexpr const char* Name = "AdmostRemoteConfigService";
 

@@ -100,7 +100,8 @@ engine::Routine FirebaseRemoteConfigService::Configure() {
         firebaseDefaultConfigReady_ = true;
         logger_->Debug("Fetch configurations");
         try {
-            auto step = CloudRemoteConfig::FetchAsync(Config::Milliseconds(settings->fetchCacheDuration));
+            auto step =
+                CloudRemoteConfig::FetchAsync(Config::Milliseconds(settings->fetchCacheDuration));
             co_await step;
         } catch (const std::exception& e) {
             StepFailed(e, "Fetch");
@@ -156,15 +157,22 @@ std::optional<engine::Value> FirebaseRemoteConfigService::GetValue(RemoteValueTy
     if (!firebaseDefaultConfigReady_ || abortActivation_) return DefaultOf(*logger_, key);
     const auto value = CloudRemoteConfig::GetValue(key);
     switch (type) {
-        case RemoteValueType::Bool: return engine::Value(value.BooleanValue());
-        case RemoteValueType::Int64: return engine::Value(value.LongValue());
-        case RemoteValueType::Int32: return engine::Value(ToInt32(value.LongValue()));
-        case RemoteValueType::Float: return engine::Value(ToSingle(value.DoubleValue()));
-        case RemoteValueType::Double: return engine::Value(value.DoubleValue());
+        case RemoteValueType::Bool:
+            return engine::Value(value.BooleanValue());
+        case RemoteValueType::Int64:
+            return engine::Value(value.LongValue());
+        case RemoteValueType::Int32:
+            return engine::Value(ToInt32(value.LongValue()));
+        case RemoteValueType::Float:
+            return engine::Value(ToSingle(value.DoubleValue()));
+        case RemoteValueType::Double:
+            return engine::Value(value.DoubleValue());
         // The next launch's binding resets an enum cached in this form.
-        case RemoteValueType::Enum: return engine::Value(value.LongValue());
+        case RemoteValueType::Enum:
+            return engine::Value(value.LongValue());
         case RemoteValueType::String:
-        case RemoteValueType::Json: return engine::Value(value.StringValue());
+        case RemoteValueType::Json:
+            return engine::Value(value.StringValue());
     }
     return engine::Value(value.StringValue());
 }

@@ -30,7 +30,7 @@ public:
     Ref<Partner> partner;
     Ref<GameObject> self;
     std::vector<Ref<Component>> seen;
-    Ref<Note> note;  // an asset: kept
+    Ref<Note> note;             // an asset: kept
     Ref<GameObject> cachedOwn;  // plain member, its own object
     int value = 0;
     void Awake() override { cachedOwn = gameObject(); }

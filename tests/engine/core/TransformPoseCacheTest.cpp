@@ -29,7 +29,8 @@ Quaternion UncachedRotation(const Transform& t) {
 void ExpectSamePose(const Transform& t, const std::string& step) {
     const auto expected = Uncached(t);
     const auto cached = t.localToWorldMatrix();
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(cached[i], expected[i]) << step << " [" << i << "]";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(cached[i], expected[i]) << step << " [" << i << "]";
     const Vector3 at = expected.MultiplyPoint3x4(Vector3::zero());
     EXPECT_NEAR((t.position() - at).magnitude(), 0.0f, 1e-5f) << step;
     EXPECT_NEAR(Quaternion::Angle(t.rotation(), UncachedRotation(t)), 0.0f, 1e-3f) << step;
@@ -60,17 +61,34 @@ TEST_F(TransformPoseCacheTest, ADescendantFollowsEveryWriteAbove) {
         std::function<void()> write;
     };
     const Step steps[] = {
-        {"root moved", [&] { a->transform().SetPosition({10, 0, 0}); }},
+        {"root moved",
+         [&] {
+             a->transform().SetPosition({10, 0, 0});
+         }},
         {"root turned", [&] { a->transform().SetRotation(Quaternion::Euler(0, 45, 0)); }},
-        {"root scaled", [&] { a->transform().SetLocalScale({2, 2, 2}); }},
-        {"middle turned locally", [&] { b->transform().SetLocalRotation(Quaternion::Euler(30, 0, 0)); }},
-        {"middle moved in the world", [&] { b->transform().SetPosition({0, 7, 0}); }},
-        {"middle reparented keeping its pose", [&] { b->transform().SetParent(&other->transform(), true); }},
+        {"root scaled",
+         [&] {
+             a->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"middle turned locally",
+         [&] { b->transform().SetLocalRotation(Quaternion::Euler(30, 0, 0)); }},
+        {"middle moved in the world",
+         [&] {
+             b->transform().SetPosition({0, 7, 0});
+         }},
+        {"middle reparented keeping its pose",
+         [&] { b->transform().SetParent(&other->transform(), true); }},
         {"middle reparented in place", [&] { b->transform().SetParent(&a->transform(), false); }},
-        {"other moved after it lost the child", [&] { other->transform().SetPosition({3, 3, 3}); }},
+        {"other moved after it lost the child",
+         [&] {
+             other->transform().SetPosition({3, 3, 3});
+         }},
         {"leaf detached", [&] { c->transform().SetParent(nullptr, true); }},
         {"leaf under the root again", [&] { c->transform().SetParent(&a->transform(), false); }},
-        {"root turned again", [&] { a->transform().Rotate({0, 20, 0}); }},
+        {"root turned again",
+         [&] {
+             a->transform().Rotate({0, 20, 0});
+         }},
     };
     for (const auto& step : steps) {
         (void)c->transform().position();  // cache the pose the write must drop

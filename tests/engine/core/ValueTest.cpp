@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 namespace game_test {
 enum class Weapon { Rifle, Shotgun = 5 };
@@ -240,10 +240,17 @@ TEST(OrderedMap, KeepsInsertionOrderAcrossErasesAndCopies) {
 // back, and the value rounded to 15 digits alike), sign and exponent included.
 TEST(Value, DoubleTextOfShortDecimals) {
     const std::pair<double, const char*> table[] = {
-        {0.25, "0.25"},         {-2.5, "-2.5"},  {100, "100"},
-        {0.001, "0.001"},       {1e-7, "1E-07"}, {1.5e-5, "1.5E-05"},
-        {123456789012345.0, "123456789012345"},  {999999999999999.0, "999999999999999"},
-        {1e15, "1E+15"},        {0.1, "0.1"},    {1234.5678, "1234.5678"},
+        {0.25, "0.25"},
+        {-2.5, "-2.5"},
+        {100, "100"},
+        {0.001, "0.001"},
+        {1e-7, "1E-07"},
+        {1.5e-5, "1.5E-05"},
+        {123456789012345.0, "123456789012345"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1E+15"},
+        {0.1, "0.1"},
+        {1234.5678, "1234.5678"},
     };
     for (const auto& [value, text] : table)
         EXPECT_EQ(engine::DoubleToString(value, Culture::Invariant()), text) << text;
@@ -260,8 +267,8 @@ TEST(Value, DoubleTextOfShortDecimals) {
     std::mt19937_64 random(20261227);
     for (int i = 0; i < 20000; ++i) {
         const int length = 1 + static_cast<int>(random() % 15);
-        const double mantissa = static_cast<double>(random() % static_cast<std::uint64_t>(
-                                                                   std::pow(10.0, length)));
+        const double mantissa =
+            static_cast<double>(random() % static_cast<std::uint64_t>(std::pow(10.0, length)));
         const double value = mantissa / std::pow(10.0, static_cast<double>(random() % 22));
         if (value == 0) continue;
         const std::string text = engine::DoubleToString(value, Culture::Invariant());

@@ -1,15 +1,15 @@
 #include "FlowFixture.h"
 
 #include "engine/core/Time.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/level/LevelManager.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/screens/UIModule.h"
+#include "foundation/storage/Packrill.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "foundation/storage/Packrill.h"
 #include "services/liveops/analytics/Countwise.h"
 
 namespace flow_testing {
@@ -82,7 +82,8 @@ bool FlowTest::VictoryOpen() const {
 
 bool FlowTest::RateUsOpen() const {
     const auto& registry = Bindmere::Core::UIModule::Instance();
-    const auto rateUs = registry ? registry->Get<RateUsViewModel>() : engine::Ref<RateUsViewModel>();
+    const auto rateUs =
+        registry ? registry->Get<RateUsViewModel>() : engine::Ref<RateUsViewModel>();
     return rateUs && rateUs->View() && rateUs->View()->IsOpened();
 }
 

@@ -9,11 +9,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/feedback/AudioManager.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ TEST_F(FlowTest, TheTesterLevelBoxSetsTheLevelIgnoresTextAndExistsOnlyForTesters
         int level;
         bool storeKept;
     };
-    for (const Case& c : {Case{false, "7", 0, true}, Case{true, "7", 6, true},
-                          Case{true, "abc", 6, true}, Case{true, "7x", 6, true},
-                          Case{true, "1", 0, false}}) {
+    for (const Case& c :
+         {Case{false, "7", 0, true}, Case{true, "7", 6, true}, Case{true, "abc", 6, true},
+          Case{true, "7x", 6, true}, Case{true, "1", 0, false}}) {
         game.debugMode = c.tester;
         game.levelGoToInput->SetText(c.text);
         game.DebugSetLevel();

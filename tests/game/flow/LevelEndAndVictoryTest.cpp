@@ -6,6 +6,7 @@
 #include "FlowFixture.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/flow/GameManager.h"
@@ -14,7 +15,6 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/UIManager.h"
-#include "engine/tween/Tweens.h"
 #include "game/player/weapons/Gun.h"
 
 namespace {
@@ -95,14 +95,17 @@ TEST_F(FlowTest, TheCoverGoesOnAtOnceWhenItIsAlreadyWhereItIsAskedToGo) {
     EXPECT_EQ(started + completed, 4) << "opaque: both calls at once, nothing stalls";
     ui._fade->SetAlpha(0.0f);
     // One covering at a time: a second press does not run its completion.
-    ui.FadeIn({}, [&] { ++completed; }, 1.0f, 0.0f);
-    ui.FadeIn({}, [&] { ++completed; }, 1.0f, 0.0f);
+    ui.FadeIn(
+        {}, [&] { ++completed; }, 1.0f, 0.0f);
+    ui.FadeIn(
+        {}, [&] { ++completed; }, 1.0f, 0.0f);
     StepRealSeconds(0.2);
     EXPECT_EQ(completed, 3);
     // With no tips the cover still covers.
     TipManager::Instance()->TipLocalizationKeys.clear();
     ui._fade->SetAlpha(0.0f);
-    ui.FadeIn({}, [&] { ++completed; }, 1.0f, 0.0f);
+    ui.FadeIn(
+        {}, [&] { ++completed; }, 1.0f, 0.0f);
     StepRealSeconds(0.2);
     EXPECT_EQ(completed, 4);
 }
@@ -188,8 +191,8 @@ TEST_F(FlowTest, VictoryOpensAfterItsDelayPausesAndPaysTheCoinsOnce) {
 TEST_F(FlowTest, AnInterstitialHidesContinueUntilOneAndThreeQuarterSecondsAfterItCloses) {
     StartFlow();
     LevelManager::Instance()->CurrentLevel->LevelSuccess();
-    ASSERT_TRUE(StepRealUntil(
-        [] { return VictoryViewModel::Registered()->View()->IsOpened(); }, 10.0));
+    ASSERT_TRUE(
+        StepRealUntil([] { return VictoryViewModel::Registered()->View()->IsOpened(); }, 10.0));
     auto& victory = *VictoryViewModel::Registered();
     const auto& button = victory.View()->continueButton;
     StepRealSeconds(1.0);

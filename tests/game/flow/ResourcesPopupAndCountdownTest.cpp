@@ -105,8 +105,7 @@ TEST_F(FlowTest, TheSpecialOfferHeaderShowsItsFirstTwoWords) {
         text->text = translation;
         auto header = engine::GameObject::Create("Header")->AddComponent<TopTextView>();
         header->specialText = header->gameObject()->AddComponent<engine::ui::Text>();
-        header->offerText =
-            engine::GameObject::Create("Offer")->AddComponent<engine::ui::Text>();
+        header->offerText = engine::GameObject::Create("Offer")->AddComponent<engine::ui::Text>();
         Step();
         EXPECT_EQ(header->specialText->text(), first) << translation;
         EXPECT_EQ(header->offerText->text(), second) << translation;

@@ -8,9 +8,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/Gun.h"

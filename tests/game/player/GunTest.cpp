@@ -114,11 +114,13 @@ TEST_F(GunTest, EachReleaseGateDropsTheShot) {
         {"interface selected", [&] { events.SetSelectedGameObject(range); }},
         {"finger rested at an edge", [&] { look->canShoot = false; }},
         // Outside the scope view a press does not arm the player again.
-        {"not armed", [&] {
+        {"not armed",
+         [&] {
              director->currentGameState = GameState::PlayerCover;
              pc->isGunControl = false;
          }},
-        {"scope not ready", [&] {
+        {"scope not ready",
+         [&] {
              director->currentGameState = GameState::PlayerCover;
              pc->shotState = ShotState::ShotAnimisReady;
          }},
@@ -238,7 +240,7 @@ TEST_F(GunTest, TheLegacyCycleReloadsFromTheReserveWithoutInfiniteAmmunition) {
     EXPECT_EQ(legacy->gunState, Gun::Reloading);
     EXPECT_TRUE(StepUntil([&] { return legacy->gunState == Gun::Ready && legacy->Clip > 0; }, 3.0));
     EXPECT_EQ(legacy->AmmoPack, 2);  // four of the six reserve rounds went in
-    Step(3);  // the empty chamber takes a bolt from the clip
+    Step(3);                         // the empty chamber takes a bolt from the clip
     EXPECT_EQ(legacy->Clip, 3);
     EXPECT_EQ(legacy->AmmoIn, 1);
 
@@ -266,11 +268,12 @@ TEST_F(GunTest, KillPredictionPicksTheFollowView) {
         bool hostageLevelUnsaved;
         GameState expected;
     };
-    for (const Case c : {Case{"predicted kill", 3.0f, CoverWeapon::Sniper, false, GameState::BulletFollow1},
-                         Case{"no kill", 1.0f, CoverWeapon::Sniper, false, GameState::Main},
-                         Case{"hostage not saved", 3.0f, CoverWeapon::Sniper, true, GameState::Main},
-                         Case{"rocket without a kill", 1.0f, CoverWeapon::Rocket, false,
-                              GameState::BulletFollow2}}) {
+    for (const Case c :
+         {Case{"predicted kill", 3.0f, CoverWeapon::Sniper, false, GameState::BulletFollow1},
+          Case{"no kill", 1.0f, CoverWeapon::Sniper, false, GameState::Main},
+          Case{"hostage not saved", 3.0f, CoverWeapon::Sniper, true, GameState::Main},
+          Case{"rocket without a kill", 1.0f, CoverWeapon::Rocket, false,
+               GameState::BulletFollow2}}) {
         SCOPED_TRACE(c.name);
         requested = GameState::Main;
         director->currentGameState = GameState::PlayerFPS;
@@ -377,8 +380,8 @@ TEST_F(LookTest, TheFingerTurnsTheViewBySensitivityAfterLeavingItsPressPoint) {
     EXPECT_NEAR(look->rotationXtemp - startX, turned, 1e-4f);
     // Smoothing: rotationX = temp + (rotationX - temp) x clamp(Speed x step, 0, 1).
     const float k = std::clamp(look->Speed * engine::Time::fixedDeltaTime(), 0.0f, 1.0f);
-    EXPECT_NEAR(look->rotationX,
-                look->rotationXtemp + (smoothedBefore - look->rotationXtemp) * k, 1e-4f);
+    EXPECT_NEAR(look->rotationX, look->rotationXtemp + (smoothedBefore - look->rotationXtemp) * k,
+                1e-4f);
     EXPECT_TRUE(look->canShoot);
     EXPECT_FALSE(look->LeftTouchLine || look->RightTouchLine);
 }

@@ -156,8 +156,8 @@ TEST_F(HitReactionTest, HitEffectsFallBackToGroundAndDropCopiesThatCannotPlay) {
         return n;
     };
     vfx.RequestVFX(HitObjectType::Metal, hit);
-    vfx.RequestVFX(HitObjectType::Wood, hit);     // empty row: Ground plays
-    vfx.RequestVFX(HitObjectType::Rock, hit); // no row: Ground plays
+    vfx.RequestVFX(HitObjectType::Wood, hit);  // empty row: Ground plays
+    vfx.RequestVFX(HitObjectType::Rock, hit);  // no row: Ground plays
     Step();
     EXPECT_EQ(copies("Metal"), 1);
     EXPECT_EQ(copies("Ground"), 2);
@@ -198,8 +198,9 @@ TEST_F(HitReactionTest, TheReticleOpensByTheStraightDistanceOfTheAimPoint) {
     EXPECT_FLOAT_EQ(reticle->m_CurrentRadius, 30.0f);
 
     reticle->BLeft = reticle->TopLeft;
-    for (const auto focus : {AimReticle::CrossFocusState::Enemy, AimReticle::CrossFocusState::Explosion,
-                             AimReticle::CrossFocusState::Ally}) {
+    for (const auto focus :
+         {AimReticle::CrossFocusState::Enemy, AimReticle::CrossFocusState::Explosion,
+          AimReticle::CrossFocusState::Ally}) {
         reticle->crossHairFocus = focus;
         reticle->CrossHairControl(true);
         EXPECT_EQ(reticle->BLeft->color(), AimReticle::FocusColor(focus));

@@ -41,7 +41,8 @@ protected:
         bullets.push_back(object);
         return *bullet;
     }
-    static engine::RaycastHit HitOn(const engine::Ref<engine::GameObject>& enemy, const char* part) {
+    static engine::RaycastHit HitOn(const engine::Ref<engine::GameObject>& enemy,
+                                    const char* part) {
         engine::RaycastHit hit;
         auto* t = enemy->transform().Find(part);
         hit.point = t->position();
@@ -68,7 +69,8 @@ TEST_F(KillTallyTest, HeadHitsDeathsKillsAndDropsReachTheVictoryTally) {
     const auto first = Enemies()[0];
     const auto second = Enemies()[1];
     auto head = first->transform().Find("Head")->gameObject()->GetComponent<Controller::Hit_Head>();
-    auto body = second->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
+    auto body =
+        second->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
     ASSERT_TRUE(head && body);
     // A head hit that does not kill still counts as a head shot.
     first->GetComponent<DamageManager>()->hp = 100000;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/economy/items/EquipmentManager.h"
 #include "game/combat/camera/CameraManager.h"
+#include "game/economy/items/EquipmentManager.h"
 #include "game/player/PlayerController.h"
 #include "support/RailLevel.h"
 
@@ -23,10 +23,12 @@ protected:
     }
     void Hold(GameState view, double seconds) {
         auto& director = *CameraManager::Instance();
-        StepUntil([&] {
-            director.currentGameState = view;
-            return false;
-        }, seconds);
+        StepUntil(
+            [&] {
+                director.currentGameState = view;
+                return false;
+            },
+            seconds);
     }
     engine::Ref<Controller::PlayerController> pc;
 };

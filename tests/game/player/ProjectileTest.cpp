@@ -37,7 +37,7 @@ TEST_F(ProjectileTest, TheWallTakesTheDamageMessageAndOnlyTheNearerEnemyReacts) 
 
     const auto& wall = *Object("Wall")->GetComponent<MessageRecorder>();
     ASSERT_EQ(wall.damage.size(), 1u);
-    ASSERT_TRUE(wall.damage[0].Is<float>());  // the damage goes out as a float
+    ASSERT_TRUE(wall.damage[0].Is<float>());              // the damage goes out as a float
     EXPECT_FLOAT_EQ(wall.damage[0].Get<float>(), 60.0f);  // the default sniper's base damage
     EXPECT_EQ(own->doHits, 1);
     EXPECT_EQ(Hitter("Enemy1").hits, 1);
@@ -100,8 +100,8 @@ TEST_F(ProjectileTest, ADestroyingHitRemovesItAfterAFifthOfASecondThenAsksForThe
     StepGameSeconds(0.1);
     EXPECT_EQ(LiveProjectiles(), 0);
     EXPECT_NE(director->currentGameState, GameState::PlayerCover);  // 1.5 s later, not at once
-    EXPECT_TRUE(StepUntil([&] { return director->currentGameState == GameState::PlayerCover; },
-                          2.5));
+    EXPECT_TRUE(
+        StepUntil([&] { return director->currentGameState == GameState::PlayerCover; }, 2.5));
 }
 
 TEST_F(ProjectileTest, AHitReArmsThePlayerAtOnceButARocketGoesBackToTheStopPose) {

@@ -7,9 +7,9 @@
 
 #include "engine/input/InputInjector.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/camera/CameraManager.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/ui/TopBar.h"
-#include "game/combat/camera/CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/Gun.h"

@@ -235,7 +235,7 @@ TEST_F(WeaponsTest, FlareLandsAndFansItsShotsOncePerLanding) {
     weapon->Bullet = flare;
     weapon->numberOfBullets = 3;
     weapon->angleBetweenBullets = 20;
-    Step();  // the flare steps on the frame time
+    Step();                                        // the flare steps on the frame time
     for (int i = 0; i < 15; ++i) weapon->Flare();  // 5 × frame time each: down in 12 calls
     EXPECT_TRUE(weapon->landed);
     auto shots = Shots();

@@ -33,7 +33,8 @@ TEST_F(StoreReviewTest, BothStepsAnswerAfterTheirLatencyAndTheDialogCounts) {
     StepSeconds(0.2);
     EXPECT_EQ(codes, (std::vector<ReviewErrorCode>{ReviewErrorCode::NoError}));
     StepSeconds(1.1);
-    EXPECT_EQ(codes, (std::vector<ReviewErrorCode>{ReviewErrorCode::NoError, ReviewErrorCode::NoError}));
+    EXPECT_EQ(codes,
+              (std::vector<ReviewErrorCode>{ReviewErrorCode::NoError, ReviewErrorCode::NoError}));
     EXPECT_EQ(StoreReview::DialogsShown(), 1);
 }
 
@@ -70,7 +71,8 @@ TEST_F(StoreReviewTest, TheProfileChoosesEachStepsErrorAndABadNameIsReported) {
 
 TEST_F(StoreReviewTest, InformationTheServiceNeverHandedOutIsAnInvalidRequest) {
     Launch();
-    auto task = StoreReview::LaunchReviewFlow(std::make_shared<const platform::ReviewInfo>(platform::ReviewInfo{42}));
+    auto task = StoreReview::LaunchReviewFlow(
+        std::make_shared<const platform::ReviewInfo>(platform::ReviewInfo{42}));
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result(), ReviewErrorCode::InvalidRequest);
     EXPECT_EQ(StoreReview::LaunchReviewFlow(nullptr).Result(), ReviewErrorCode::InvalidRequest);

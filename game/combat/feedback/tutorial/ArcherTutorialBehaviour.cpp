@@ -12,7 +12,9 @@ void ShowHint(const engine::Ref<engine::GameObject>& hint, bool shown) {
     if (hint && hint->activeSelf() != shown) hint->SetActive(shown);
 }
 
-bool HintShown(const engine::Ref<engine::GameObject>& hint) { return hint && hint->activeSelf(); }
+bool HintShown(const engine::Ref<engine::GameObject>& hint) {
+    return hint && hint->activeSelf();
+}
 
 namespace {
 struct LiveArcherTutorial {
@@ -24,7 +26,9 @@ engine::Ref<ArcherTutorialBehaviour>& ArcherTutorialBehaviour::_ArcherTutorial()
     return engine::ResetOnce::Static<LiveArcherTutorial>().instance;
 }
 
-void ArcherTutorialBehaviour::Awake() { _ArcherTutorial() = engine::RefTo(this); }
+void ArcherTutorialBehaviour::Awake() {
+    _ArcherTutorial() = engine::RefTo(this);
+}
 
 void ArcherTutorialBehaviour::FinishIfLive() {
     const auto live = _ArcherTutorial();
@@ -42,13 +46,16 @@ void ArcherTutorialBehaviour::DirectorFrame(bool scopeLive, bool onTarget, bool 
 }
 
 void ArcherTutorialBehaviour::Initialize() {
-    for (const auto& hint : {holdAnimation, lookAroundAnimation, EnemyFindAnimation, releaseAnimation})
+    for (const auto& hint :
+         {holdAnimation, lookAroundAnimation, EnemyFindAnimation, releaseAnimation})
         ShowHint(hint, false);
     CancelFindEnemySteps();
     allClosed = true;
 }
 
-void ArcherTutorialBehaviour::Dispose() { engine::Destroy(gameObject()); }
+void ArcherTutorialBehaviour::Dispose() {
+    engine::Destroy(gameObject());
+}
 
 void ArcherTutorialBehaviour::StartTutorial() {
     throw engine::NotSupportedException("The method or operation is not implemented.");

@@ -6,11 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "foundation/screens/UIModule.h"
-#include "game/flow/screens/SelectionViewModel.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
+#include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/weapons/Gun.h"
 
 namespace Behaviours::Tutorial {
@@ -37,26 +37,37 @@ engine::Transform* ChildOf(const engine::Ref<engine::GameObject>& hint, int inde
 
 }  // namespace
 
-void Tutorial1::Awake() { Initialize(); }
+void Tutorial1::Awake() {
+    Initialize();
+}
 
 void Tutorial1::Initialize() {
     const auto& director = Managers::CameraManager::Instance();
-    const auto* row = director ? director->Row(Managers::CameraManager::GameState::PlayerFPS)
-                               : nullptr;
+    const auto* row =
+        director ? director->Row(Managers::CameraManager::GameState::PlayerFPS) : nullptr;
     FPSCamera = row ? row->camera : engine::Ref<engine::VirtualCamera>();
 }
 
 void Tutorial1::Update() {
     switch (step) {
-        case 0: ShowSelectPath(); break;
-        case 1: BeginLookAround(); break;
-        case 2: WaitForSwipe(); break;
-        case 3: FindAndRelease(); break;
+        case 0:
+            ShowSelectPath();
+            break;
+        case 1:
+            BeginLookAround();
+            break;
+        case 2:
+            WaitForSwipe();
+            break;
+        case 3:
+            FindAndRelease();
+            break;
         case 4:
             CloseAllHints();
             Dispose();
             return;
-        default: break;  // -1: waiting for the scope button
+        default:
+            break;  // -1: waiting for the scope button
     }
     if (pathSelectionUIInitialized) MoveHand();
 }
@@ -134,7 +145,8 @@ void Tutorial1::WaitForSwipe() {
         const auto button = ScopeButton();
         if (!button) return;
         const float half = SizeOf(*button).y / 2.0f;
-        if (auto* above = ChildOf(HoldToTakeAim, 0)) PlaceOn(*above, button->transform(), {0, half});
+        if (auto* above = ChildOf(HoldToTakeAim, 0))
+            PlaceOn(*above, button->transform(), {0, half});
         if (auto* below = ChildOf(HoldToTakeAim, 1))
             PlaceOn(*below, button->transform(), {0, -half});
         return;
@@ -165,7 +177,8 @@ void Tutorial1::FindAndRelease() {
 }
 
 void Tutorial1::CloseAllHints() {
-    for (const auto& hint : {SelectPath, SwipeToLookAround, HoldToTakeAim, FindEnemy, ReleaseToShoot})
+    for (const auto& hint :
+         {SelectPath, SwipeToLookAround, HoldToTakeAim, FindEnemy, ReleaseToShoot})
         ShowHint(hint, false);
 }
 
@@ -190,7 +203,9 @@ void Tutorial1::DestroyTutorial() {
 }
 
 // The hook lives on the HUD's button, outside the overlay: it must not outlast it.
-void Tutorial1::OnDestroy() { RemoveHook(); }
+void Tutorial1::OnDestroy() {
+    RemoveHook();
+}
 
 void Tutorial1::Describe(engine::Describer& d) {
     TutorialBaseBehaviour::Describe(d);

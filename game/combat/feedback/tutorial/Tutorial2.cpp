@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "foundation/screens/UIModule.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
+#include "game/flow/ui/TopBar.h"
 
 namespace Behaviours::Tutorial {
 namespace {
@@ -22,7 +22,8 @@ void Tutorial2::Update() {
         if (const auto view = TopBarViewModel::FindView(); view && view->changeWeapon)
             changeWeaponButton = view->changeWeapon->GetComponent<engine::ui::Button>();
     }
-    if (!isInitialized && changeWeaponButton && changeWeaponButton->gameObject()->activeInHierarchy()) {
+    if (!isInitialized && changeWeaponButton &&
+        changeWeaponButton->gameObject()->activeInHierarchy()) {
         isInitialized = true;
         Initialize();
     }
@@ -64,7 +65,9 @@ void Tutorial2::Dispose() {
     engine::Destroy(gameObject());
 }
 
-void Tutorial2::OnDestroy() { StopListening(); }
+void Tutorial2::OnDestroy() {
+    StopListening();
+}
 
 void Tutorial2::Describe(engine::Describer& d) {
     TutorialBaseBehaviour::Describe(d);

@@ -15,13 +15,21 @@
 
 namespace Behaviours::Tutorial {
 
-enum class TutorialState { Aim = 0, Hold = 1, Search = 2, Release = 3, FreeLook = 4, defaultState = 5 };
+enum class TutorialState {
+    Aim = 0,
+    Hold = 1,
+    Search = 2,
+    Release = 3,
+    FreeLook = 4,
+    defaultState = 5
+};
 
 constexpr auto EnumNames(TutorialState) {
     using S = TutorialState;
     using E = engine::EnumEntry<S>;
-    return std::array{E{S::Aim, "Aim"},         E{S::Hold, "Hold"},         E{S::Search, "Search"},
-                      E{S::Release, "Release"}, E{S::FreeLook, "FreeLook"}, E{S::defaultState, "defaultState"}};
+    return std::array{E{S::Aim, "Aim"},           E{S::Hold, "Hold"},
+                      E{S::Search, "Search"},     E{S::Release, "Release"},
+                      E{S::FreeLook, "FreeLook"}, E{S::defaultState, "defaultState"}};
 }
 
 class TutorialBaseBehaviour : public engine::Component {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/combat/camera/CameraManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
 #include "game/player/weapons/Gun.h"
 
 namespace Managers {
@@ -23,7 +23,9 @@ void TutorialManager::OnDestroy() {
     Utilities::SingletonBehaviour<TutorialManager>::OnDestroy();
 }
 
-void TutorialManager::OnLevelLoaded() { Initialize(); }
+void TutorialManager::OnLevelLoaded() {
+    Initialize();
+}
 
 engine::Ref<engine::GameObject> TutorialManager::TemplateFor(int levelIndex) const {
     const auto* found = tutorials.Find(levelIndex);

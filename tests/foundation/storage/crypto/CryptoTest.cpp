@@ -118,8 +118,7 @@ TEST(CryptoTest, Base64IsSeamlessAcrossLargeInputs) {
         const std::string text = Base64Encode(bytes);
         ASSERT_EQ(text.size(), (n + 2) / 3 * 4) << "length " << n;
         EXPECT_GE(text.find('='), text.size() - 2) << "length " << n;
-        EXPECT_EQ(text.substr(0, kPiece / 3 * 4),
-                  Base64Encode(std::span(bytes).first(kPiece)))
+        EXPECT_EQ(text.substr(0, kPiece / 3 * 4), Base64Encode(std::span(bytes).first(kPiece)))
             << "length " << n;
         EXPECT_EQ(Base64Decode(text), bytes) << "length " << n;
     }

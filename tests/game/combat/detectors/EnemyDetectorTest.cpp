@@ -26,9 +26,9 @@ protected:
         StartLevel("Levels/Checkpoint");
         CountResults();
         auto& pc = *Controller::PlayerController::Instance();
-        ASSERT_TRUE(StepUntil([&] { return pc.playerState == Controller::PlayerState::Idle &&
-                                           pc.lookTarget; },
-                              10.0));
+        ASSERT_TRUE(StepUntil(
+            [&] { return pc.playerState == Controller::PlayerState::Idle && pc.lookTarget; },
+            10.0));
         ASSERT_TRUE(WaitForEnemies(3));
         for (const auto& enemy : Enemies())
             if (auto detector = enemy->GetComponent<EnemyDetector>()) {
@@ -42,12 +42,14 @@ protected:
         Controller::PlayerController::Instance()->touchHold = false;
         Director().SetGameState(GameState::PlayerCover);
     }
-    [[nodiscard]] static engine::Ref<EnemyDetector> DetectorOf(const engine::Ref<engine::GameObject>& e) {
+    [[nodiscard]] static engine::Ref<EnemyDetector> DetectorOf(
+        const engine::Ref<engine::GameObject>& e) {
         return e->GetComponent<EnemyDetector>();
     }
     [[nodiscard]] static float Fill(const engine::Ref<engine::GameObject>& e) {
         const auto detector = DetectorOf(e);
-        return detector && detector->DetectorFillImage ? detector->DetectorFillImage->fillAmount() : -1.0f;
+        return detector && detector->DetectorFillImage ? detector->DetectorFillImage->fillAmount()
+                                                       : -1.0f;
     }
     [[nodiscard]] static bool MeterShown(const engine::Ref<engine::GameObject>& e) {
         const auto detector = DetectorOf(e);
@@ -64,7 +66,8 @@ protected:
     int alerts = 0;
 };
 
-TEST_F(DetectorLevelTest, SeenThroughTheScopeOneMeterFillsRedAndRaisesTheAlertOnceThenTheLevelFails) {
+TEST_F(DetectorLevelTest,
+       SeenThroughTheScopeOneMeterFillsRedAndRaisesTheAlertOnceThenTheLevelFails) {
     // In the boxes, but not aiming: the player is not counted as seen.
     StepGameSeconds(1.0);
     for (const auto& s : sentries) {
@@ -105,15 +108,16 @@ TEST_F(DetectorLevelTest, SeenThroughTheScopeOneMeterFillsRedAndRaisesTheAlertOn
 }
 
 TEST_F(DetectorLevelTest, LosingSightEmptiesTheMeterAndTheWalkResumesAfterOneSecondOfRealTime) {
-    const auto patrol = sentries[0]->GetComponent<gameplay::splineMove>()->loopType ==
-                                gameplay::LoopType::pingPong
-                            ? sentries[0]
-                            : sentries[1];
+    const auto patrol =
+        sentries[0]->GetComponent<gameplay::splineMove>()->loopType == gameplay::LoopType::pingPong
+            ? sentries[0]
+            : sentries[1];
     const auto mover = patrol->GetComponent<gameplay::splineMove>();
     // Only the patrolling sentry looks this time (a body in its box would fill it too).
     const auto standing = patrol == sentries[0] ? sentries[1] : sentries[0];
     DetectorOf(standing)->SetEnabled(false);
-    ASSERT_TRUE(StepUntil([&] { return mover->pathAnimation && mover->pathAnimation->IsPlaying(); }, 5.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return mover->pathAnimation && mover->pathAnimation->IsPlaying(); }, 5.0));
     ASSERT_TRUE(ScopeIn());
     ASSERT_TRUE(StepUntil([&] { return Fill(patrol) >= 2.5f / 3.0f; }, 3.0));
     EXPECT_FALSE(mover->pathAnimation->IsPlaying());  // it stopped to search
@@ -127,7 +131,8 @@ TEST_F(DetectorLevelTest, LosingSightEmptiesTheMeterAndTheWalkResumesAfterOneSec
     // Slow motion: the resume waits real time, not game time.
     engine::Time::SetTimeScale(0.25f);
     const double real = engine::Time::realtimeSinceStartupAsDouble();
-    ASSERT_TRUE(StepUntil([&] { return mover->pathAnimation && mover->pathAnimation->IsPlaying(); }, 1.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return mover->pathAnimation && mover->pathAnimation->IsPlaying(); }, 1.0));
     EXPECT_NEAR(engine::Time::realtimeSinceStartupAsDouble() - real, 1.0, 0.1);
     engine::Time::SetTimeScale(1.0f);
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/screens/ReviveViewModel.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemyLevelManager.h"
+#include "game/flow/screens/ReviveViewModel.h"
 #include "game/player/PlayerController.h"
 #include "tests/gameplay/combat/enemies/EnemyLevel.h"
 
@@ -33,10 +33,12 @@ protected:
     /// Steps `seconds` holding the director in `view`; the player's health after.
     int HealthAfter(double seconds, GameState view) {
         auto& director = *CameraManager::Instance();
-        StepUntil([&] {
-            director.currentGameState = view;
-            return false;
-        }, seconds);
+        StepUntil(
+            [&] {
+                director.currentGameState = view;
+                return false;
+            },
+            seconds);
         return pc->Health;
     }
     engine::Ref<EnemyAdvancedContoller> shooter;
@@ -98,8 +100,10 @@ using Controller::StepLookup;
 
 TEST(EnemyLevelTables, AStepHoldsFromItsKeyUpToTheNextKey) {
     foundation::SerializableDictionary<int, int> table{{0, 100}, {10, 150}, {25, 300}};
-    const std::vector<std::pair<int, int>> cases{{0, 100}, {9, 100}, {10, 150}, {24, 150}, {100, 300}};
-    for (const auto& [index, expected] : cases) EXPECT_EQ(StepLookup(table, index), expected) << index;
+    const std::vector<std::pair<int, int>> cases{
+        {0, 100}, {9, 100}, {10, 150}, {24, 150}, {100, 300}};
+    for (const auto& [index, expected] : cases)
+        EXPECT_EQ(StepLookup(table, index), expected) << index;
     foundation::SerializableDictionary<int, int> late{{5, 1}};
     EXPECT_FALSE(StepLookup(late, 4).has_value());
 }

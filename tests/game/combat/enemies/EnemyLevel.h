@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "game/flow/level/LevelManager.h"
 #include "game/combat/enemies/EnemyManager.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/player/hits/DamageManager.h"
 #include "support/RailLevel.h"
 
@@ -32,7 +32,9 @@ protected:
         Step();
         if (levels.CurrentLevel) level = levels.CurrentLevel->gameObject();
     }
-    [[nodiscard]] static Managers::EnemyManager& Waves() { return *Managers::EnemyManager::Instance(); }
+    [[nodiscard]] static Managers::EnemyManager& Waves() {
+        return *Managers::EnemyManager::Instance();
+    }
     /// The open wave's live enemies (a copy: kills change the list).
     [[nodiscard]] static std::vector<engine::Ref<engine::GameObject>> Enemies() {
         return Waves().enemyList;

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/world/splineMove.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/player/PlayerController.h"
 #include "tests/gameplay/combat/enemies/EnemyLevel.h"
 
@@ -88,9 +88,8 @@ TEST_F(EnemyWavesTest, ATiedHostageHoldsTheWaveAndItsReleaseCountsTheWaveNoSecon
 TEST_F(EnemyWavesTest, ClearingAWaveWalksThePlayerOnAfterTheDelay) {
     StartLevel("Levels/Outpost");
     auto& pc = *Controller::PlayerController::Instance();
-    ASSERT_TRUE(StepUntil([&] { return pc.playerState == Controller::PlayerState::Idle &&
-                                       pc.lookTarget; },
-                          10.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return pc.playerState == Controller::PlayerState::Idle && pc.lookTarget; }, 10.0));
     ASSERT_TRUE(WaitForEnemies(2));
     const float z = pc.transform().position().z;
     ClearWave();
@@ -132,9 +131,12 @@ TEST_F(EnemyWavesTest, TheAlertSendsCoverEnemiesToCoverAndTheOthersShootBackAfte
     engine::Ref<EnemyAdvancedContoller> cover, crouch, plain;
     for (const auto& enemy : Enemies()) {
         const auto ai = enemy->GetComponent<EnemyAdvancedContoller>();
-        if (!ai->IsCoverEnemy()) plain = ai;
-        else if (ai->enemySpawner()->CoverMovement == Controller::CoverMovementType::Crouch) crouch = ai;
-        else cover = ai;
+        if (!ai->IsCoverEnemy())
+            plain = ai;
+        else if (ai->enemySpawner()->CoverMovement == Controller::CoverMovementType::Crouch)
+            crouch = ai;
+        else
+            cover = ai;
     }
     ASSERT_TRUE(cover && crouch && plain);
     StepGameSeconds(2.0);

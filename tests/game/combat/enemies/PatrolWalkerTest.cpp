@@ -89,7 +89,8 @@ TEST_F(PatrolWalkerTest, EachPlanRunsTowardItsPointWithTheRunPoseOrStandsWithThe
         const double began = engine::Time::timeAsDouble();
         Step(30);  // half a second into the plan: the pose has faded in
         const auto now = walker->transform().position();
-        const float before = engine::Vector3::Distance({start.x, 0, start.z}, {target.x, 0, target.z});
+        const float before =
+            engine::Vector3::Distance({start.x, 0, start.z}, {target.x, 0, target.z});
         const float after = engine::Vector3::Distance({now.x, 0, now.z}, {target.x, 0, target.z});
         if (walker->State() == PatrolState::Run) {
             ++runs;

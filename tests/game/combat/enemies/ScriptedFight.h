@@ -34,10 +34,12 @@ protected:
     /// Waits for the player at a stop with enemies in the open wave.
     bool WaitAtStop(double seconds) {
         auto& pc = *Controller::PlayerController::Instance();
-        return StepUntil([&] {
-            return pc.playerState == Controller::PlayerState::Idle && pc.lookTarget &&
-                   !Waves().enemyList.empty();
-        }, seconds);
+        return StepUntil(
+            [&] {
+                return pc.playerState == Controller::PlayerState::Idle && pc.lookTarget &&
+                       !Waves().enemyList.empty();
+            },
+            seconds);
     }
     /// True when the level was won in time.
     bool FightThrough(double seconds, double aimTime = 1.0) {

@@ -32,10 +32,12 @@ protected:
     }
     [[nodiscard]] static int CountNamed(std::string_view fragment) {
         int count = 0;
-        engine::ForEachObject([&](engine::GameObject& go) {
-            if (go.name().find(fragment) != std::string::npos) ++count;
-            return true;
-        }, false);
+        engine::ForEachObject(
+            [&](engine::GameObject& go) {
+                if (go.name().find(fragment) != std::string::npos) ++count;
+                return true;
+            },
+            false);
         return count;
     }
     /// A bullet at `position` facing and drifting along `direction`, enabled once set up.
@@ -64,10 +66,12 @@ TEST_F(CrossingTest, TheTankWokenAtTheFirstCoverShellsItEvery3sUntilItsHealthIsG
     ASSERT_TRUE(StepUntil([&] { return tank->Firing(); }, 1.0));
     const double woke = Now();
     std::vector<double> shots;
-    StepUntil([&] {
-        if (tank->ShotsFired() > static_cast<int>(shots.size())) shots.push_back(Now() - woke);
-        return shots.size() == 3;
-    }, 10.0);
+    StepUntil(
+        [&] {
+            if (tank->ShotsFired() > static_cast<int>(shots.size())) shots.push_back(Now() - woke);
+            return shots.size() == 3;
+        },
+        10.0);
     ASSERT_EQ(shots.size(), 3u);
     // Each a whole interval after the last (the loop steps every 0.01 s).
     for (std::size_t i = 0; i < shots.size(); ++i)
@@ -124,14 +128,16 @@ TEST_F(CrossingTest, ABulletWhoseRayHitsABodyDealsAreaDamage10EachCast) {
     std::vector<double> casts;
     int last = damage.hp;
     const double start = Now();
-    StepUntil([&] {
-        if (damage.hp != last) {
-            EXPECT_EQ(damage.hp, last - 10);
-            casts.push_back(Now() - start);
-            last = damage.hp;
-        }
-        return casts.size() == 3;
-    }, 3.0);
+    StepUntil(
+        [&] {
+            if (damage.hp != last) {
+                EXPECT_EQ(damage.hp, last - 10);
+                casts.push_back(Now() - start);
+                last = damage.hp;
+            }
+            return casts.size() == 3;
+        },
+        3.0);
     ASSERT_EQ(casts.size(), 3u);
     EXPECT_NEAR(casts[1] - casts[0], 0.8, 0.02);
     EXPECT_NEAR(casts[2] - casts[1], 0.8, 0.02);
@@ -170,8 +176,8 @@ TEST_F(CrossingTest, ABulletAtRestCastsNothingAndOnThePlayerOnlyABodyEffectEndsI
         bool survives;
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
-        const auto effect =
-            c.bodyEffect ? engine::GameObject::Create("ShellBodyHitTest") : engine::Ref<engine::GameObject>();
+        const auto effect = c.bodyEffect ? engine::GameObject::Create("ShellBodyHitTest")
+                                         : engine::Ref<engine::GameObject>();
         auto bullet = MakeBullet(eye + engine::Vector3{0, 0, 3}, {0, 0, -1}, effect);
         Step(2);
         EXPECT_EQ(static_cast<bool>(bullet), c.survives) << c.bodyEffect;

@@ -10,8 +10,8 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/feedback/HitObjectManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "support/EngineTest.h"
 
 namespace {

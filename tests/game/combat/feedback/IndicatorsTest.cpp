@@ -29,7 +29,9 @@ constexpr const char* kNotchedPhone = R"({
 })";
 
 /// Degrees between two angles, whichever way round.
-float AngleGap(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+float AngleGap(float a, float b) {
+    return std::abs(std::remainder(a - b, 360.0f));
+}
 
 TEST(IndicatorPlacementTest, MarkersSitOnTheNearestEdgeAndPointTowardTheEnemy) {
     const engine::Rect screen{0, 0, 1080, 2340};
@@ -40,12 +42,12 @@ TEST(IndicatorPlacementTest, MarkersSitOnTheNearestEdgeAndPointTowardTheEnemy) {
         bool shown;
     };
     for (const Case c : {
-             Case{{0.5f, 0.5f, 10}, {540, 1170}, -90.0f, false},   // on screen: hidden
-             Case{{1.4f, 0.25f, 10}, {1080, 585}, 0.0f, true},     // off the right edge
-             Case{{-0.3f, 0.5f, 10}, {0, 1170}, 180.0f, true},     // off the left edge
-             Case{{0.5f, 1.8f, 10}, {540, 2340}, 90.0f, true},     // above
-             Case{{0.25f, -0.6f, 10}, {270, 0}, -90.0f, true},     // below
-             Case{{2.0f, 2.0f, 10}, {1080, 2340}, 45.0f, true},    // past a corner
+             Case{{0.5f, 0.5f, 10}, {540, 1170}, -90.0f, false},  // on screen: hidden
+             Case{{1.4f, 0.25f, 10}, {1080, 585}, 0.0f, true},    // off the right edge
+             Case{{-0.3f, 0.5f, 10}, {0, 1170}, 180.0f, true},    // off the left edge
+             Case{{0.5f, 1.8f, 10}, {540, 2340}, 90.0f, true},    // above
+             Case{{0.25f, -0.6f, 10}, {270, 0}, -90.0f, true},    // below
+             Case{{2.0f, 2.0f, 10}, {1080, 2340}, 45.0f, true},   // past a corner
          }) {
         const auto placement = IndicatorManager::Place(c.viewport, screen);
         EXPECT_FLOAT_EQ(placement.position.x, c.at.x) << c.viewport.x << "," << c.viewport.y;

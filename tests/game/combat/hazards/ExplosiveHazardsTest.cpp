@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/Effects.h"
-#include "game/flow/level/PlayerData.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/hazards/ExplosiveHazards.h"
+#include "game/flow/level/PlayerData.h"
 #include "tests/gameplay/combat/TargetRange.h"
 
 namespace {

@@ -10,6 +10,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "foundation/storage/Packrill.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/targets/SpecialTargets.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -17,9 +20,6 @@
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/targets/SpecialTargets.h"
 #include "game/player/PlayerController.h"
 #include "support/CoinFly.h"
 #include "tests/gameplay/combat/TargetRange.h"
@@ -170,7 +170,8 @@ TEST_F(SpecialTargetsTest, FreeingTheHostageAfterTheLastEnemyPaysLootAndLogs) {
     EXPECT_EQ(Resource(Resources_Enum::FighterBagde), badges + 50);
     EXPECT_FALSE(bonds->GetComponent<engine::Rigidbody>()->isKinematic()) << "the bonds fall away";
     StepGameSeconds(2.0);
-    EXPECT_NE(std::find(requests.begin(), requests.end(), GameState::HostageBombCam), requests.end());
+    EXPECT_NE(std::find(requests.begin(), requests.end(), GameState::HostageBombCam),
+              requests.end());
     EXPECT_EQ(FailReason(), "") << "no enemy left: the wave ends 0.8 s later, it does not fail";
 }
 
@@ -272,7 +273,8 @@ TEST_F(SpecialTargetsTest, ShootingTheHostageFailsTheLevelWithHostageKill) {
     Step();
     ShootAt(kTarget);
     EXPECT_EQ(FailReason(), "Hostage_Kill");
-    if (auto defeat = engine::FindObjectOfType<DefeatView>(true); defeat && defeat->defeatInformation) {
+    if (auto defeat = engine::FindObjectOfType<DefeatView>(true);
+        defeat && defeat->defeatInformation) {
         EXPECT_EQ(defeat->defeatInformation->text(), LocalizationManager::Text("Hostage Died"));
     }
 }

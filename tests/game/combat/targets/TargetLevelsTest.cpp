@@ -44,7 +44,8 @@ protected:
         return bullet;
     }
     /// From above and in front, so no enemy stands in the way.
-    engine::Ref<Controller::AsBullet> ShootFromAbove(const engine::Ref<engine::GameObject>& target) {
+    engine::Ref<Controller::AsBullet> ShootFromAbove(
+        const engine::Ref<engine::GameObject>& target) {
         const auto at = target->transform().position();
         return Shoot(at, at + engine::Vector3{0, 3, -8});
     }
@@ -84,7 +85,8 @@ TEST_F(TargetLevelsTest, HostageIsLostByShootingTheHostage) {
     Play("Levels/Hostage");
     ASSERT_TRUE(WaitForEnemies(2, 30.0));
     // Low on the body, below the rope.
-    const auto legs = Object("Captive")->transform().Find("Body")->position() + engine::Vector3{0, -0.6f, 0};
+    const auto legs =
+        Object("Captive")->transform().Find("Body")->position() + engine::Vector3{0, -0.6f, 0};
     Shoot(legs, legs + engine::Vector3{0, 3, -8});
     EXPECT_EQ(FailReason(), "Hostage_Kill");
 }

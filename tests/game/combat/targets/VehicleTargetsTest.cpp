@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioLog.h"
 #include "engine/render/Material.h"
-#include "game/combat/feedback/AudioManager.h"
 #include "engine/render/Renderer.h"
+#include "game/combat/feedback/AudioManager.h"
 #include "game/combat/targets/VehicleTargets.h"
 #include "platform/vehicles/CarController.h"
 #include "tests/gameplay/combat/TargetRange.h"
@@ -155,7 +155,8 @@ TEST_F(VehicleTargetsTest, AVehicleTakesTheIceMaterialMutesItsEngineAndHoldsTheP
     Step();
     EXPECT_EQ(renderer->sharedMaterial().get(), ice.get());
     EXPECT_TRUE(engineSound->mute());
-    EXPECT_TRUE(bullet->GetComponent<engine::Rigidbody>()->isKinematic()) << "the projectile sticks";
+    EXPECT_TRUE(bullet->GetComponent<engine::Rigidbody>()->isKinematic())
+        << "the projectile sticks";
 }
 
 TEST_F(VehicleTargetsTest, AVehicleKindWithoutSoundsPlaysTheFirstExplosionClip) {

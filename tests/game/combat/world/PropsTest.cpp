@@ -49,7 +49,8 @@ TEST_F(PropsTest, ASwingingPropPutsItsSavedPoseBackWhenDisabledAndRestartsFromIt
     EXPECT_NEAR(sign->transform().localEulerAngles().y, 330.0f, 0.01f);
     swing->SetEnabled(true);
     StepSeconds(0.5);
-    EXPECT_NEAR(sign->transform().localEulerAngles().y, 15.0f, 1.0f) << "restarted from the saved pose";
+    EXPECT_NEAR(sign->transform().localEulerAngles().y, 15.0f, 1.0f)
+        << "restarted from the saved pose";
 }
 
 TEST_F(PropsTest, APulsingPropPutsItsScaleBackWhenDisabled) {

@@ -9,8 +9,8 @@
 
 #include "engine/core/Time.h"
 #include "foundation/screens/UIModule.h"
-#include "game/flow/ui/TopBar.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/flow/ui/TopBar.h"
 #include "support/CoinFly.h"
 #include "support/RailLevel.h"
 
@@ -100,8 +100,7 @@ TEST_F(CoinManagerTest, ARequestBeyondTheIdleCoinsShowsOnlyTheIdleOnes) {
     const auto house = Flying();
     ASSERT_EQ(house.size(), 4u);
     const auto collect = coins->CollectCoinHouse->position();
-    for (const auto& coin : house)
-        EXPECT_FLOAT_EQ(coin->transform().position().y, collect.y);
+    for (const auto& coin : house) EXPECT_FLOAT_EQ(coin->transform().position().y, collect.y);
 
     coins->Animate({100, 100, 0}, 10, Image::coin);
     EXPECT_EQ(Flying().size(), 10u) << "six more: no coin is made beyond the pool";

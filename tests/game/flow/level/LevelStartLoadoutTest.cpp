@@ -9,9 +9,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
+#include "game/combat/camera/CameraManager.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
-#include "game/combat/camera/CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/loadout/CharacterModels.h"
 #include "game/player/weapons/Gun.h"
@@ -52,8 +52,7 @@ protected:
         EXPECT_EQ(gun.MuzzlePointSniper, model->SniperMuzzlePos);
         EXPECT_EQ(pc.SniperRifle, model->SniperParent->gameObject());
         EXPECT_EQ(pc.Pistol, model->PistolParent->gameObject());
-        EXPECT_EQ(pc._animationController,
-                  model->GetComponent<Controller::AnimationController>());
+        EXPECT_EQ(pc._animationController, model->GetComponent<Controller::AnimationController>());
 
         const auto camera = engine::Camera::main();
         ASSERT_TRUE(camera && camera->transform().childCount() > 0);
@@ -110,9 +109,9 @@ TEST_F(LevelStartLoadoutTest, TheEquippedModelAndWeaponsReplaceTheBuiltInOnesAtE
     // A retry rebuilds the loadout from the (now different) equipped character.
     Equip("character_default");
     GameManager::Instance()->RetryGame();
-    ASSERT_TRUE(StepUntil([&] { return !firstModel && pc->_sniperOnScene &&
-                                       pc->_sniperOnScene != firstRifle; },
-                          8.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !firstModel && pc->_sniperOnScene && pc->_sniperOnScene != firstRifle; },
+        8.0));
     Step();  // the replaced weapons' deferred destroys
     EXPECT_FALSE(firstRifle);
     ExpectWiredTo(*pc, "CharacterDefault(Clone)");

@@ -10,8 +10,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAssets.h"
-#include "game/flow/loading/GameInitializer.h"
 #include "game/economy/CharacterData.h"
+#include "game/flow/loading/GameInitializer.h"
 #include "support/EngineTest.h"
 
 namespace {

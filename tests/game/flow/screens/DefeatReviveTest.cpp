@@ -9,9 +9,9 @@
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/ReviveViewModel.h"
+#include "game/flow/screens/ScreensTest.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
-#include "game/flow/screens/ScreensTest.h"
 
 namespace screens_test {
 namespace {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Preferences.h"
+#include "game/combat/world/splineMove.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/ScreensTest.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
-#include "game/combat/world/splineMove.h"
 #include "game/player/PlayerController.h"
 #include "platform/review/StoreReview.h"
 
@@ -108,7 +108,8 @@ protected:
     }
 
     [[nodiscard]] float StarAlpha(int star) const {
-        return rateUs->View()->stars[static_cast<std::size_t>(star)]
+        return rateUs->View()
+            ->stars[static_cast<std::size_t>(star)]
             ->GetComponent<engine::ui::Image>()
             ->color()
             .a;
@@ -170,7 +171,8 @@ TEST_F(HardLevelTest, TheWarningIsDueEveryFiveLevelsWithAnUpgradeAvailable) {
                           Case{9, true, false, 5}, Case{10, true, true, 10}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(HardLevelViewModel::TakeWarningDue(c.level, c.upgrade), c.due);
-        EXPECT_EQ(engine::Preferences::GetInt(HardLevelViewModel::HardLevelIndexKey), c.storedAfter);
+        EXPECT_EQ(engine::Preferences::GetInt(HardLevelViewModel::HardLevelIndexKey),
+                  c.storedAfter);
     }
 }
 

@@ -84,7 +84,8 @@ protected:
         slot.pinView->levelTextView = MakeText(name + " number", pinObject);
         slot.pinView->lootBoxIndicator = Node(name + " loot", pinObject);
         for (int d = 0; d < 2; ++d)
-            slot.indicators.push_back(Node(name + " dash", parent)->AddComponent<Views::OnOffIndicator>());
+            slot.indicators.push_back(
+                Node(name + " dash", parent)->AddComponent<Views::OnOffIndicator>());
         return slot;
     }
 
@@ -109,18 +110,31 @@ protected:
     [[nodiscard]] std::vector<std::string> PinNumbers() const {
         std::vector<std::string> numbers;
         for (const auto& pin : map->levelIndicators)
-            numbers.push_back(pin->transform().GetChild(5).gameObject()->GetComponent<engine::ui::Text>()->text());
+            numbers.push_back(pin->transform()
+                                  .GetChild(5)
+                                  .gameObject()
+                                  ->GetComponent<engine::ui::Text>()
+                                  ->text());
         return numbers;
     }
     [[nodiscard]] static bool ChildShown(const engine::Ref<engine::GameObject>& pin, int child) {
         return pin->transform().GetChild(child).gameObject()->activeSelf();
     }
     [[nodiscard]] static engine::Color PinColour(const engine::Ref<engine::GameObject>& pin) {
-        return pin->transform().GetChild(0).gameObject()->GetComponent<engine::ui::Image>()->color();
+        return pin->transform()
+            .GetChild(0)
+            .gameObject()
+            ->GetComponent<engine::ui::Image>()
+            ->color();
     }
     [[nodiscard]] engine::Color LineColour(std::size_t i) const {
-        return map->levelLines[i]->transform().GetChild(1).GetChild(0).gameObject()
-            ->GetComponent<engine::ui::Image>()->color();
+        return map->levelLines[i]
+            ->transform()
+            .GetChild(1)
+            .GetChild(0)
+            .gameObject()
+            ->GetComponent<engine::ui::Image>()
+            ->color();
     }
 
     engine::Ref<DefeatViewModel> defeat;
@@ -162,9 +176,9 @@ struct ChapterCase {
 };
 
 TEST_F(MapViewTest, TheChapterNumberCountsOnInLaterPassesThroughTheList) {
-    for (const auto& c : {ChapterCase{0, 1, "1"}, ChapterCase{9, 1, "1"}, ChapterCase{10, 2, "11"},
-                          ChapterCase{30, 4, "31"}, ChapterCase{35, 4, "31"},
-                          ChapterCase{61, 7, "61"}}) {
+    for (const auto& c :
+         {ChapterCase{0, 1, "1"}, ChapterCase{9, 1, "1"}, ChapterCase{10, 2, "11"},
+          ChapterCase{30, 4, "31"}, ChapterCase{35, 4, "31"}, ChapterCase{61, 7, "61"}}) {
         SCOPED_TRACE(c.completed);
         map->gameObject()->SetActive(false);
         ShowMapAt(c.completed);
@@ -194,7 +208,8 @@ TEST_F(MapViewTest, AChapterOfOnePinSitsAtTheStartOfItsLine) {
     map->levels.push_back(MapLevelEntry{31, 3, LevelBossType::NoBoss});
     ShowMapAt(30);
     ASSERT_EQ(map->levelIndicators.size(), 1U);
-    const auto at = map->levelIndicators[0]->GetComponent<engine::ui::RectTransform>()->anchoredPosition();
+    const auto at =
+        map->levelIndicators[0]->GetComponent<engine::ui::RectTransform>()->anchoredPosition();
     EXPECT_TRUE(std::isfinite(at.y));
     EXPECT_FLOAT_EQ(at.y, 0.0f);
     EXPECT_EQ(map->levelLines.size(), 2U) << "only the two end lines";
@@ -227,7 +242,8 @@ TEST_F(MapViewTest, OnAPageBoundaryTheLoopBackSlotStandsForTheLastLevelWon) {
 
 TEST_F(MapViewTest, BeforeAnyWinNoSlotIsHighlightedUntilTheFirstFills) {
     ShowMapAt(0);
-    for (int k = 0; k < kSlots; ++k) EXPECT_FALSE(map->trailPoints.Find(k)->highlight->activeSelf());
+    for (int k = 0; k < kSlots; ++k)
+        EXPECT_FALSE(map->trailPoints.Find(k)->highlight->activeSelf());
     StepSeconds(2.0);
     EXPECT_TRUE(map->trailPoints.Find(0)->highlight->activeSelf());
 }

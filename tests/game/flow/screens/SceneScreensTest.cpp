@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../FlowFixture.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -24,8 +26,6 @@
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/UIManager.h"
-#include "game/combat/camera/CameraManager.h"
-#include "game/combat/enemies/EnemyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/Gun.h"
 
@@ -68,9 +68,9 @@ TEST_F(FlowTest, TheDefeatPopupTellsWhyTheLevelWasLost) {
     const auto& info = Screen<DefeatViewModel>()->View()->defeatInformation;
     ASSERT_TRUE(info);
     info->SetText("before");
-    for (const FailText& c : {FailText{"Ally_Kill", ""}, FailText{"Player_Died", "You Died"},
-                              FailText{"Bullet_Clip_Empty", "Out Of Ammo"},
-                              FailText{"Hostage_Kill", "Hostage Died"}}) {
+    for (const FailText& c :
+         {FailText{"Ally_Kill", ""}, FailText{"Player_Died", "You Died"},
+          FailText{"Bullet_Clip_Empty", "Out Of Ammo"}, FailText{"Hostage_Kill", "Hostage Died"}}) {
         const std::string before = info->text();
         const int loads = LevelsLoaded();
         LevelManager::Instance()->CurrentLevel->LevelFail(c.reason);
@@ -113,9 +113,8 @@ protected:
 TEST_F(PathChoiceTest, ThePathChoiceOpensWhenTheSelectionCameraHasArrived) {
     const auto& pc = Controller::PlayerController::Instance();
     const auto& director = CameraManager::Instance();
-    ASSERT_TRUE(StepUntil([&] { return pc->playerState == Controller::PlayerState::Idle &&
-                                       pc->lookTarget; },
-                          8.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return pc->playerState == Controller::PlayerState::Idle && pc->lookTarget; }, 8.0));
     Controller::Gun::gun()->Clip = 5;
     Managers::EnemyManager::Instance()->enemyList.clear();
     pc->StartRoutine(pc->OpenTps(1.0f));
@@ -128,8 +127,7 @@ TEST_F(PathChoiceTest, ThePathChoiceOpensWhenTheSelectionCameraHasArrived) {
     // The first lane, pressed where it stands on the screen.
     const auto& lane = choice->View()->selectionAButton;
     StepGameSeconds(0.5);  // the popup's opening
-    const auto centre =
-        lane->GetComponent<engine::ui::RectTransform>()->ScreenRect().center();
+    const auto centre = lane->GetComponent<engine::ui::RectTransform>()->ScreenRect().center();
     ASSERT_EQ(engine::ui::EventSystem::Current().RaycastTop(centre), lane->gameObject());
     engine::ui::EventSystem::Current().InjectClick(centre);
     EXPECT_EQ(PlayerData::LastSelectedPath(), 1);

@@ -99,9 +99,9 @@ protected:
         using QuorvaleGames::PackrillModule::Models::Item;
         const auto config = engine::Resources::Load<PackrillConfig>("Config/PackrillConfig");
         if (config)
-            config->itemDatabase.Set(GameManager::CoinKey,
-                                     Item::Create(GameManager::CoinKey, "Coin",
-                                                  std::numeric_limits<int>::max()));
+            config->itemDatabase.Set(
+                GameManager::CoinKey,
+                Item::Create(GameManager::CoinKey, "Coin", std::numeric_limits<int>::max()));
     }
 
     // ---- rewarded video ----

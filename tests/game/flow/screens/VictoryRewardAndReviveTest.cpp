@@ -40,7 +40,8 @@ protected:
         InitializeScreens();
         StockCoins();
         UIManager::Instance()->InitializeUi();
-        VictoryModel::ResourceGet() += [this](Resources_Enum r, int n) { grants.emplace_back(r, n); };
+        VictoryModel::ResourceGet() +=
+            [this](Resources_Enum r, int n) { grants.emplace_back(r, n); };
     }
 
     /// The level's drops, then the game manager's victory; waits for the popup.
@@ -50,7 +51,8 @@ protected:
         tally.WeaponPart.SetValue(20);
         tally.FighterBadge.SetValue(10);
         tally.Plaster.SetValue(4);
-        UIManager::Instance()->ShowVictoryPopup(1000, [this] { ++closed; }, false);
+        UIManager::Instance()->ShowVictoryPopup(
+            1000, [this] { ++closed; }, false);
         StepSeconds(3.6);
         ASSERT_TRUE(victory->View()->IsOpened());
     }
@@ -74,7 +76,8 @@ TEST_F(VictoryRewardTest, AWatchedVideoDoublesTheRewardsGrantsTheExtrasInOrderAn
 
     ASSERT_TRUE(view.multiplyRewardAdButton->interactable());
     view.multiplyRewardAdButton->Press();
-    EXPECT_EQ(service->rewarded->shows.back(), std::optional<std::string>("GetMoreCoinsRewardShow"));
+    EXPECT_EQ(service->rewarded->shows.back(),
+              std::optional<std::string>("GetMoreCoinsRewardShow"));
     WatchVideo(false);  // aborted: nothing, and both buttons keep working
     EXPECT_EQ(tally.EarnedMoney.Value(), 1000);
     EXPECT_TRUE(grants.empty());

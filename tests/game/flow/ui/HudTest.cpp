@@ -27,8 +27,8 @@ protected:
         ScreensTest::SetUp();
         auto table = std::make_shared<platform::localisation::StringTable>();
         table->shared = {{" Level ", 1}};
-        table->languages = {{QuorvaleGames::Localization::Linguara::ActiveLanguageCode(),
-                             {{1, " level "}}}};
+        table->languages = {
+            {QuorvaleGames::Localization::Linguara::ActiveLanguageCode(), {{1, " level "}}}};
         Node("Texts")->AddComponent<LocalizationManager>()->mtable = table;
 
         topBar = AddScreen<TopBarViewModel, TopBarView>("TopBar");

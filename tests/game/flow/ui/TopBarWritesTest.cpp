@@ -9,8 +9,8 @@
 
 #include "engine/core/Culture.h"
 #include "engine/input/Input.h"
-#include "foundation/text/Format.h"
 #include "engine/input/InputInjector.h"
+#include "foundation/text/Format.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -70,7 +70,8 @@ TEST_F(TopBarWritesTest, GameStartShowsCoinsAndTheLevelAndTheMapSwapsTheBars) {
     UIManager::Instance()->InitializeUi();
     ASSERT_TRUE(View().IsOpened());
     EXPECT_EQ(Model().Money.Value(), coins);
-    EXPECT_EQ(View().moneyIndicator->text(), foundation::Format(engine::Culture::Current(), "{0:n0}", coins));
+    EXPECT_EQ(View().moneyIndicator->text(),
+              foundation::Format(engine::Culture::Current(), "{0:n0}", coins));
     EXPECT_EQ(Model().Level.Value(), 5);
     EXPECT_TRUE(View().levelIndicator->gameObject()->activeSelf());
 

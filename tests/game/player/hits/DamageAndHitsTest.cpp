@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Preferences.h"
-#include "game/economy/rewards/AchievementManager.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemyController.h"
+#include "game/economy/rewards/AchievementManager.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/EnemyDamageViewer.h"
 #include "game/player/hits/Hit_Body.h"
@@ -73,7 +73,8 @@ TEST_F(DamageAndHitsTest, TheLevelTablesGiveHealthAndShotDamage) {
 TEST_F(DamageAndHitsTest, AFirstHitThatDoesNotKillAlertsTheGroupHalfASecondLater) {
     EXPECT_FALSE(Shoot(first, 30, false));
     EXPECT_EQ(damage->hp, 70);
-    EXPECT_TRUE(first->GetComponent<Controller::EnemyAdvancedContoller>()->animator->GetBool("Hit"));
+    EXPECT_TRUE(
+        first->GetComponent<Controller::EnemyAdvancedContoller>()->animator->GetBool("Hit"));
     StepGameSeconds(0.4);
     EXPECT_FALSE(Waves().EnemiesAreAlerted);
     StepGameSeconds(0.2);
@@ -150,13 +151,15 @@ TEST_F(DamageAndHitsTest, TheLastEnemyShotOpensTheDeathCameraAndClearsTheWave) {
     Shoot(first, 500);
     Step(2);
     Shoot(second, 500);
-    ASSERT_TRUE(StepUntil([&] { return director.currentGameState == CameraManager::GameState::EnemyDie; }, 3.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return director.currentGameState == CameraManager::GameState::EnemyDie; }, 3.0));
     EXPECT_EQ(Waves().spawnOpenCounter, 1);
 }
 
 TEST_F(DamageAndHitsTest, LootComesInItsStepsAndRaisesItsEventEachTime) {
     std::vector<std::pair<Managers::Resources_Enum, int>> drops;
-    DamageManager::ResourceGet() += [&](Managers::Resources_Enum r, int n) { drops.emplace_back(r, n); };
+    DamageManager::ResourceGet() +=
+        [&](Managers::Resources_Enum r, int n) { drops.emplace_back(r, n); };
     first->GetComponent<Controller::EnemyAdvancedContoller>()->enemyLevelType =
         Controller::EnemyLevelType::Armored;
     for (int i = 0; i < 200; ++i) damage->AfterDead(0);
@@ -191,12 +194,15 @@ TEST_F(DamageAndHitsTest, ADeadBodyTemplateSwapsTheEnemyWithoutARagdollDeath) {
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(Waves().enemyList.size(), 1u);
     ASSERT_TRUE(Controller::EnemyController::enemy());
-    EXPECT_EQ(Controller::EnemyController::enemy()->transform().Find("Corpse(Clone)") != nullptr, true);
+    EXPECT_EQ(Controller::EnemyController::enemy()->transform().Find("Corpse(Clone)") != nullptr,
+              true);
 }
 
 TEST_F(DamageAndHitsTest, HeadAndBodyHitsDealTheirMultiplesAndThrowTheShippedNumbers) {
-    const auto head = first->transform().Find("Head")->gameObject()->GetComponent<Controller::Hit_Head>();
-    const auto bodyHit = first->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
+    const auto head =
+        first->transform().Find("Head")->gameObject()->GetComponent<Controller::Hit_Head>();
+    const auto bodyHit =
+        first->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
     ASSERT_TRUE(head && bodyHit);
     damage->hp = damage->initialHP = 1000;
     bodyHit->OnHit(HitOn("Body"), Bullet(70));
@@ -208,7 +214,8 @@ TEST_F(DamageAndHitsTest, HeadAndBodyHitsDealTheirMultiplesAndThrowTheShippedNum
 TEST_F(DamageAndHitsTest, ArmourMustBeShotOffBeforeAHitDamages) {
     auto ai = first->GetComponent<Controller::EnemyAdvancedContoller>();
     ai->enemyType = Controller::EnemyType::ArmoredEnemy;
-    const auto head = first->transform().Find("Head")->gameObject()->GetComponent<Controller::Hit_Head>();
+    const auto head =
+        first->transform().Find("Head")->gameObject()->GetComponent<Controller::Hit_Head>();
     auto helmet = engine::GameObject::Create("Helmet");
     helmet->transform().SetParent(&head->transform(), false);
     head->helmets = {helmet};
@@ -222,7 +229,8 @@ TEST_F(DamageAndHitsTest, ArmourMustBeShotOffBeforeAHitDamages) {
     head->OnHit(HitOn("Head"), Bullet(20));
     EXPECT_EQ(damage->hp, 40);
     // A piercing arrow ignores body armour.
-    const auto bodyHit = first->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
+    const auto bodyHit =
+        first->transform().Find("Body")->gameObject()->GetComponent<Controller::Hit_Body>();
     auto plate = engine::GameObject::Create("Plate");
     plate->transform().SetParent(&bodyHit->transform(), false);
     bodyHit->body = {plate};

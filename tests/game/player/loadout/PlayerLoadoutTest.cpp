@@ -15,10 +15,10 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/camera/CameraManager.h"
 #include "game/economy/CharacterData.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
-#include "game/combat/camera/CameraManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/loadout/CharacterModels.h"
 #include "game/player/weapons/Gun.h"
@@ -240,7 +240,8 @@ TEST_F(PlayerLoadoutTest, EveryPackagedCharacterAndWeaponHasTheModelTheLevelStar
     EXPECT_EQ(characters, 7);
 
     for (const char* record : {"SniperDefault", "SniperHeavy", "PistolDefault", "RocketDefault"}) {
-        const auto weapon = engine::Resources::Load<Models::WeaponData>(std::string("Weapons/") + record);
+        const auto weapon =
+            engine::Resources::Load<Models::WeaponData>(std::string("Weapons/") + record);
         ASSERT_TRUE(weapon) << record;
         EXPECT_TRUE(Controller::WeaponModels::Template(weapon->name())) << record;
     }

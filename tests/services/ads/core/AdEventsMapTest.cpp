@@ -37,11 +37,11 @@ TEST_F(AdEventsMapTest, EveryEventOfThePackagedAdsConfigurationIsMapped) {
     std::set<std::string> names = {"ad_error_data"};
     for (const char* format : {"inter", "rewarded", "banner", "appopen", "mrec"})
         names.insert(std::string(format) + "_loaded");
-    for (const auto* list :
-         {&ads->BannerEcpmEventThresholds, &ads->InterstitialEcpmEventThresholds,
-          &ads->RewardedVideoEcpmEventThresholds, &ads->AppOpenEcpmEventThresholds,
-          &ads->MrecEcpmEventThresholds})
-        for (const int threshold : *list) names.insert(CountwiseUtility::GetECPMEventName(threshold));
+    for (const auto* list : {&ads->BannerEcpmEventThresholds, &ads->InterstitialEcpmEventThresholds,
+                             &ads->RewardedVideoEcpmEventThresholds,
+                             &ads->AppOpenEcpmEventThresholds, &ads->MrecEcpmEventThresholds})
+        for (const int threshold : *list)
+            names.insert(CountwiseUtility::GetECPMEventName(threshold));
     for (const auto* list : {&ads->BannerCumulativeRevenueEventThresholds,
                              &ads->InterstitialCumulativeRevenueEventThresholds,
                              &ads->RewardedVideoCumulativeRevenueEventThresholds,
@@ -51,11 +51,11 @@ TEST_F(AdEventsMapTest, EveryEventOfThePackagedAdsConfigurationIsMapped) {
             names.insert(CountwiseUtility::GetCumulativeRevenueEventName(cents));
             names.insert(CountwiseUtility::GetCumulativeRevenueCountEventName(cents));
         }
-    for (const auto* list : {&ads->CustomBannerRevenueEventsToFirebase,
-                             &ads->CustomInterstitialRevenueEventsToFirebase,
-                             &ads->CustomRewardedVideoRevenueEventsToFirebase,
-                             &ads->CustomAppOpenRevenueEventsToFirebase,
-                             &ads->CustomMrecRevenueEventsToFirebase})
+    for (const auto* list :
+         {&ads->CustomBannerRevenueEventsToFirebase,
+          &ads->CustomInterstitialRevenueEventsToFirebase,
+          &ads->CustomRewardedVideoRevenueEventsToFirebase,
+          &ads->CustomAppOpenRevenueEventsToFirebase, &ads->CustomMrecRevenueEventsToFirebase})
         names.insert(list->begin(), list->end());
     EXPECT_TRUE(names.count("ecpmGreaterThan500"));  // the names are the tags' own
 
@@ -67,8 +67,8 @@ TEST_F(AdEventsMapTest, EveryEventOfThePackagedAdsConfigurationIsMapped) {
     }
     std::string errors;
     auto severity = QuorvaleGames::CountwiseModule::ValidationSeverity::None;
-    EXPECT_TRUE(QuorvaleGames::CountwiseModule::CountwiseConfig::ValidateEvents(
-        &analytics->events, errors, severity))
+    EXPECT_TRUE(QuorvaleGames::CountwiseModule::CountwiseConfig::ValidateEvents(&analytics->events,
+                                                                                errors, severity))
         << errors;
 }
 

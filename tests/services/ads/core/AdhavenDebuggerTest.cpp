@@ -53,15 +53,14 @@ TEST_F(AdhavenDebuggerTest, RequiredEntriesAndTheOptionsTable) {
     LaunchAds(true);
     StartAds();
     BuildPage();
-    EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, int>>{{"Enabled", kMin},
-                                                                   {"Ready", kMin + 1},
-                                                                   {"State", kMin + 2},
-                                                                   {"InitializationDuration",
-                                                                    kMin + 5},
-                                                                   {"FullMediationService",
-                                                                    kMin + 5},
-                                                                   {"NoAds", kMin + 6},
-                                                                   {"ExpandOptions", 0}}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::pair<std::string, int>>{{"Enabled", kMin},
+                                                        {"Ready", kMin + 1},
+                                                        {"State", kMin + 2},
+                                                        {"InitializationDuration", kMin + 5},
+                                                        {"FullMediationService", kMin + 5},
+                                                        {"NoAds", kMin + 6},
+                                                        {"ExpandOptions", 0}}));
     EXPECT_EQ(DebugConsole::Read(kPage, "FullMediationService"), engine::Value(true));
     EXPECT_EQ(DebugConsole::Read(kPage, "NoAds"), engine::Value(false));
 
@@ -104,7 +103,8 @@ TEST_F(AdhavenDebuggerTest, RequiredEntriesAndTheOptionsTable) {
     };
     for (const auto& [label, priority] : table) EXPECT_TRUE(Lists(label, priority)) << label;
     EXPECT_FALSE(Lists("ExpandOptions", 0));
-    EXPECT_EQ(DebugConsole::Read(kPage, "BannerEcpmEventThresholds"), engine::Value("100,500,1000"));
+    EXPECT_EQ(DebugConsole::Read(kPage, "BannerEcpmEventThresholds"),
+              engine::Value("100,500,1000"));
     EXPECT_EQ(DebugConsole::Read(kPage, "MaxEcpmThreshold"), engine::Value(2500));
     EXPECT_EQ(DebugConsole::Read(kPage, "InterstitialSource"), engine::Value(""));  // no record
     ASSERT_TRUE(DebugConsole::Press(kPage, "OpenDebugMenu"));

@@ -78,9 +78,9 @@ TEST_F(AdsOverAdapterTest, InterstitialCooldownRefusesThenTheTagReachesTheSdk) {
     EXPECT_EQ(MediationSdk::Shows()[0].placement, "continue");
     EXPECT_EQ(raised.back(), "Closed");
     // Auto-load after close: the shown unit loads again.
-    EXPECT_EQ(MediationSdk::LoadCount(FullScreenKind::Interstitial,
-                                      MediationSdk::Shows()[0].adUnitId),
-              2);
+    EXPECT_EQ(
+        MediationSdk::LoadCount(FullScreenKind::Interstitial, MediationSdk::Shows()[0].adUnitId),
+        2);
 }
 
 TEST_F(AdsOverAdapterTest, RewardedVideoIsLoadedShownAndRewardedThroughWorkerNotifications) {

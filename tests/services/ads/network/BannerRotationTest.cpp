@@ -83,10 +83,12 @@ TEST_F(BannerRotationTest, PollsAfterTheInitialDelayAndForcesASwitchOnlyShowingW
     EXPECT_EQ(CountOf(kTag, "[MULTIBANNERAD] POLL!"), 1);
     EXPECT_EQ(multi.SelectedBanner()->BannerUnitId(), "rot-a");
     StepSeconds(10);  // rot-a shown for over 20 s: the longest unshown takes over
-    EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Banner rot-a has been shown for over 20, forcing switch"));
+    EXPECT_TRUE(
+        Has(kTag, "[MULTIBANNERAD] Banner rot-a has been shown for over 20, forcing switch"));
     EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Banner rot-b was last shown "));
-    EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Banner \"rot-a\" (was showing: True) will be switched "
-                          "with \"rot-b\""));
+    EXPECT_TRUE(Has(kTag,
+                    "[MULTIBANNERAD] Banner \"rot-a\" (was showing: True) will be switched "
+                    "with \"rot-b\""));
     EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Hide \"rot-a\" and show \"rot-b\""));
     EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Current banner switched to \"rot-b\""));
     EXPECT_EQ(multi.SelectedBanner()->BannerUnitId(), "rot-b");
@@ -99,8 +101,9 @@ TEST_F(BannerRotationTest, PollsAfterTheInitialDelayAndForcesASwitchOnlyShowingW
     hidden.Initialize();
     hidden.Load();
     StepSeconds(6);
-    EXPECT_TRUE(Has(kTag, "[MULTIBANNERAD] Banner \"hid-a\" (was showing: False) will be "
-                          "switched with \"hid-b\""));
+    EXPECT_TRUE(Has(kTag,
+                    "[MULTIBANNERAD] Banner \"hid-a\" (was showing: False) will be "
+                    "switched with \"hid-b\""));
     EXPECT_FALSE(Has(kTag, "[MULTIBANNERAD] Hide \"hid-a\""));
     EXPECT_EQ(hidden.SelectedBanner()->BannerUnitId(), "hid-b");
     EXPECT_FALSE(hidden.IsShowing());

@@ -115,8 +115,9 @@ TEST_F(BusinessFullScreenAdsTest, TwoLoadsWhileBlockedGiveOneLoadOnUnblock) {
                             "[REWARDEDBUSINESS] Loading is blocked! Any load request will be "
                             "carried out when unblocked"));
             EXPECT_EQ(CountOf(kTag, "[REWARDEDBUSINESS] Loading is no longer blocked!"), 3);
-            EXPECT_EQ(CountOf(kTag, "[REWARDEDBUSINESS] Load was requested while blocked, load "
-                                    "now..."),
+            EXPECT_EQ(CountOf(kTag,
+                              "[REWARDEDBUSINESS] Load was requested while blocked, load "
+                              "now..."),
                       1);
             EXPECT_EQ(CountOf(kTag, "[REWARDEDBUSINESS] Load request for ad UnitRewardedVideoAd"),
                       1);

@@ -69,8 +69,9 @@ TEST_F(MultiFullScreenAdsTest, WithoutAFirstAdTimeoutTheFirstUnitWaitsForAModule
     MultiRewardedVideoAd multi({"fast", "default"});
     multi.Initialize();
     multi.Initialize();
-    EXPECT_EQ(CountOf(kTag, "[MULTIREWARDEDAD] Attempt to initialize already initialized ad "
-                            "instance"),
+    EXPECT_EQ(CountOf(kTag,
+                      "[MULTIREWARDEDAD] Attempt to initialize already initialized ad "
+                      "instance"),
               1);
     StepSeconds(30);
     EXPECT_EQ(Loads("fast", FullScreenKind::Rewarded), 1);
@@ -100,11 +101,11 @@ TEST_F(MultiFullScreenAdsTest, BestRevenueIsShownUntilItHasStayedTheChoiceForThe
             launched = true;
             std::unique_ptr<MultiFullScreenAd> multi;
             if (kind == FullScreenKind::Interstitial)
-                multi = std::make_unique<MultiInterstitialAd>(std::vector<std::string>{"first",
-                                                                                       "second"});
+                multi = std::make_unique<MultiInterstitialAd>(
+                    std::vector<std::string>{"first", "second"});
             else
-                multi = std::make_unique<MultiRewardedVideoAd>(std::vector<std::string>{"first",
-                                                                                        "second"});
+                multi = std::make_unique<MultiRewardedVideoAd>(
+                    std::vector<std::string>{"first", "second"});
             const std::string trace =
                 std::string(c.name) + (kind == FullScreenKind::Rewarded ? " rewarded" : "");
             multi->Initialize();

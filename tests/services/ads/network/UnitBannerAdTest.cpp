@@ -64,7 +64,8 @@ TEST_F(UnitBannerAdTest, OneUnitPerTrimmedIdAndTheLoadGuards) {
 TEST_F(UnitBannerAdTest, PlacedAtTheAnchorWithNoOffsetElseFromTheSafeArea) {
     // Density 2: the safe area is 540 by 1137 density-independent units, and
     // a banner 540 wide is 84.375 high.
-    LaunchSdk("{}", R"("dpi": 320, "safeArea": {"x": 0, "y": 60, "width": 1080, "height": 2274}, )");
+    LaunchSdk("{}",
+              R"("dpi": 320, "safeArea": {"x": 0, "y": 60, "width": 1080, "height": 2274}, )");
     struct Case {
         const char* id;
         int placement;

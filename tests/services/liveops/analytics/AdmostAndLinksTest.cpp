@@ -39,7 +39,8 @@ TEST_F(AdmostAndLinksTest, TheBackEndStartsWithItsBridgeAndSendsNothing) {
     LaunchServices(true);
     ASSERT_EQ(Countwise::Service<IAdmostAnalyticsService>(), &Admost());
     Admost().SendCustom("level_up", AnalyticsParameters{{"level", 3}});
-    EXPECT_TRUE(Has("Countwise-Admost", "SendCustom will be invoked after successful initialization"));
+    EXPECT_TRUE(
+        Has("Countwise-Admost", "SendCustom will be invoked after successful initialization"));
     StartAnalytics();
     StepSeconds(1.5);
     ASSERT_TRUE(Admost().Ready());
@@ -63,8 +64,9 @@ TEST_F(AdmostAndLinksTest, ABridgeThatDoesNotStartInTimeLeavesTheBackEndFailed) 
         StepSeconds(16);
         EXPECT_FALSE(Admost().Ready());
         EXPECT_TRUE(Has("Countwise-Admost", "Initialized with failure. Reason: Timeout"));
-        EXPECT_TRUE(Has("Countwise", "\"AdmostAnalyticsService\" initialization result: "
-                                     "FailedToInitialize"));
+        EXPECT_TRUE(Has("Countwise",
+                        "\"AdmostAnalyticsService\" initialization result: "
+                        "FailedToInitialize"));
         EXPECT_EQ(*answer, InitializationResult::Initialized) << "the module goes on";
         EXPECT_FALSE(Has("Countwise-Admost", "Sending custom events is not available"));
         Quit();
@@ -85,8 +87,8 @@ TEST_F(AdmostAndLinksTest, TheAttributionIdReachesTheAdPlatformOnlyOnceItsBridge
     StepSeconds(2.5);
     EXPECT_TRUE(QVAdmostBridge::Instance().Ready());
     EXPECT_EQ(AdPlatformSdk::AttributionUserId(), "adid-99");
-    EXPECT_EQ(CountOf("Countwise-Adjust",
-                      "Setting adjust ad id to admost. Adjust Ad Id: adid-99"), 1);
+    EXPECT_EQ(CountOf("Countwise-Adjust", "Setting adjust ad id to admost. Adjust Ad Id: adid-99"),
+              1);
 }
 
 TEST_F(AdmostAndLinksTest, TheLaunchUrlAndLaterLinksGoToTheAttributionSdk) {

@@ -4,8 +4,8 @@
 // the stored id and offline mode.
 #include <cstdint>
 #include <limits>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,20 +100,21 @@ TEST_F(AnalyticsBackEndsTest, StandardEventsCarryTheirParametersAndLogLines) {
     EXPECT_TRUE(Has("Countwise-Firebase", "SendTutorialEnd (tutorial_complete\nParameters:\n)"));
     EXPECT_EQ(lines[3]["params"]["value"], 0.02);
     EXPECT_EQ(lines[3]["params"]["ad_platform"], "applovin");
-    EXPECT_TRUE(Has("Countwise-Firebase", "SendLevelEnd (level_end\nParameters:\nlevel_name: "
-                                          "level3\nsuccess: False\n)"));
+    EXPECT_TRUE(Has("Countwise-Firebase",
+                    "SendLevelEnd (level_end\nParameters:\nlevel_name: "
+                    "level3\nsuccess: False\n)"));
 }
 
 TEST_F(AnalyticsBackEndsTest, SendsGoOutBeforeTheStartAndAreHeldOnlyAfterAThrow) {
     SetDeviceProfile(R"({"sdk": {"cloudAnalytics": {"failingSends": 1}}})");
     LaunchServices(true);
-    StartConsentAndWait();  // consent answered; the back-end has not started
+    StartConsentAndWait();                      // consent answered; the back-end has not started
     Cloud().SendCustom("first", std::nullopt);  // throws inside the SDK
     Cloud().SendCustom("second", std::nullopt);
     EXPECT_TRUE(Has("Countwise-Firebase",
                     "SendCustom (first) produced an exception, sending WhenInitialized"));
-    EXPECT_TRUE(Has("Countwise-Firebase",
-                    "SendCustom will be invoked after successful initialization"));
+    EXPECT_TRUE(
+        Has("Countwise-Firebase", "SendCustom will be invoked after successful initialization"));
     EXPECT_EQ(testing_support::OutboxEvents("firebase"), (std::vector<std::string>{"second"}));
 
     StartAll();
@@ -199,9 +200,12 @@ TEST_F(AnalyticsBackEndsTest, AdRevenueMapsItsSourceAndRefusesBadValues) {
         const char* expected;  // empty: refused
     };
     const std::vector<Case> cases = {
-        {"AppLovin MAX", 0.1, "applovin_max_sdk"}, {"ADMOB", 0.1, "admob_sdk"},
-        {"admost-admob", 0.1, "admost_sdk"},       {"IronSource", 0.1, "ironsource_sdk"},
-        {"unity", 0.1, ""},                        {"applovin", 0, ""},
+        {"AppLovin MAX", 0.1, "applovin_max_sdk"},
+        {"ADMOB", 0.1, "admob_sdk"},
+        {"admost-admob", 0.1, "admost_sdk"},
+        {"IronSource", 0.1, "ironsource_sdk"},
+        {"unity", 0.1, ""},
+        {"applovin", 0, ""},
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {
@@ -285,7 +289,6 @@ TEST_F(AnalyticsBackEndsTest, OfflineModeFollowsReachability) {
     StepSeconds(30);
     EXPECT_FALSE(AttributionSdk::OfflineMode());
 }
-
 
 class EngineBackEndTest : public ServicesTest {};
 

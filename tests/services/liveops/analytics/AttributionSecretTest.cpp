@@ -51,9 +51,11 @@ TEST(AttributionSecretTest, SecretPartsAreBoundAsSecretsAndThePreinstallPathIsNo
         ADD_FAILURE() << name;
         return engine::FieldAttributes{};
     };
-    const std::pair<const char*, const char*> secrets[] = {
-        {"secretId", "adjustSecretId"}, {"info1", "adjustInfo1"}, {"info2", "adjustInfo2"},
-        {"info3", "adjustInfo3"},       {"info4", "adjustInfo4"}};
+    const std::pair<const char*, const char*> secrets[] = {{"secretId", "adjustSecretId"},
+                                                           {"info1", "adjustInfo1"},
+                                                           {"info2", "adjustInfo2"},
+                                                           {"info3", "adjustInfo3"},
+                                                           {"info4", "adjustInfo4"}};
     for (const auto& [field, key] : secrets) {
         const auto attributes = find(field);
         EXPECT_TRUE(attributes.remote) << field;

@@ -48,14 +48,16 @@ TEST_F(CountwiseStartTest, BackEndsStartOnlyAfterConsentAndRemoteSettings) {
     StepSeconds(1.5);
     EXPECT_EQ(*skyvane, InitializationResult::Initialized);
     // The bridge is ready by now: the cloud back-end answers first, inside the start loop.
+    EXPECT_TRUE(
+        Has("Countwise",
+            "Service 1 / 6: \"FirebaseAnalyticsService\" initialization result: Initialized"));
+    EXPECT_TRUE(Has("Countwise", "\"EngineAnalyticsService\" initialization result: Initialized"));
     EXPECT_TRUE(Has("Countwise",
-                    "Service 1 / 6: \"FirebaseAnalyticsService\" initialization result: Initialized"));
+                    "\"NullGameAnalyticsService\" initialization result: "
+                    "FailedToInitialize"));
     EXPECT_TRUE(Has("Countwise",
-                    "\"EngineAnalyticsService\" initialization result: Initialized"));
-    EXPECT_TRUE(Has("Countwise", "\"NullGameAnalyticsService\" initialization result: "
-                                 "FailedToInitialize"));
-    EXPECT_TRUE(Has("Countwise", "\"NullFacebookAnalyticsService\" initialization result: "
-                                 "FailedToInitialize"));
+                    "\"NullFacebookAnalyticsService\" initialization result: "
+                    "FailedToInitialize"));
     EXPECT_TRUE(Has("Countwise", "\"AdmostAnalyticsService\" initialization result: Initialized"));
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(FirebaseAnalyticsService::Instance().Ready());
@@ -78,8 +80,9 @@ TEST_F(CountwiseStartTest, FailedRemoteSettingsStillLetTheBackEndsStart) {
     EXPECT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_FALSE(FirebaseAnalyticsService::Instance().Ready());
     EXPECT_TRUE(Has("Countwise-Firebase", "Initialization timeout!"));
-    EXPECT_TRUE(Has("Countwise", "\"FirebaseAnalyticsService\" initialization result: "
-                                 "FailedToInitialize"));
+    EXPECT_TRUE(Has("Countwise",
+                    "\"FirebaseAnalyticsService\" initialization result: "
+                    "FailedToInitialize"));
 }
 
 TEST_F(CountwiseStartTest, RegisteringTwiceKeepsOneEntryAndNeverReadyBackEndsOnlyWarn) {
@@ -100,7 +103,6 @@ TEST_F(CountwiseStartTest, RegisteringTwiceKeepsOneEntryAndNeverReadyBackEndsOnl
     EXPECT_TRUE(Has("NullGameAnalyticsService", "You are using game analytics service"));
 }
 
-
 TEST_F(CountwiseStartTest, DebugPagesListEveryBackEndAndTheHapticsButtons) {
     LaunchServices(true);
     engine::DebugConsole::Initialize();
@@ -111,9 +113,9 @@ TEST_F(CountwiseStartTest, DebugPagesListEveryBackEndAndTheHapticsButtons) {
         if (e.category == "Countwise") analytics.push_back(e.name);
         if (e.category == "Vibrator") haptics.push_back(e.name);
     }
-    for (const char* row : {"FirebaseAnalyticsService", "EngineAnalyticsService",
-                            "AdjustAnalyticsService", "NullGameAnalyticsService",
-                            "NullFacebookAnalyticsService"})
+    for (const char* row :
+         {"FirebaseAnalyticsService", "EngineAnalyticsService", "AdjustAnalyticsService",
+          "NullGameAnalyticsService", "NullFacebookAnalyticsService"})
         EXPECT_NE(std::find(analytics.begin(), analytics.end(), row), analytics.end()) << row;
     EXPECT_NE(std::find(haptics.begin(), haptics.end(), "CanVibrate"), haptics.end());
     EXPECT_TRUE(engine::DebugConsole::Dump().find("NullGameAnalyticsService = False") !=

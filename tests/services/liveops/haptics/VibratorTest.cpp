@@ -37,18 +37,23 @@ TEST_F(VibratorTest, AndroidFallBackChainFollowsTheApiLevelAndTheVibrator) {
     };
     const std::vector<Case> cases = {
         // Predefined effects from API level 29: the click, nothing else.
-        {R"({"apiLevel": 29})", VibrationType::Medium, {{"createPredefined", {0}}, {"vibrate", {}}}},
+        {R"({"apiLevel": 29})",
+         VibrationType::Medium,
+         {{"createPredefined", {0}}, {"vibrate", {}}}},
         {R"({"apiLevel": 31})", VibrationType::Heavy, {{"createPredefined", {5}}, {"vibrate", {}}}},
         // Below it, the view haptic with the ignore-global-setting flag.
         {R"({"apiLevel": 28})", VibrationType::Light, {{"performHapticFeedback", {0, 2}}}},
         // API level 33 and above takes no flag.
-        {R"({"apiLevel": 33, "hasVibrator": false})", VibrationType::Soft,
+        {R"({"apiLevel": 33, "hasVibrator": false})",
+         VibrationType::Soft,
          {{"performHapticFeedback", {0}}}},
         // A failing view haptic falls back to one 150 ms one-shot, full
         // amplitude without amplitude control.
         {R"({"apiLevel": 28, "hapticFeedbackThrows": true, "hasAmplitudeControl": false})",
-         VibrationType::Rigid, {{"createOneShot", {150, 255}}, {"vibrate", {}}}},
-        {R"({"apiLevel": 25, "hapticFeedbackThrows": true})", VibrationType::Selection,
+         VibrationType::Rigid,
+         {{"createOneShot", {150, 255}}, {"vibrate", {}}}},
+        {R"({"apiLevel": 25, "hapticFeedbackThrows": true})",
+         VibrationType::Selection,
          {{"vibrate", {150}}}},
     };
     for (const auto& c : cases) {

@@ -67,9 +67,9 @@ TEST_F(PingleyStoredListTest, AnEntryOfTheWrongKindOrRangeIsDroppedAloneAndNamed
 }
 
 TEST_F(PingleyStoredListTest, AWellFormedListReadsWhole) {
-    const auto& list = Read(
-        R"([{"Id": 4, "Title": "Come back", "ShowInForeground": true, "DeliveryDate": 5,)"
-        R"( "RepeatInterval": 864000000000, "DeliveryInterval": null, "ExtraData": "x"}])");
+    const auto& list =
+        Read(R"([{"Id": 4, "Title": "Come back", "ShowInForeground": true, "DeliveryDate": 5,)"
+             R"( "RepeatInterval": 864000000000, "DeliveryInterval": null, "ExtraData": "x"}])");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Title, "Come back");
     EXPECT_TRUE(list[0].ShowInForeground);

@@ -133,13 +133,13 @@ TEST_F(PingleyTest, DefaultNotificationsFollowThePauseWithTheirEveningWindows) {
     for (const auto& s : scheduled) ids.push_back(s.id);
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 3, 5}));
     // A: two hours after the pause (the consent flow's few seconds after 15:00).
-    EXPECT_NEAR((scheduled[0].notification.fireTime - DateTime(2026, 12, 23, 17, 0, 0))
-                    .TotalSeconds(),
-                0, 5);
-    EXPECT_EQ(scheduled[1].notification.fireTime, DateTime(2026, 12, 24, 19, 0, 0));  // B
-    EXPECT_EQ(scheduled[2].notification.fireTime, DateTime(2026, 12, 30, 19, 0, 0));  // D
+    EXPECT_NEAR(
+        (scheduled[0].notification.fireTime - DateTime(2026, 12, 23, 17, 0, 0)).TotalSeconds(), 0,
+        5);
+    EXPECT_EQ(scheduled[1].notification.fireTime, DateTime(2026, 12, 24, 19, 0, 0));   // B
+    EXPECT_EQ(scheduled[2].notification.fireTime, DateTime(2026, 12, 30, 19, 0, 0));   // D
     EXPECT_EQ(scheduled[3].notification.fireTime, DateTime(2026, 12, 25, 16, 30, 0));  // C
-    EXPECT_EQ(scheduled[4].notification.fireTime, DateTime(2026, 12, 30, 19, 0, 0));  // E
+    EXPECT_EQ(scheduled[4].notification.fireTime, DateTime(2026, 12, 30, 19, 0, 0));   // E
     EXPECT_EQ(scheduled[4].notification.repeatInterval, engine::TimeSpan::FromDays(7));
     EXPECT_EQ(scheduled[0].notification.smallIcon, "icon_0");
     const auto payload = nlohmann::json::parse(scheduled[3].notification.intentData);
@@ -185,12 +185,11 @@ TEST_F(PingleyTest, TappedNotificationReachesEachBackEndOncePerIntent) {
         R"({"Name": "notification_opened", "Parameters": {"notification_id": 3}})";
     LaunchAt("2026-12-23T10:00:00Z",
              R"({"lastIntent": {"id": 3, "payload": )" + nlohmann::json(payload).dump() + "}}");
-    countwiseConfig->events = {{"notification_opened", AnalyticsEvent("notification_opened",
-                                                                      "adj_open", false, 0)}};
+    countwiseConfig->events = {
+        {"notification_opened", AnalyticsEvent("notification_opened", "adj_open", false, 0)}};
     std::vector<int> clicked;
-    Pingley::NotificationClicked() += [&](std::int32_t id, const std::string&) {
-        clicked.push_back(id);
-    };
+    Pingley::NotificationClicked() +=
+        [&](std::int32_t id, const std::string&) { clicked.push_back(id); };
     StartPingley();
     Start<Countwise>();
     StepSeconds(0.5);

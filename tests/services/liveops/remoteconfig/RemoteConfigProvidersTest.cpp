@@ -102,8 +102,8 @@ TEST_F(RemoteConfigProvidersTest, ProviderValuesReachTheBoundFieldsEndToEnd) {
     ASSERT_EQ(*answer, InitializationResult::Initialized);
     EXPECT_TRUE(CloudProvider().Ready());
     EXPECT_TRUE(PlatformProvider().Ready());
-    for (const char* line : {"Set config settings", "Set defaults", "Fetch configurations",
-                             "Activate configurations"})
+    for (const char* line :
+         {"Set config settings", "Set defaults", "Fetch configurations", "Activate configurations"})
         EXPECT_TRUE(Has("Skyvane-Firebase", line)) << line;
     EXPECT_TRUE(Has("Skyvane-Firebase", "Initialization complete..."));
     EXPECT_TRUE(Has("Skyvane", "Initialized service 2/2"));
@@ -143,7 +143,8 @@ TEST_F(RemoteConfigProvidersTest, AnExpiredStartUpTimeOutFailsBothAtOnceAndField
 }
 
 TEST_F(RemoteConfigProvidersTest, ASlowFetchTimesOutAndTheDefaultsAnswerForTheRestOfTheLaunch) {
-    LaunchWith(R"({"sdk": {"cloudRemoteConfig": {"values": {"lives": 5}, "fetchDelaySeconds": 14}}})");
+    LaunchWith(
+        R"({"sdk": {"cloudRemoteConfig": {"values": {"lives": 5}, "fetchDelaySeconds": 14}}})");
     const auto answer = StartRemoteSettings();
     StepSeconds(11);
     EXPECT_TRUE(Has("Skyvane-Firebase", "Timeout"));
@@ -167,8 +168,8 @@ TEST_F(RemoteConfigProvidersTest, AFailedBridgeOrStepAbortsAndLaterStepsStillRun
          "Firebase is failed to initialize", false},
         {R"({"sdk": {"cloudRemoteConfig": {"failingStep": "SetDefaults"}}})",
          "Error occured while SetDefaults", true},
-        {R"({"sdk": {"cloudRemoteConfig": {"failingStep": "Fetch"}}})",
-         "Error occured while Fetch", false},
+        {R"({"sdk": {"cloudRemoteConfig": {"failingStep": "Fetch"}}})", "Error occured while Fetch",
+         false},
         {R"({"sdk": {"cloudRemoteConfig": {"failingStep": "Activate"}}})",
          "Error occured while ActivateFirebase", true},
     };
