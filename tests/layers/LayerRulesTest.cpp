@@ -94,7 +94,10 @@ TEST_F(PlantedTree, EveryUpwardIncludeIsReportedWithItsPlace) {
     Write("engine/Subsystems.cpp", {"\"engine/ui/Ui.h\"", "\"engine/core/Engine.h\""});
     Write("startup/levels/LevelUtility.cpp", {"\"services/liveops/Countwise.h\""});
     Write("game/flow/Loading.cpp", {"\"game/flow/loading/GameInitializer.h\""});
-    Write("app/main.cpp", {"\"game/flow/Loading.h\"", "\"engine/Subsystems.h\""});
+    Write("app/main.cpp",
+          {"\"game/flow/Loading.h\"", "\"engine/Subsystems.h\"", "\"kits/vehicles/Vehicles.h\""});
+    Write("kits/vehicles/Car.cpp", {"\"kits/vehicles/Car.h\"", "\"engine/physics/Physics.h\"",
+                                    "\"engine/core/Engine.h\"", "\"engine/Subsystems.h\""});
     // Planted: each goes up one or more layers.
     Write("engine/core/Engine.h", {"\"engine/core/Log.h\"", "\"engine/ui/Ui.h\""});
     Write("engine/ui/Ui.cpp", {"\"engine/Subsystems.h\""});
