@@ -1,0 +1,48 @@
+#include "game/economy/EconomyTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/economy/CharacterData.h"
+#include "game/economy/StoreItem.h"
+#include "game/economy/items/EquipmentManager.h"
+#include "game/economy/items/InventoryManager.h"
+#include "game/economy/items/ItemData.h"
+#include "game/economy/items/ItemManager.h"
+#include "game/economy/items/ResourcesManager.h"
+#include "game/economy/items/ResourcesPopup.h"
+#include "game/economy/items/ShopManager.h"
+#include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/CoinManager.h"
+#include "game/economy/rewards/GamblingController.h"
+#include "game/economy/rewards/LootBoxManager.h"
+#include "game/economy/rewards/SnipersLuckManager.h"
+
+namespace game {
+
+void RegisterEconomyTypes(engine::TypeRegistry& types) {
+    types.Register<Models::StoreItem>();
+    types.Register<Models::CharacterSettings>();
+    types.Register<Models::CharacterData>();
+    // Counters, items and equipment.
+    types.Register<Models::ResourceItem>();
+    types.Register<Models::ItemData>();
+    types.Register<Models::WeaponItem>();
+    types.Register<Models::ArmorItem>();
+    types.Register<Models::ArrowItem>();
+    types.Register<Models::CoinItem>();
+    types.Register<Equipment::EquipmentData>();
+    types.Register<Managers::ResourcesManager>();
+    types.Register<Managers::ResourcesView>();
+    types.Register<Managers::ResourcesViewModel>();
+    types.Register<Managers::InventoryManager>();
+    types.Register<Managers::EquipmentManager>();
+    types.Register<Managers::ShopManager>();
+    types.Register<Managers::ItemManager>();
+    // Rewards.
+    types.Register<GamblingController>();
+    types.Register<AchievementManager>();
+    types.Register<CoinManager>();
+    types.Register<SnipersLuckManager>();
+    types.Register<LootBoxManager>();
+}
+
+}  // namespace game
