@@ -20,11 +20,7 @@ bool AdViewUnit::HoldLoad() {
 }
 
 void AdViewUnit::StartRecords(const std::string& id, const char* format) {
-    data_ = std::make_shared<AdDTO>();
-    data_->Id = id;
-    data_->Format = format;
-    data_->StartLoadingTime = engine::Time::UtcNow();
-    data_->MediationSource = "AppLovin";
+    data_ = StartAdRecord(id, format);
     errorData_ = std::make_shared<AdErrorDTO>();
     revenueData_ = std::make_shared<AdRevenueDTO>();
 }
@@ -37,16 +33,7 @@ void AdViewUnit::MarkLoading() {
 }
 
 void AdViewUnit::FillData(const AdInfo& info) {
-    if (!data_) return;  // never loaded: no record to fill
-    data_->EndLoadingTime = engine::Time::UtcNow();
-    data_->Id = info.adUnitIdentifier;
-    data_->Tag = info.placement;
-    data_->Format = info.adFormat;
-    data_->Source = info.networkName;
-    data_->Country = platform::MediationSdk::CountryCode();
-    data_->CreativeId = info.creativeIdentifier;
-    data_->WaterfallLatency = info.latencyMillis;
-    data_->NetworkPlacement = info.networkPlacement;
+    if (data_) FillAdRecord(*data_, info, kRecordFill);  // never loaded: no record to fill
 }
 
 void AdViewUnit::ReportLoadError(const ErrorInfo& error) {

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
 #include "platform/ads/MediationSdk.h"
+#include "services/ads/core/AdRecordFill.h"
 #include "services/ads/core/AdUnits.h"
 #include "services/ads/network/ExtraParameters.h"
 #include "services/ads/network/UnitFullScreenAds.h"
@@ -45,6 +46,8 @@ public:
 
     /// Sent as JSON custom data with every creation.
     [[nodiscard]] const ExtraParameters& Extra() const { return extraParameters_; }
+    /// A loaded report fills Data with the network placement too.
+    static constexpr AdRecordFill kRecordFill{.networkPlacement = true};
 
     AdViewUnit(const AdViewUnit&) = delete;
     AdViewUnit& operator=(const AdViewUnit&) = delete;
@@ -72,7 +75,7 @@ protected:
     void StartRecords(const std::string& id, const char* format);
     /// The state of a started load, without the event.
     void MarkLoading();
-    /// Fills Data from a loaded ad (the fields every ad-view unit fills).
+    /// Fills Data (when a load made one) from a loaded ad.
     void FillData(const AdInfo& info);
     /// A new error record of a load failure and the error event (with a record only).
     void ReportLoadError(const ErrorInfo& error);

@@ -71,11 +71,7 @@ void AppOpenAd::Initialize() {
 }
 
 void AppOpenAd::NewRecords(const std::string& id) {
-    data_ = std::make_shared<AdDTO>();
-    data_->Id = id;
-    data_->Format = "APPOPEN";
-    data_->StartLoadingTime = engine::Time::UtcNow();
-    data_->MediationSource = "AppLovin";
+    data_ = StartAdRecord(id, "APPOPEN");
     errorData_ = std::make_shared<AdErrorDTO>();
     revenueData_ = std::make_shared<AdRevenueDTO>();
 }
@@ -113,14 +109,7 @@ void AppOpenAd::OnLoaded(const std::string& unitId, const AdInfo& info) {
     Loaded.Invoke();
     LoadedStatusChanged.Invoke();
     if (!data_) NewRecords(unitId);  // loaded with no load of ours: the record is made here
-    data_->EndLoadingTime = engine::Time::UtcNow();
-    data_->Id = info.adUnitIdentifier;
-    data_->Tag = info.placement;
-    data_->Format = info.adFormat;
-    data_->Source = info.networkName;
-    data_->Country = MediationSdk::CountryCode();
-    data_->CreativeId = info.creativeIdentifier;
-    data_->WaterfallLatency = info.latencyMillis;
+    FillAdRecord(*data_, info, kRecordFill);
     AdDataObtained.Invoke(data_);
 }
 

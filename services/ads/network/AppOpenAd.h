@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
 #include "platform/ads/MediationSdk.h"
+#include "services/ads/core/AdRecordFill.h"
 #include "services/ads/core/AdUnits.h"
 #include "services/ads/network/ExtraParameters.h"
 
@@ -42,6 +43,8 @@ public:
     void Show(const AdTag& adTag) override;
 
     [[nodiscard]] const ExtraParameters& Extra() const { return extraParameters_; }
+    /// A loaded report leaves the network placement of Data at its default.
+    static constexpr AdRecordFill kRecordFill{.networkPlacement = false};
 
 protected:
     AppOpenAd();

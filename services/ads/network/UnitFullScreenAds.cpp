@@ -69,11 +69,7 @@ void UnitFullScreenAd::Load() {
     }
     if (id.empty()) return Error(texts_.invalidIdError);
     if (lines) Debug(tag + "Starting load for " + id);
-    data_ = std::make_shared<AdDTO>();
-    data_->Id = id;
-    data_->Format = texts_.format;
-    data_->StartLoadingTime = engine::Time::UtcNow();
-    data_->MediationSource = "AppLovin";
+    data_ = StartAdRecord(id, texts_.format);
     errorData_ = std::make_shared<AdErrorDTO>();
     revenueData_ = std::make_shared<AdRevenueDTO>();
     platform::MediationSdk::LoadFullScreen(texts_.kind, id);
@@ -172,15 +168,7 @@ void UnitFullScreenAd::OnLoaded(const std::string& unitId, const AdInfo& info) {
     Loaded.Invoke();
     LoadedStatusChanged.Invoke();
     if (!data_) return;
-    data_->EndLoadingTime = engine::Time::UtcNow();
-    data_->Id = info.adUnitIdentifier;
-    data_->Tag = info.placement;
-    data_->Format = info.adFormat;
-    data_->Source = info.networkName;
-    data_->Country = platform::MediationSdk::CountryCode();
-    data_->CreativeId = info.creativeIdentifier;
-    data_->WaterfallLatency = info.latencyMillis;
-    data_->NetworkPlacement = info.networkPlacement;
+    FillAdRecord(*data_, info, kRecordFill);
     AdDataObtained.Invoke(data_);
 }
 

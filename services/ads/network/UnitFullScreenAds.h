@@ -23,6 +23,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/runtime/MainThreadDispatcher.h"
 #include "platform/ads/MediationSdk.h"
+#include "services/ads/core/AdRecordFill.h"
 #include "services/ads/core/AdUnits.h"
 
 namespace QuorvaleGames::AdhavenModule::Services::Applovin {
@@ -98,6 +99,8 @@ public:
     [[nodiscard]] std::string CustomData() const;
     /// The class's text form, as the rewarded log lines print it; empty for none.
     [[nodiscard]] std::string ToString() const { return texts_.textForm ? texts_.textForm : ""; }
+    /// A loaded report fills Data with the network placement too.
+    static constexpr AdRecordFill kRecordFill{.networkPlacement = true};
 
 protected:
     UnitFullScreenAd(const std::string& adUnitId, const UnitFullScreenTexts& texts);
