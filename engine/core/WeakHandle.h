@@ -8,23 +8,21 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
-namespace Controller {
+namespace engine {
 
 template <class T>
 class WeakHandle {
 public:
     WeakHandle() = default;
     explicit WeakHandle(T* object)
-        : weak_(object ? object->weak_from_this() : std::weak_ptr<engine::Object>()) {}
-    explicit WeakHandle(const engine::Ref<T>& object) : WeakHandle(object.get()) {}
+        : weak_(object ? object->weak_from_this() : std::weak_ptr<Object>()) {}
+    explicit WeakHandle(const Ref<T>& object) : WeakHandle(object.get()) {}
 
     /// The object while it lives; an empty Ref once it is gone.
-    [[nodiscard]] engine::Ref<T> Lock() const {
-        return engine::Ref<T>(std::dynamic_pointer_cast<T>(weak_.lock()));
-    }
+    [[nodiscard]] Ref<T> Lock() const { return Ref<T>(std::dynamic_pointer_cast<T>(weak_.lock())); }
 
 private:
-    std::weak_ptr<engine::Object> weak_;
+    std::weak_ptr<Object> weak_;
 };
 
-}  // namespace Controller
+}  // namespace engine
