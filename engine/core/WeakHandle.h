@@ -1,7 +1,9 @@
 #pragma once
-// A handle that does not keep its engine object alive: for listeners an
-// object stores on itself or on objects it owns (waypoint events of a path
-// mover), where a Ref would make a cycle that is never freed.
+// WeakHandle<T>: a handle to an engine object that does not keep it alive.
+// For references an object keeps on itself or on objects it owns (listeners
+// on its own parts), or a registry keeps on its members, where a Ref would
+// make a cycle that is never freed or keep a finished member in memory.
+// Handles compare by identity, also once the object is gone.
 
 #include <memory>
 
@@ -20,6 +22,12 @@ public:
 
     /// The object while it lives; an empty Ref once it is gone.
     [[nodiscard]] Ref<T> Lock() const { return Ref<T>(std::dynamic_pointer_cast<T>(weak_.lock())); }
+    /// The object has been freed (a destroyed object some Ref still holds is not).
+    [[nodiscard]] bool Expired() const { return weak_.expired(); }
+
+    bool operator==(const WeakHandle& other) const {
+        return !weak_.owner_before(other.weak_) && !other.weak_.owner_before(weak_);
+    }
 
 private:
     std::weak_ptr<Object> weak_;
