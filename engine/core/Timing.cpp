@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
@@ -16,21 +17,30 @@ std::unordered_map<std::string, std::vector<std::weak_ptr<RoutineState>>>& Tags(
     return tags;
 }
 
+/// Waits `seconds` on `clock`.
+struct WaitOn {
+    TimingClock clock;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const {
+        if (clock == TimingClock::Scaled)
+            WaitSeconds(seconds).await_suspend(h);
+        else
+            WaitRealtime(seconds).await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
+
+/// An exception from `action` ends the routine, which logs it against its host.
 Routine Delayed(double seconds, std::function<void()> action, TimingClock clock) {
-    if (clock == TimingClock::Scaled)
-        co_await WaitSeconds(seconds);
-    else
-        co_await WaitRealtime(seconds);
-    Guarded(action);
+    co_await WaitOn{clock, seconds};
+    if (action) action();
 }
 
 Routine Repeating(double first, double interval, std::function<void()> action, TimingClock clock) {
     double wait = first;
     for (;;) {
-        if (clock == TimingClock::Scaled)
-            co_await WaitSeconds(wait);
-        else
-            co_await WaitRealtime(wait);
+        co_await WaitOn{clock, wait};
         Guarded(action);
         wait = interval;
     }
@@ -50,7 +60,14 @@ RoutineHandle Timing::RunRoutine(Routine routine, std::string tag) {
 
 RoutineHandle Timing::RunDelayed(double seconds, std::function<void()> action, TimingClock clock,
                                  std::string tag) {
-    return RunRoutine(Delayed(seconds, std::move(action), clock), std::move(tag));
+    // Host-less calls log a throwing or empty action themselves, as repeating ones do.
+    auto guarded = [action = std::move(action)] { Guarded(action); };
+    return RunRoutine(Delayed(seconds, std::move(guarded), clock), std::move(tag));
+}
+
+RoutineHandle Timing::RunDelayed(Component& host, double seconds, std::function<void()> action,
+                                 TimingClock clock) {
+    return host.StartRoutine(Delayed(seconds, std::move(action), clock));
 }
 
 RoutineHandle Timing::RunRepeating(double firstDelay, double interval, std::function<void()> action,

@@ -6,13 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WeakHandle.h"
 
 namespace engine {
 
 namespace {
 
 struct GuiState {
-    std::vector<std::weak_ptr<Object>> clients;  // in enabling order
+    std::vector<WeakHandle<Component>> clients;  // in enabling order
     std::vector<GuiCall> recording;
     std::vector<GuiCall> lastPass;
     Color color = Color::white();
@@ -29,15 +30,14 @@ void RunPass() {
     auto& s = State();
     s.recording.clear();
     s.color = Color::white();
-    std::erase_if(s.clients, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+    std::erase_if(s.clients, [](const WeakHandle<Component>& w) { return w.Expired(); });
     const auto clients = s.clients;  // a client may join or leave while drawing
     for (const auto& weak : clients) {
-        auto object = weak.lock();
-        auto component = std::dynamic_pointer_cast<Component>(object);
-        if (!component || component->IsDestroyed() || !component->isActiveAndEnabled()) continue;
+        const auto component = weak.Lock();  // empty once destroyed
+        if (!component || !component->isActiveAndEnabled()) continue;
         auto* client = dynamic_cast<GuiClient*>(component.get());
         if (!client) continue;
-        Guarded([&] { client->OnGUI(); }, component);
+        Guarded([&] { client->OnGUI(); }, component.shared());
     }
     s.lastPass.swap(s.recording);
 }
@@ -81,17 +81,12 @@ void GUI::Label(const Rect& rect, std::string_view text) {
 
 void GUI::Join(Component& client) {
     auto& clients = State().clients;
-    auto self = client.weak_from_this();
-    const bool present = std::any_of(clients.begin(), clients.end(), [&](const auto& w) {
-        return !w.owner_before(self) && !self.owner_before(w);
-    });
-    if (!present) clients.push_back(self);
+    const WeakHandle<Component> self(&client);
+    if (std::find(clients.begin(), clients.end(), self) == clients.end()) clients.push_back(self);
 }
 
 void GUI::Leave(Component& client) {
-    auto self = client.weak_from_this();
-    std::erase_if(State().clients,
-                  [&](const auto& w) { return !w.owner_before(self) && !self.owner_before(w); });
+    std::erase(State().clients, WeakHandle<Component>(&client));
 }
 
 const std::vector<GuiCall>& GUI::LastPass() {

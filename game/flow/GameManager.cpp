@@ -10,6 +10,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/core/Timing.h"
 #include "foundation/text/Format.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
@@ -55,11 +56,6 @@ std::string RemoteText(const std::string& key) {
     const auto value =
         FirebaseRemoteConfigService::Instance().GetValue(RemoteValueType::String, key);
     return value ? value->ToString() : std::string();
-}
-
-engine::Routine Delayed(float seconds, std::function<void()> callback) {
-    co_await engine::WaitRealtime(seconds);
-    if (callback) callback();
 }
 
 /// The milestone levels whose start and end send one more event.
@@ -282,7 +278,7 @@ void GameManager::ShowRewardedVideo(Action onSuccess, Action onFailure,
 void GameManager::DoDelayed(float delay, Action callback) {
     const auto& self = Instance();
     if (!self || !self->gameObject()->activeInHierarchy()) return;
-    self->StartRoutine(Delayed(delay, std::move(callback)));
+    engine::Timing::RunDelayed(*self, delay, std::move(callback), engine::TimingClock::Realtime);
 }
 
 // ---- tester box -------------------------------------------------------------------------

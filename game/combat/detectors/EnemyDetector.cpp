@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakHandle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,7 +13,6 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "game/combat/world/splineMove.h"
 #include "platform/ik/IkComponents.h"
 
@@ -140,7 +140,7 @@ void EnemyDetector::ResumeWalkLater() {
     const auto& host = WaitUtils::Instance();
     if (!host) return;
     // The host outlives the enemy: hold the mover weakly.
-    const Controller::WeakHandle<gameplay::splineMove> mover(sm);
+    const engine::WeakHandle<gameplay::splineMove> mover(sm);
     pendingResume = host->WaitAndDo(true, 1.0f, [mover] {
         if (const auto m = mover.Lock()) m->Resume();
     });

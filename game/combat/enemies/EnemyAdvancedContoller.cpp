@@ -65,7 +65,7 @@ void EnemyAdvancedContoller::Awake() {
 
 void EnemyAdvancedContoller::Start() {
     autoShot = false;
-    enemySpawner_ = WeakHandle<EnemySpawner>(GetComponentInParent<EnemySpawner>(true));
+    enemySpawner_ = engine::WeakHandle<EnemySpawner>(GetComponentInParent<EnemySpawner>(true));
     if (!Audio) Audio = GetComponent<engine::AudioSource>();
     if (Audio)
         if (const auto& audio = Managers::AudioManager::Instance()) audio->Register(Audio);

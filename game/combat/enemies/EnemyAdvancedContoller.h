@@ -20,9 +20,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WeakHandle.h"
 #include "engine/math/Vector3.h"
 #include "game/combat/enemies/EnemyEnums.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "platform/ik/IkComponents.h"
 
 namespace gameplay {
@@ -131,7 +131,7 @@ private:
     engine::Routine AutoShot();
     [[nodiscard]] engine::Ref<DamageManager> Damageable() const;
 
-    WeakHandle<EnemySpawner> enemySpawner_;
+    engine::WeakHandle<EnemySpawner> enemySpawner_;
     // Fire-loop state (one running loop per enemy in play).
     int waitCoverTime_ = 3;
     float loopStart_ = 0.0f;

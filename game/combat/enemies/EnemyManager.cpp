@@ -3,12 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WeakHandle.h"
 #include "engine/render/Effects.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/detectors/EnemyDetector.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemySpawner.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/combat/feedback/tutorial/ArcherTutorialBehaviour.h"
 #include "game/combat/world/splineMove.h"
@@ -206,14 +206,14 @@ void EnemyManager::RunToCover(engine::GameObject& enemy) {
     mover->reverse = false;
     mover->loopType = gameplay::LoopType::none;
     // The events live on the enemy's own mover: listen without holding on.
-    const Controller::WeakHandle<Controller::AnimationController> wrapper(ai->animController);
-    const Controller::WeakHandle<gameplay::splineMove> moverRef(mover);
+    const engine::WeakHandle<Controller::AnimationController> wrapper(ai->animController);
+    const engine::WeakHandle<gameplay::splineMove> moverRef(mover);
     auto replay = [wrapper, moverRef, anim, speed] {
         if (const auto w = wrapper.Lock()) w->AnyStateAnimControl(anim, anim, false);
         if (const auto m = moverRef.Lock()) m->ChangeSpeed(speed);
     };
     auto atCover = std::make_shared<gameplay::WaypointEvent>();
-    const Controller::WeakHandle<EnemyAdvancedContoller> aiRef(ai);
+    const engine::WeakHandle<EnemyAdvancedContoller> aiRef(ai);
     atCover->AddListener(engine::Delegate<void()>([aiRef, moverRef] {
         const auto a = aiRef.Lock();
         const auto m = moverRef.Lock();

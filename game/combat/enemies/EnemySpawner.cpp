@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WeakHandle.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemyManager.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "game/player/Cover.h"
 #include "game/player/hits/DamageManager.h"
 
@@ -15,7 +15,7 @@ namespace Controller {
 void EnemySpawner::Start() {
     if (!EnemyTemplate) return;
     const auto enemy = engine::Instantiate(EnemyTemplate, &transform());
-    enemyObj_ = WeakHandle<engine::GameObject>(enemy);
+    enemyObj_ = engine::WeakHandle<engine::GameObject>(enemy);
     enemy->SetActive(true);
     const auto self = engine::RefTo(this);
     WaitUtils::Instance()->WaitAndDo(false, 0.2f, [self] {
@@ -53,7 +53,7 @@ void EnemySpawner::WireWaypoints() {
                                cover->StartAnimaton == Cover::AnimationType::Stop &&
                                cover->coverType == Enumerations::CoverEnums::Stop;
         // The events live on the enemy this spawner owns: listen without holding on.
-        const WeakHandle<EnemySpawner> weak(this);
+        const engine::WeakHandle<EnemySpawner> weak(this);
         if (plainStop) {
             events[i]->AddListener(engine::Delegate<void()>([weak] {
                 if (const auto self = weak.Lock()) self->Stop();

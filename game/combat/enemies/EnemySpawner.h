@@ -14,10 +14,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WeakHandle.h"
 #include "foundation/framework/SingletonBehaviour.h"
 #include "game/combat/enemies/EnemyController.h"  // the lists of spawn points
 #include "game/combat/enemies/EnemyEnums.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "game/combat/world/splineMove.h"
 #include "platform/paths/PathManager.h"
 
@@ -70,8 +70,8 @@ private:
     [[nodiscard]] engine::Ref<class EnemyAdvancedContoller> Ai() const;
 
     // Held weakly: the enemy is a child of this spawner.
-    WeakHandle<engine::GameObject> enemyObj_;
-    std::vector<WeakHandle<engine::GameObject>> spawnList_;
+    engine::WeakHandle<engine::GameObject> enemyObj_;
+    std::vector<engine::WeakHandle<engine::GameObject>> spawnList_;
 };
 
 constexpr auto EnumNames(EnemySpawner::EnemySpawnerEnums) {

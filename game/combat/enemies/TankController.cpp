@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakHandle.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/utilities/WaitUtils.h"
-#include "game/combat/enemies/WeakHandle.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/AsBullet.h"
@@ -41,7 +41,7 @@ void TankController::TankEvent(float time) {
         const auto& host = WaitUtils::Instance();
         if (!host) return;
         // The host outlives the level: hold the tank weakly.
-        const WeakHandle<TankController> self(this);
+        const engine::WeakHandle<TankController> self(this);
         host->WaitAndDo(false, time, [self] {
             const auto tank = self.Lock();
             if (!tank) return;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Routine.h"
+#include "engine/core/Timing.h"
 #include "game/flow/level/PlayerData.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
@@ -10,13 +10,6 @@
 #include "services/liveops/analytics/IAnalyticsService.h"
 
 namespace Screens {
-
-namespace {
-engine::Routine Delayed(float seconds, std::function<void()> action) {
-    co_await engine::WaitRealtime(seconds);
-    if (action) action();
-}
-}  // namespace
 
 void SendCloudEvent(const std::string& name, const EventParameters& parameters) {
     using namespace QuorvaleGames::CountwiseModule;
@@ -33,7 +26,7 @@ engine::Value LevelNameNumber() {
 }
 
 void DoDelayed(engine::Component& host, float seconds, std::function<void()> action) {
-    host.StartRoutine(Delayed(seconds, std::move(action)));
+    engine::Timing::RunDelayed(host, seconds, std::move(action), engine::TimingClock::Realtime);
 }
 
 }  // namespace Screens

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Culture.h"
+#include "engine/core/Timing.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
@@ -34,11 +35,6 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-engine::Routine Delayed(float seconds, std::function<void()> action) {
-    co_await engine::WaitRealtime(seconds);
-    if (action) action();
-}
-
 }  // namespace
 
 engine::Ref<VictoryViewModel> VictoryViewModel::Registered() {
@@ -55,7 +51,7 @@ void VictoryViewModel::CountDeath() {
 }
 
 void VictoryViewModel::StartDelay(float delay, std::function<void()> action) {
-    StartRoutine(Delayed(delay, std::move(action)));
+    engine::Timing::RunDelayed(*this, delay, std::move(action), engine::TimingClock::Realtime);
 }
 
 // ---- bind -------------------------------------------------------------------------------

@@ -1,16 +1,19 @@
 // Routines: first step inside the start call, time waits on their own
-// clocks, stop rules.
+// clocks, stop rules; delayed calls hosted by a component follow the same
+// clocks, frames and stop rules.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Timing.h"
 #include "support/EngineTest.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::TimingClock;
 
 class Host : public engine::Component {
 public:
@@ -47,6 +50,14 @@ public:
     engine::Routine Throws() {
         co_await engine::NextFrame();
         throw engine::InvalidOperationException("routine failed");
+    }
+    /// A hand-written delay on this host: the timing a hosted delayed call keeps.
+    engine::Routine WaitThenMark(double seconds, TimingClock clock, int* frame) {
+        if (clock == TimingClock::Scaled)
+            co_await engine::WaitSeconds(seconds);
+        else
+            co_await engine::WaitRealtime(seconds);
+        *frame = engine::Time::frameCount();
     }
 };
 
@@ -198,6 +209,125 @@ TEST_F(RoutineTest, StopAllEndsRunningRoutinesInStartOrderAmongManyEnded) {
     ended.clear();
     many->StopAllRoutines();
     EXPECT_EQ(ended, running);
+}
+
+// ---- delayed calls hosted by a component ----
+
+class HostedDelayTest : public RoutineTest {
+protected:
+    /// A delayed call on `on` that counts its runs.
+    engine::RoutineHandle Count(Host& on, double seconds, TimingClock clock = TimingClock::Scaled) {
+        return engine::Timing::RunDelayed(
+            on, seconds, [this] { ++runs; }, clock);
+    }
+    int runs = 0;
+};
+
+TEST_F(HostedDelayTest, RunsOnceAfterItsDelayOnTheChosenClock) {
+    struct Case {
+        TimingClock clock;
+        double timeScale;
+        double notYet;  // real seconds stepped with the call still waiting
+        double runBy;   // real seconds stepped in all when it has run; 0: never
+    };
+    const Case cases[] = {
+        {TimingClock::Scaled, 1.0, 0.95, 1.05},
+        {TimingClock::Scaled, 0.5, 1.9, 2.05},  // one game second is two real ones
+        {TimingClock::Scaled, 0.0, 5.0, 0.0},   // game time stands still
+        {TimingClock::Realtime, 0.0, 0.95, 1.05},
+        {TimingClock::Realtime, 0.5, 0.95, 1.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "clock " << static_cast<int>(c.clock) << " scale " << c.timeScale);
+        runs = 0;
+        engine::Time::SetTimeScale(c.timeScale);
+        const auto handle = Count(*host, 1.0, c.clock);
+        EXPECT_TRUE(handle.IsRunning());
+        StepSeconds(c.notYet);
+        EXPECT_EQ(runs, 0);
+        if (c.runBy > 0) {
+            StepSeconds(c.runBy - c.notYet);
+            EXPECT_EQ(runs, 1);
+            EXPECT_FALSE(handle.IsRunning());
+            StepSeconds(1.0);
+            EXPECT_EQ(runs, 1);
+        }
+        host->StopAllRoutines();
+    }
+}
+
+TEST_F(HostedDelayTest, WakesOnTheSameFrameAsTheHostsOwnRoutine) {
+    for (const auto clock : {TimingClock::Scaled, TimingClock::Realtime}) {
+        for (const double seconds : {0.0, 0.05, 0.5}) {
+            SCOPED_TRACE(testing::Message()
+                         << "clock " << static_cast<int>(clock) << " delay " << seconds);
+            int reference = -1, delayed = -1;
+            host->StartRoutine(host->WaitThenMark(seconds, clock, &reference));
+            engine::Timing::RunDelayed(
+                *host, seconds, [&] { delayed = engine::Time::frameCount(); }, clock);
+            StepSeconds(seconds + 0.1);
+            ASSERT_GE(reference, 0);
+            EXPECT_EQ(delayed, reference);
+        }
+    }
+}
+
+TEST_F(HostedDelayTest, EndsWithTheHostsRoutines) {
+    auto otherObject = GameObject::Create("Other");
+    auto other = otherObject->AddComponent<Host>();
+
+    // Disabling the component alone does not stop its routines, nor this call.
+    Count(*host, 0.5);
+    host->SetEnabled(false);
+    StepSeconds(0.6);
+    EXPECT_EQ(runs, 1);
+    host->SetEnabled(true);
+
+    // Deactivating its object does, even when it is active again before the time.
+    runs = 0;
+    Count(*host, 0.5);
+    go->SetActive(false);
+    go->SetActive(true);
+    StepSeconds(0.6);
+    EXPECT_EQ(runs, 0);
+
+    // So does stopping its handle, on the host or through the timing service.
+    host->StopRoutine(Count(*host, 0.5));
+    engine::Timing::Kill(Count(*host, 0.5));
+    StepSeconds(0.6);
+    EXPECT_EQ(runs, 0);
+
+    // And destroying the host, while a call on another host goes on.
+    Count(*host, 0.5);
+    Count(*other, 0.5);
+    engine::Destroy(go);
+    StepSeconds(0.6);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HostedDelayTest, InactiveHostStartsNothing) {
+    go->SetActive(false);
+    EXPECT_FALSE(Count(*host, 0.1));
+    EXPECT_TRUE(logs.Contains(
+        "Coroutine couldn't be started because the the game object 'Host' is inactive!"));
+    go->SetActive(true);
+    StepSeconds(0.5);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(HostedDelayTest, ThrowingActionIsLoggedAgainstItsHostAndEmptyOneIsSkipped) {
+    engine::Timing::RunDelayed(*host, 0.1,
+                               [] { throw engine::InvalidOperationException("late call failed"); });
+    const auto empty = engine::Timing::RunDelayed(*host, 0.1, {});
+    StepSeconds(0.2);
+    EXPECT_FALSE(empty.IsRunning());
+    std::vector<engine::LogEntry> exceptions;
+    for (const auto& entry : logs.Entries())
+        if (entry.type == engine::LogType::Exception) exceptions.push_back(entry);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].text, "InvalidOperationException: late call failed");
+    EXPECT_EQ(exceptions[0].context.lock().get(), host.get());
 }
 
 }  // namespace

@@ -71,4 +71,37 @@ TEST_F(GuiTest, PassRecordsWhatEnabledClientsDrawInOrder) {
     EXPECT_TRUE(GUI::LastPass().empty());
 }
 
+TEST_F(GuiTest, AClientJoinsOnceAndLeavesWhenAskedOrFreed) {
+    auto painter = MakePainter("one");
+    GUI::Join(*painter);  // already joined by OnEnable
+    Step();
+    EXPECT_EQ(painter->passes, 1);
+    ASSERT_EQ(GUI::LastPass().size(), 2u);
+
+    GUI::Leave(*painter);
+    Step();
+    EXPECT_EQ(painter->passes, 1);
+    GUI::Join(*painter);
+    auto late = MakePainter("two");
+    Step();
+    EXPECT_EQ(painter->passes, 2);
+    ASSERT_EQ(GUI::LastPass().size(), 4u);
+
+    // A client destroyed without leaving is skipped, and dropped once freed.
+    struct Sticky : Painter {
+        void OnDisable() override {}
+    };
+    auto sticky = engine::GameObject::Create("sticky")->AddComponent<Sticky>();
+    engine::DestroyImmediate(painter->gameObject());
+    engine::DestroyImmediate(sticky->gameObject());
+    Step();
+    EXPECT_EQ(sticky->passes, 0);
+    painter.Reset();
+    sticky.Reset();
+    Step(2);
+    ASSERT_EQ(GUI::LastPass().size(), 2u);
+    EXPECT_EQ(GUI::LastPass()[1].text, "two");
+    EXPECT_EQ(late->passes, 4);
+}
+
 }  // namespace
