@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/core/Timing.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiAssets.h"
 #include "foundation/screens/UIModule.h"
@@ -341,12 +342,7 @@ void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
 
 void UIManager::DelayedInvoke(float delay, Action callback) {
     if (!gameObject()->activeInHierarchy()) return;
-    StartRoutine(Delay(delay, std::move(callback)));
-}
-
-engine::Routine UIManager::Delay(float seconds, Action callback) {
-    co_await engine::WaitRealtime(seconds);
-    if (callback) callback();
+    engine::Timing::RunDelayed(*this, delay, std::move(callback), engine::TimingClock::Realtime);
 }
 
 // ---- pause tracking ---------------------------------------------------------------------

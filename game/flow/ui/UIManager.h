@@ -118,7 +118,6 @@ public:
     bool isChestHit = false;
 
 private:
-    static engine::Routine Delay(float seconds, Action callback);
     /// Lets a new fade start: false when the same transition already runs; a
     /// fade the other way is completed first.
     bool SettleRunningFade(bool covering);
