@@ -1,6 +1,5 @@
 #include "platform/adplatform/AdPlatformSdk.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include <mutex>
@@ -8,7 +7,6 @@
 #include <utility>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -43,22 +41,20 @@ Data& TheState() {
 
 void AdPlatformSdk::Start(const AdPlatformStartConfig& config,
                           std::function<void(bool, const std::string&)> didInit) {
-    double delay = 0.3;
-    std::string error;
-    bool never = false;
     const SdkSettings profile("adplatform");
-    profile.Take("initDelaySeconds", delay);
+    const auto init = profile.ReadAnswer(
+        {.delay = "initDelaySeconds", .neverAnswers = "neverAnswers"}, {.delaySeconds = 0.3});
+    std::string error;
     profile.Take("initError", error);
-    profile.Take("neverAnswers", never);
     {
         auto& state = TheState();
         std::lock_guard lock(Lock());
         state.last = config;
         ++state.starts;
     }
-    if (never || !didInit) return;
-    WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + std::max(0.0, delay),
-                            [error, done = std::move(didInit)] { done(error.empty(), error); });
+    if (!didInit) return;
+    WorkerAnswers::ScheduleAfter(
+        init, [error, done = std::move(didInit)] { done(error.empty(), error); });
 }
 
 std::int64_t AdPlatformSdk::GetRemoteConfigLong(const std::string& key, std::int64_t defaultValue) {

@@ -11,7 +11,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/ads/MediationSdkUnits.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
@@ -20,7 +19,6 @@ namespace platform {
 
 namespace {
 
-using mediation::Answer;
 using mediation::ReadUnit;
 
 // The SDK's own state: set on the main thread, read by its worker answers.
@@ -130,8 +128,7 @@ void MediationSdk::SubscribeFullScreen(FullScreenKind kind, FullScreenListeners 
 void MediationSdk::LoadFullScreen(FullScreenKind kind, const std::string& adUnitId) {
     WithState([&](SdkState& s) { ++s.loads[{kind, adUnitId}]; });
     const auto unit = ReadUnit(adUnitId);
-    if (unit.neverAnswers) return;
-    Answer(unit.latencySeconds, [kind, adUnitId, unit] {
+    WorkerAnswers::ScheduleAfter(unit.load, [kind, adUnitId, unit] {
         if (!unit.fills) {
             const MediationErrorInfo error{unit.errorCode, "No fill"};
             return Raise(kind, &FullScreenListeners::loadFailed, adUnitId, error);
@@ -139,7 +136,7 @@ void MediationSdk::LoadFullScreen(FullScreenKind kind, const std::string& adUnit
         MediationAdInfo info{adUnitId,     FormatOf(kind),
                              unit.network, unit.network + "-placement",
                              "",           "creative-" + adUnitId,
-                             unit.revenue, static_cast<long long>(unit.latencySeconds * 1000)};
+                             unit.revenue, static_cast<long long>(unit.load.delaySeconds * 1000)};
         WithState([&](SdkState& s) { s.ready[{kind, adUnitId}] = info; });
         Raise(kind, &FullScreenListeners::loaded, adUnitId, info);
     });
@@ -163,14 +160,14 @@ void MediationSdk::ShowFullScreen(FullScreenKind kind, const std::string& adUnit
     });
     if (!shown) {
         const MediationErrorInfo error{-23, "Ad not ready"};
-        return Answer(0, [kind, adUnitId, error] {
+        return WorkerAnswers::ScheduleAfter({}, [kind, adUnitId, error] {
             Raise(kind, &FullScreenListeners::displayFailed, adUnitId, error,
                   MediationAdInfo{adUnitId, FormatOf(kind)});
         });
     }
     shown->placement = placement;
     const bool rewards = ReadUnit(adUnitId).rewards;
-    Answer(0.1, [kind, adUnitId, info = *shown, rewards] {
+    WorkerAnswers::ScheduleAfter({.delaySeconds = 0.1}, [kind, adUnitId, info = *shown, rewards] {
         Raise(kind, &FullScreenListeners::displayed, adUnitId, info);
         Raise(kind, &FullScreenListeners::revenuePaid, adUnitId, info);
         if (kind == FullScreenKind::Rewarded && rewards)
@@ -198,16 +195,12 @@ std::vector<FullScreenShow> MediationSdk::Shows() {
 MediationSdk::Settings MediationSdk::ReadSettings() {
     Settings settings;
     const SdkSettings profile("mediation");
-    profile.Take("initDelaySeconds", settings.initDelaySeconds);
+    settings.init = profile.ReadAnswer(
+        {.delay = "initDelaySeconds", .neverAnswers = "neverAnswers"}, settings.init);
     profile.Take("initSucceeds", settings.initSucceeds);
     profile.Take("consentDialogState", settings.consentDialogState);
     profile.Take("countryCode", settings.countryCode);
-    profile.Take("neverAnswers", settings.neverAnswers);
     profile.Take("answersOnCallingThread", settings.answersOnCallingThread);
-    if (settings.initDelaySeconds < 0) {
-        profile.Warn("initDelaySeconds", "is negative; using 0.");
-        settings.initDelaySeconds = 0;
-    }
     return settings;
 }
 
@@ -239,13 +232,12 @@ void MediationSdk::Initialize() {
         return;
     }
     SdkLog("Initializing with no ad unit ids");
-    if (settings.neverAnswers) return;
+    if (settings.init.neverAnswers) return;
     MediationSdkConfiguration configuration{settings.initSucceeds, settings.consentDialogState,
                                             settings.countryCode};
     if (settings.answersOnCallingThread) return RaiseInitialized(configuration);
-    WorkerAnswers::Schedule(
-        engine::Time::realtimeSinceStartupAsDouble() + settings.initDelaySeconds,
-        [configuration] { RaiseInitialized(configuration); });
+    WorkerAnswers::ScheduleAfter(settings.init,
+                                 [configuration] { RaiseInitialized(configuration); });
 }
 
 void MediationSdk::SetAgeRestrictedUser(bool value) {

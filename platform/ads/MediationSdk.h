@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AnswerSettings.h"
+
 namespace platform {
 
 /// What the initialised notification carries.
@@ -146,11 +148,10 @@ public:
     using InitializedHandler = std::function<void(const MediationSdkConfiguration&)>;
 
     struct Settings {
-        double initDelaySeconds = 0.3;  // real seconds from initialise to its notification
+        AnswerSettings init{.delaySeconds = 0.3};  // from initialise to its notification
         bool initSucceeds = true;
         std::string consentDialogState = "Unknown";
         std::string countryCode = "US";
-        bool neverAnswers = false;
         bool answersOnCallingThread = false;
     };
 

@@ -12,12 +12,12 @@
 #include "engine/core/Timing.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/ads/MediationSdkUnits.h"
+#include "platform/core/WorkerAnswers.h"
 
 namespace platform {
 
 namespace {
 
-using mediation::Answer;
 using mediation::ReadUnit;
 using ViewKey = std::pair<AdViewKind, std::string>;
 
@@ -82,7 +82,7 @@ MediationAdInfo AdInfoOf(AdViewKind kind, const std::string& id,
     return {id,           unit.adFormat.empty() ? FormatOf(kind) : unit.adFormat,
             unit.network, unit.network + "-placement",
             placement,    "creative-" + id,
-            unit.revenue, static_cast<long long>(unit.latencySeconds * 1000)};
+            unit.revenue, static_cast<long long>(unit.load.delaySeconds * 1000)};
 }
 
 /// Runs `body(view)` under the lock when the view is still of `generation`.
@@ -97,7 +97,7 @@ bool IfCurrent(AdViewKind kind, const std::string& id, std::uint64_t generation,
 
 /// Pays the current ad's impression once, on the worker.
 void PayImpression(AdViewKind kind, const std::string& id, std::uint64_t generation) {
-    Answer(0.1, [kind, id, generation] {
+    WorkerAnswers::ScheduleAfter({.delaySeconds = 0.1}, [kind, id, generation] {
         MediationAdInfo info;
         const bool pay = IfCurrent(kind, id, generation, [&](View& view) {
             if (view.paid || !view.record.showing) return;
@@ -112,8 +112,7 @@ void PayImpression(AdViewKind kind, const std::string& id, std::uint64_t generat
 /// Loads an ad into the view (creation or refresh) and reports it on the worker.
 void LoadInto(AdViewKind kind, const std::string& id, std::uint64_t generation) {
     const auto unit = ReadUnit(id);
-    if (unit.neverAnswers) return;
-    Answer(unit.latencySeconds, [kind, id, generation, unit] {
+    WorkerAnswers::ScheduleAfter(unit.load, [kind, id, generation, unit] {
         MediationAdInfo info;
         bool showing = false;
         const bool current = IfCurrent(kind, id, generation, [&](View& view) {
@@ -278,7 +277,7 @@ void MediationSdk::ClickAdView(AdViewKind kind, const std::string& adUnitId) {
     MediationAdInfo info;
     WithView(kind, adUnitId, [&](View& v, ViewState&) { info = v.info; });
     info.adUnitIdentifier = adUnitId;
-    Answer(0, [kind, adUnitId, info] {
+    WorkerAnswers::ScheduleAfter({}, [kind, adUnitId, info] {
         Raise(kind, &AdViewListeners::clicked, adUnitId, info);
         Raise(kind, &AdViewListeners::expanded, adUnitId, info);
         Raise(kind, &AdViewListeners::collapsed, adUnitId, info);

@@ -1,11 +1,12 @@
 #pragma once
 // Inside the ad-mediation SDK stand-in: how one ad unit answers, as the
 // device profile's "sdk" -> "mediation" -> "units" -> "<unit id>" gives it,
-// and the scheduling of answers on the SDK's worker thread. Shared by the
-// full-screen and the ad-view (banner, MREC) halves. Main thread.
+// shared by the full-screen and the ad-view (banner, MREC) halves. Main
+// thread.
 
-#include <functional>
 #include <string>
+
+#include "platform/core/AnswerSettings.h"
 
 namespace platform::mediation {
 
@@ -13,8 +14,8 @@ struct UnitBehaviour {
     bool fills = true;
     int errorCode = 204;
     double revenue = 0.1;  // US dollars per impression
-    double latencySeconds = 0.5;
-    bool neverAnswers = false;
+    /// Loads: "latencySeconds" and "neverAnswers".
+    AnswerSettings load{.delaySeconds = 0.5};
     std::string network = "StandInNetwork";
     bool rewards = true;
     /// Ad views: a showing view pays and loads a new ad this often; 0: never.
@@ -26,8 +27,5 @@ struct UnitBehaviour {
 /// A unit not listed in the profile fills with the defaults above; a value
 /// of the wrong type logs a warning and keeps its default.
 [[nodiscard]] UnitBehaviour ReadUnit(const std::string& adUnitId);
-
-/// Runs `answer` on the SDK's worker thread `latencySeconds` of engine real time from now.
-void Answer(double latencySeconds, std::function<void()> answer);
 
 }  // namespace platform::mediation

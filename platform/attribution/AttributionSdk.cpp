@@ -39,33 +39,31 @@ double Now() {
 AttributionSdk::Settings AttributionSdk::ReadSettings() {
     Settings settings;
     const SdkSettings profile("attribution");
-    profile.Take("adIdDelaySeconds", settings.adIdDelaySeconds);
-    profile.Take("neverAnswers", settings.neverAnswers);
+    settings.advertisingId = profile.ReadAnswer(
+        {.delay = "adIdDelaySeconds", .neverAnswers = "neverAnswers"}, settings.advertisingId);
     profile.Take("adid", settings.adid);
     profile.Take("attributionDelaySeconds", settings.attributionDelaySeconds);
     profile.Take("network", settings.network);
     profile.Take("deferredDeeplink", settings.deferredDeeplink);
-    profile.Take("deeplinkDelaySeconds", settings.deeplinkDelaySeconds);
-    if (settings.adIdDelaySeconds < 0) {
-        profile.Warn("adIdDelaySeconds", "is negative; using 0.");
-        settings.adIdDelaySeconds = 0;
-    }
+    settings.deeplink = profile.ReadAnswer({.delay = "deeplinkDelaySeconds"}, settings.deeplink);
     return settings;
 }
 
 void AttributionSdk::RequestAdvertisingId(AdvertisingIdCallback callback) {
     const auto settings = ReadSettings();
-    if (settings.neverAnswers || !callback) return;
-    WorkerAnswers::Schedule(Now() + settings.adIdDelaySeconds,
-                            [callback = std::move(callback),
-                             id = engine::Engine::Get().Device().advertisingId] { callback(id); });
+    if (!callback) return;
+    WorkerAnswers::ScheduleAfter(
+        settings.advertisingId,
+        [callback = std::move(callback), id = engine::Engine::Get().Device().advertisingId] {
+            callback(id);
+        });
 }
 
 void AttributionSdk::Start(Config config) {
     auto& s = TheState();
     const auto settings = ReadSettings();
     s.config = config;
-    if (settings.neverAnswers) return;
+    if (settings.advertisingId.neverAnswers) return;
     if (config.logDelegate) {
         WorkerAnswers::Schedule(Now(), [log = config.logDelegate, token = config.appToken] {
             log("Started with app token " + token);
@@ -76,20 +74,20 @@ void AttributionSdk::Start(Config config) {
         record.adid = settings.adid;
         record.network = settings.network;
         record.trackerName = settings.network;
-        WorkerAnswers::Schedule(Now() + settings.attributionDelaySeconds,
-                                [callback = config.attributionChanged, record] {
-                                    {
-                                        std::lock_guard lock(TheState().mutex);
-                                        TheState().attribution = record;
-                                    }
-                                    callback(record);
-                                });
+        WorkerAnswers::ScheduleAfter({.delaySeconds = settings.attributionDelaySeconds},
+                                     [callback = config.attributionChanged, record] {
+                                         {
+                                             std::lock_guard lock(TheState().mutex);
+                                             TheState().attribution = record;
+                                         }
+                                         callback(record);
+                                     });
     }
     if (!settings.deferredDeeplink.empty() && config.deferredDeeplink &&
         config.launchDeferredDeeplink) {
-        WorkerAnswers::Schedule(Now() + settings.deeplinkDelaySeconds,
-                                [callback = config.deferredDeeplink,
-                                 url = settings.deferredDeeplink] { callback(url); });
+        WorkerAnswers::ScheduleAfter(settings.deeplink,
+                                     [callback = config.deferredDeeplink,
+                                      url = settings.deferredDeeplink] { callback(url); });
     }
 }
 

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/AnswerSettings.h"
+
 namespace platform {
 
 class AttributionSdk {
@@ -28,13 +30,13 @@ public:
     using AdvertisingIdCallback = std::function<void(const std::string&)>;
 
     struct Settings {
-        double adIdDelaySeconds = 0.5;  // real seconds from request to answer
-        bool neverAnswers = false;
+        /// The advertising id's answer; its neverAnswers keeps the whole SDK silent.
+        AnswerSettings advertisingId{.delaySeconds = 0.5};
         std::string adid = "adid-00000001";
-        double attributionDelaySeconds = 1.0;
+        double attributionDelaySeconds = 1.0;  // < 0: no attribution change
         std::string network = "Organic";
         std::string deferredDeeplink;
-        double deeplinkDelaySeconds = 1.5;
+        AnswerSettings deeplink{.delaySeconds = 1.5};
     };
 
     /// The attribution record of the SDK.

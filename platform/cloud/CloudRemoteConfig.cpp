@@ -13,7 +13,6 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -51,9 +50,8 @@ template <class T = void, class Work>
 engine::Task<T> Answer(const std::string& step, double delay, Work work) {
     engine::TaskCompletionSource<T> source;
     const bool fails = FailingStep() == step;
-    WorkerAnswers::Schedule(
-        engine::Time::realtimeSinceStartupAsDouble() + std::max(0.0, delay),
-        [source, fails, step, work = std::move(work)]() mutable {
+    WorkerAnswers::ScheduleAfter(
+        {.delaySeconds = delay}, [source, fails, step, work = std::move(work)]() mutable {
             if (fails)
                 return (void)source.TrySetException(std::make_exception_ptr(
                     engine::InvalidOperationException(step + " failed in the cloud SDK.")));
@@ -178,8 +176,8 @@ engine::Task<> CloudRemoteConfig::SetDefaultsAsync(
 
 engine::Task<> CloudRemoteConfig::FetchAsync(std::uint64_t cacheExpirationMs) {
     const SdkSettings profile("cloudRemoteConfig");
-    double delay = 0.3;
-    profile.Take("fetchDelaySeconds", delay);
+    const double delay =
+        profile.ReadAnswer({.delay = "fetchDelaySeconds"}, {.delaySeconds = 0.3}).delaySeconds;
     auto values = Json::object();
     if (const auto* v = profile.Find("values")) {
         if (v->is_object())

@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -14,18 +13,15 @@ namespace platform {
 namespace {
 
 struct Settings {
-    double delaySeconds = 0.2;
+    AnswerSettings check{.delaySeconds = 0.2};
     DependencyStatus status = DependencyStatus::Available;
-    bool neverAnswers = false;
 };
 
 Settings ReadSettings() {
     Settings s;
     const SdkSettings profile("cloud");
-    if (const auto* v = profile.Find("dependencyDelaySeconds"); v && v->is_number())
-        s.delaySeconds = std::max(0.0, v->get<double>());
-    if (const auto* v = profile.Find("neverAnswers"); v && v->is_boolean())
-        s.neverAnswers = v->get<bool>();
+    s.check = profile.ReadAnswer(
+        {.delay = "dependencyDelaySeconds", .neverAnswers = "neverAnswers"}, s.check);
     if (const auto* v = profile.Find("dependencyStatus"); v && v->is_string()) {
         if (!engine::EnumTryParse(v->get<std::string>(), s.status))
             profile.Warn("dependencyStatus",
@@ -40,10 +36,9 @@ engine::Task<DependencyStatus> CloudSdk::CheckAndFixDependenciesAsync() {
     const auto settings = ReadSettings();
     engine::TaskCompletionSource<DependencyStatus> source;
     auto task = source.GetTask();
-    if (settings.neverAnswers) return task;
-    WorkerAnswers::Schedule(
-        engine::Time::realtimeSinceStartupAsDouble() + settings.delaySeconds,
-        [source, status = settings.status]() mutable { source.TrySetResult(status); });
+    WorkerAnswers::ScheduleAfter(settings.check, [source, status = settings.status]() mutable {
+        source.TrySetResult(status);
+    });
     return task;
 }
 

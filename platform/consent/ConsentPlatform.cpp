@@ -1,12 +1,10 @@
 #include "platform/consent/ConsentPlatform.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -14,12 +12,11 @@ namespace platform {
 namespace {
 
 struct Settings {
-    double startDelaySeconds = 0.1;
+    AnswerSettings start{.delaySeconds = 0.1};
     bool mustCollect = true;
     std::string startError;
     bool missingInstance = false;
-    double dismissDelaySeconds = 2;
-    bool neverDismisses = false;
+    AnswerSettings dismiss{.delaySeconds = 2};
     bool noAnswer = false;
     ConsentAnswer answer{ConsentInteraction::AcceptAll, {}};
 };
@@ -27,15 +24,13 @@ struct Settings {
 Settings ReadSettings() {
     Settings s;
     const SdkSettings profile("consent");
-    profile.Take("startDelaySeconds", s.startDelaySeconds);
+    s.start = profile.ReadAnswer({.delay = "startDelaySeconds"}, s.start);
     profile.Take("mustCollect", s.mustCollect);
     profile.Take("startError", s.startError);
     profile.Take("missingInstance", s.missingInstance);
-    profile.Take("dismissDelaySeconds", s.dismissDelaySeconds);
-    profile.Take("neverDismisses", s.neverDismisses);
+    s.dismiss = profile.ReadAnswer(
+        {.delay = "dismissDelaySeconds", .neverAnswers = "neverDismisses"}, s.dismiss);
     profile.Take("noAnswer", s.noAnswer);
-    s.startDelaySeconds = std::max(0.0, s.startDelaySeconds);
-    s.dismissDelaySeconds = std::max(0.0, s.dismissDelaySeconds);
     if (const auto* v = profile.Find("interaction"); v && v->is_string()) {
         if (!engine::EnumTryParse(v->get<std::string>(), s.answer.userInteraction))
             profile.Warn("interaction",
@@ -56,10 +51,6 @@ Settings ReadSettings() {
         }
     }
     return s;
-}
-
-double Now() {
-    return engine::Time::realtimeSinceStartupAsDouble();
 }
 
 }  // namespace
@@ -85,17 +76,17 @@ ConsentPlatform* ConsentPlatform::Instance() {
 void ConsentPlatform::Start(std::function<void(bool)> onReady,
                             std::function<void(const std::string&)> onError) {
     const auto s = ReadSettings();
-    WorkerAnswers::Schedule(Now() + s.startDelaySeconds,
-                            [s, onReady = std::move(onReady), onError = std::move(onError)] {
-                                // The platform's start callbacks arrive on the main thread.
-                                engine::Engine::Post([s, onReady, onError] {
-                                    if (!s.startError.empty()) {
-                                        if (onError) onError(s.startError);
-                                    } else if (onReady) {
-                                        onReady(s.mustCollect);
-                                    }
-                                });
-                            });
+    WorkerAnswers::ScheduleAfter(s.start,
+                                 [s, onReady = std::move(onReady), onError = std::move(onError)] {
+                                     // The platform's start callbacks arrive on the main thread.
+                                     engine::Engine::Post([s, onReady, onError] {
+                                         if (!s.startError.empty()) {
+                                             if (onError) onError(s.startError);
+                                         } else if (onReady) {
+                                             onReady(s.mustCollect);
+                                         }
+                                     });
+                                 });
 }
 
 void ConsentPlatform::ShowFirstLayer(int layout, ConsentDismissed onDismiss) {
@@ -111,8 +102,8 @@ void ConsentPlatform::ShowSecondLayer(bool, ConsentDismissed onDismiss) {
 
 void ConsentPlatform::Dismiss(ConsentDismissed onDismiss) const {
     const auto s = ReadSettings();
-    if (s.neverDismisses || !onDismiss) return;
-    WorkerAnswers::Schedule(Now() + s.dismissDelaySeconds, [s, onDismiss = std::move(onDismiss)] {
+    if (!onDismiss) return;
+    WorkerAnswers::ScheduleAfter(s.dismiss, [s, onDismiss = std::move(onDismiss)] {
         onDismiss(s.noAnswer ? std::nullopt : std::optional<ConsentAnswer>(s.answer));
     });
 }

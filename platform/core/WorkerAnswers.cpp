@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -120,6 +121,11 @@ void WorkerAnswers::Schedule(double dueRealtime, std::function<void()> answer) {
         s.workers.push_back({pending, std::jthread(GiveWhenDue, pending)});
     }
     finished.clear();  // joins workers that have already given their answer
+}
+
+void WorkerAnswers::ScheduleAfter(const AnswerSettings& after, std::function<void()> answer) {
+    if (after.neverAnswers) return;
+    Schedule(engine::Time::realtimeSinceStartupAsDouble() + after.delaySeconds, std::move(answer));
 }
 
 std::size_t WorkerAnswers::PendingCount() {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/core/AnswerSettings.h"
+
 namespace platform {
 
 class WorkerAnswers {
@@ -19,6 +21,9 @@ public:
     /// Main thread, engine running. Runs `answer` once on a worker thread when
     /// engine real time reaches `dueRealtime`; never when the engine stops first.
     static void Schedule(double dueRealtime, std::function<void()> answer);
+    /// As Schedule, due `after.delaySeconds` of engine real time from now;
+    /// nothing is scheduled when `after.neverAnswers`.
+    static void ScheduleAfter(const AnswerSettings& after, std::function<void()> answer);
     /// Answers scheduled and not yet given.
     [[nodiscard]] static std::size_t PendingCount();
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -41,16 +40,12 @@ std::pair<bool, bool> Outcome(const engine::Task<>& task) {
 OnlineServices::Settings OnlineServices::ReadSettings() {
     Settings settings;
     const SdkSettings profile("onlineServices");
-    profile.Take("initDelaySeconds", settings.initDelaySeconds);
-    profile.Take("fails", settings.fails);
+    settings.init =
+        profile.ReadAnswer({.delay = "initDelaySeconds", .fails = "fails"}, settings.init);
     if (const auto* v = profile.Find("endState"); v && v->is_string()) {
         if (!engine::EnumTryParse(v->get<std::string>(), settings.endState))
             profile.Warn("endState",
                          "'" + v->get<std::string>() + "' is not a state; using Initialized.");
-    }
-    if (settings.initDelaySeconds < 0) {
-        profile.Warn("initDelaySeconds", "is negative; using 0.");
-        settings.initDelaySeconds = 0;
     }
     return settings;
 }
@@ -63,8 +58,7 @@ engine::Task<> OnlineServices::InitializeAsync(const InitializationOptions& opti
     if (data.start && Outcome(*data.start) != std::pair{true, true}) return *data.start;
     const auto settings = ReadSettings();
     engine::TaskCompletionSource<> source;
-    const double due = engine::Time::realtimeSinceStartupAsDouble() + settings.initDelaySeconds;
-    WorkerAnswers::Schedule(due, [source, fails = settings.fails]() mutable {
+    WorkerAnswers::ScheduleAfter(settings.init, [source, fails = settings.init.fails]() mutable {
         if (fails)
             source.TrySetException(std::make_exception_ptr(
                 engine::InvalidOperationException("Online services failed to initialize.")));

@@ -13,6 +13,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Task.h"
+#include "platform/core/AnswerSettings.h"
 
 namespace platform {
 
@@ -21,9 +22,8 @@ public:
     enum class State { Uninitialized = 0, Initializing = 1, Initialized = 2 };
 
     struct Settings {
-        double initDelaySeconds = 0.2;        // real seconds from the call to completion
-        bool fails = false;                   // complete with an exception instead
-        State endState = State::Initialized;  // the state a start without exception leaves
+        AnswerSettings init{.delaySeconds = 0.2};  // fails: complete with an exception
+        State endState = State::Initialized;       // the state a start without exception leaves
     };
 
     /// The start's options.

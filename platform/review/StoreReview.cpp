@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -35,24 +34,19 @@ void TakeCode(const SdkSettings& profile, const char* key, ReviewErrorCode& out)
         profile.Warn(key, "is no review error code ('" + name + "')");
 }
 
-/// Runs `answer` on a worker once `latency` seconds of real time have passed.
-void Answer(double latency, std::function<void()> answer) {
-    if (TheState().settings.neverAnswer) return;
-    WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + latency,
-                            std::move(answer));
-}
-
 }  // namespace
 
 const StoreReview::Settings& StoreReview::Device() {
     auto& s = TheState();
     if (!s.read) {
         const SdkSettings profile("storeReview");
-        profile.Take("requestLatency", s.settings.requestLatency);
-        profile.Take("launchLatency", s.settings.launchLatency);
-        TakeCode(profile, "requestError", s.settings.requestError);
-        TakeCode(profile, "launchError", s.settings.launchError);
-        profile.Take("neverAnswer", s.settings.neverAnswer);
+        auto& settings = s.settings;
+        settings.request = profile.ReadAnswer(
+            {.delay = "requestLatency", .neverAnswers = "neverAnswer"}, settings.request);
+        settings.launch = profile.ReadAnswer({.delay = "launchLatency"}, settings.launch);
+        settings.launch.neverAnswers = settings.request.neverAnswers;  // one switch for both
+        TakeCode(profile, "requestError", settings.requestError);
+        TakeCode(profile, "launchError", settings.launchError);
         s.read = true;
     }
     return s.settings;
@@ -67,7 +61,8 @@ engine::Task<ReviewInfoResult> StoreReview::RequestReviewFlow() {
     result.error = settings.requestError;
     if (result.error == ReviewErrorCode::NoError)
         result.info = std::make_shared<const ReviewInfo>(ReviewInfo{s.nextToken++});
-    Answer(settings.requestLatency, [source, result]() mutable { source.TrySetResult(result); });
+    WorkerAnswers::ScheduleAfter(settings.request,
+                                 [source, result]() mutable { source.TrySetResult(result); });
     return source.GetTask();
 }
 
@@ -82,7 +77,7 @@ engine::Task<ReviewErrorCode> StoreReview::LaunchReviewFlow(
         return source.GetTask();
     }
     const ReviewErrorCode error = settings.launchError;
-    Answer(settings.launchLatency, [source, error, shown = s.shown]() mutable {
+    WorkerAnswers::ScheduleAfter(settings.launch, [source, error, shown = s.shown]() mutable {
         if (error == ReviewErrorCode::NoError) ++*shown;
         source.TrySetResult(error);
     });

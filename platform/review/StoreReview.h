@@ -19,6 +19,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Task.h"
+#include "platform/core/AnswerSettings.h"
 
 namespace platform {
 
@@ -53,11 +54,10 @@ struct ReviewInfoResult {
 class StoreReview {
 public:
     struct Settings {
-        double requestLatency = 0.3;
-        double launchLatency = 1.0;
+        AnswerSettings request{.delaySeconds = 0.3};
+        AnswerSettings launch{.delaySeconds = 1.0};  // its neverAnswers is the request's
         ReviewErrorCode requestError = ReviewErrorCode::NoError;
         ReviewErrorCode launchError = ReviewErrorCode::NoError;
-        bool neverAnswer = false;
     };
 
     /// The profile's settings, read once per launch.

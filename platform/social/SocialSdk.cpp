@@ -1,12 +1,10 @@
 #include "platform/social/SocialSdk.h"
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/core/Time.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -34,28 +32,23 @@ Data& TheState() {
 }  // namespace
 
 void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) {
-    double delay = 0.3;
-    bool fails = false;
-    bool never = false;
-    const SdkSettings profile("social");
-    profile.Take("initDelaySeconds", delay);
-    profile.Take("initFails", fails);
-    profile.Take("neverAnswers", never);
+    const auto init = SdkSettings("social").ReadAnswer(
+        {.delay = "initDelaySeconds", .fails = "initFails", .neverAnswers = "neverAnswers"},
+        {.delaySeconds = 0.3});
     auto& state = TheState();
     {
         std::lock_guard lock(Lock());
         ++state.initCalls;
         state.onHideGame = std::move(onHideGame);
     }
-    if (never) return;
-    WorkerAnswers::Schedule(engine::Time::realtimeSinceStartupAsDouble() + std::max(0.0, delay),
-                            [&state, fails, done = std::move(onInitComplete)] {
-                                {
-                                    std::lock_guard lock(Lock());
-                                    if (!fails) state.initialized = true;
-                                }
-                                if (done) done();
-                            });
+    WorkerAnswers::ScheduleAfter(init,
+                                 [&state, fails = init.fails, done = std::move(onInitComplete)] {
+                                     {
+                                         std::lock_guard lock(Lock());
+                                         if (!fails) state.initialized = true;
+                                     }
+                                     if (done) done();
+                                 });
 }
 
 bool SocialSdk::IsInitialized() {
