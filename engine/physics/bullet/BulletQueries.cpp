@@ -1,0 +1,300 @@
+// Ray, sphere-sweep and overlap queries. Each first syncs transform writes,
+// so it sees the scene as it is now; a ray or sweep starting inside a
+// collider does not hit it.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/bullet/BulletWorldImpl.h"
+
+namespace engine {
+
+using namespace bullet;
+
+// ---- query callbacks ---------------------------------------------------------------
+
+namespace {
+
+/// Order of hits: nearest first, ties in the order colliders joined the world.
+bool NearestFirst(const Found& a, const Found& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->seq < b.rec->seq;
+}
+
+/// Queries that return every hit keep one hit per collider: the nearest.
+void KeepNearestPerCollider(std::vector<Found>& found, const Found& f) {
+    auto it =
+        std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.rec == f.rec; });
+    if (it == found.end())
+        found.push_back(f);
+    else if (f.fraction < it->fraction)
+        *it = f;
+}
+
+class RayQuery final : public btCollisionWorld::RayResultCallback {
+public:
+    RayQuery(const QueryFilter& filter, const btVector3& from, const btVector3& to, bool all)
+        : filter_(filter), from_(from), to_(to), all_(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptsObject(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* rec = ColliderAt(r.m_collisionObject, child);
+        if (!rec || !filter_.Accepts(*rec) || Inside(*rec, from_)) return m_closestHitFraction;
+        Found f;
+        f.rec = rec;
+        f.fraction = r.m_hitFraction;
+        f.point = from_.lerp(to_, r.m_hitFraction);
+        f.normal = normalInWorldSpace
+                       ? r.m_hitNormalLocal
+                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        f.normal.safeNormalize();
+        if (all_) {
+            KeepNearestPerCollider(found, f);
+            return m_closestHitFraction;
+        }
+        nearest = f;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    /// The nearest hit, when not asked for all (no heap use per query).
+    std::optional<Found> nearest;
+    /// One hit per collider, when asked for all.
+    std::vector<Found> found;
+
+private:
+    const QueryFilter& filter_;
+    btVector3 from_, to_;
+    bool all_;
+};
+
+}  // namespace
+
+namespace bullet {
+
+bool SweepQuery::needsCollision(btBroadphaseProxy* proxy) const {
+    if (proxy->m_clientObject == self_) return false;
+    return filter_.AcceptsObject(proxy);
+}
+
+btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                     bool normalInWorldSpace) {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* rec = ColliderAt(r.m_hitCollisionObject, child);
+    if (!rec || !filter_.Accepts(*rec) || (solidOnly_ && rec->trigger)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                r.m_hitNormalLocal;
+    normal.safeNormalize();
+    if (self_) {
+        if (normal.dot(motion_) > -1e-5f) return m_closestHitFraction;
+    } else if (radius_ > 0 && DistanceTo(*rec, from_, nullptr) < radius_) {
+        return m_closestHitFraction;
+    }
+    Found f{rec, r.m_hitFraction, r.m_hitPointLocal, normal};
+    if (all_) {
+        KeepNearestPerCollider(found, f);
+        return m_closestHitFraction;
+    }
+    nearest = f;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+}
+
+}  // namespace bullet
+
+namespace {
+
+class OverlapQuery final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapQuery(const QueryFilter& filter, const btCollisionObject* probe)
+        : filter_(filter), probe_(probe) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptsObject(proxy);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe_ ? w1 : w0;
+        ColliderRec* rec = ColliderAt(other->getCollisionObject(), other->m_index);
+        if (rec && filter_.Accepts(*rec) &&
+            std::find(found.begin(), found.end(), rec) == found.end())
+            found.push_back(rec);
+        return 0;
+    }
+
+    std::vector<ColliderRec*> found;
+
+private:
+    const QueryFilter& filter_;
+    const btCollisionObject* probe_;
+};
+
+/// RefOf for the handles of a query hit, made by the thousand per frame: one
+/// count update where RefTo's weak copy takes five. Empty for an object no
+/// longer owned, as RefOf.
+template <class T>
+Ref<T> HitRefOf(T* object) {
+    if (!object) return {};
+    try {
+        return Ref<T>(std::shared_ptr<T>(object->shared_from_this(), object));
+    } catch (const std::bad_weak_ptr&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+// ---- queries -----------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::ClipToWorld(const btVector3& origin, const btVector3& dir, btScalar grow,
+                                     btScalar& distance) const {
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    const btVector3 pad(grow + 1, grow + 1, grow + 1);
+    lo -= pad;
+    hi += pad;
+    btScalar tMin = 0, tMax = distance;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(dir[axis]) < 1e-12f) {
+            if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) return false;
+            continue;
+        }
+        btScalar t0 = (lo[axis] - origin[axis]) / dir[axis];
+        btScalar t1 = (hi[axis] - origin[axis]) / dir[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        tMin = std::max(tMin, t0);
+        tMax = std::min(tMax, t1);
+        if (tMin > tMax) return false;
+    }
+    distance = tMax;
+    return true;
+}
+
+RaycastHit PhysicsWorld::Impl::ToHit(const Found& f, btScalar length) const {
+    RaycastHit hit;
+    hit.point = FromBt(f.point);
+    hit.normal = FromBt(f.normal);
+    hit.distance = f.fraction * length;
+    hit.collider = HitRefOf(f.rec->collider);
+    if (f.rec->body) {
+        hit.rigidbody = HitRefOf(f.rec->body->rb);
+        hit.transform = HitRefOf(f.rec->body->tf);
+    } else {
+        hit.transform = HitRefOf(f.rec->tf);
+    }
+    return hit;
+}
+
+namespace {
+QueryFilter FilterOf(const QueryParams& p, bool globalHitTriggers) {
+    bool hit = p.triggers == QueryTriggerInteraction::Collide ||
+               (p.triggers == QueryTriggerInteraction::UseGlobal && globalHitTriggers);
+    return {p.layerMask, hit};
+}
+
+bool Direction(const Vector3& direction, btVector3& dir) {
+    dir = ToBt(direction);
+    const btScalar length = dir.length();
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+    dir /= length;
+    return true;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           const QueryParams& params) {
+    auto& im = *impl_;
+    im.Sync(false);
+    btVector3 dir;
+    btScalar length = params.maxDistance;
+    const btVector3 from = ToBt(origin);
+    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, 0, length))
+        return false;
+    const btVector3 to = from + dir * length;
+    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
+    RayQuery q(filter, from, to, false);
+    im.world.rayTest(from, to, q);
+    if (!q.nearest) return false;
+    if (hit) *hit = im.ToHit(*q.nearest, length);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 const QueryParams& params) {
+    auto& im = *impl_;
+    im.Sync(false);
+    std::vector<RaycastHit> hits;
+    btVector3 dir;
+    btScalar length = params.maxDistance;
+    const btVector3 from = ToBt(origin);
+    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, 0, length))
+        return hits;
+    const btVector3 to = from + dir * length;
+    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
+    RayQuery q(filter, from, to, true);
+    im.world.rayTest(from, to, q);
+    std::sort(q.found.begin(), q.found.end(), NearestFirst);
+    for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
+    return hits;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              std::vector<RaycastHit>& hits, bool all, const QueryParams& params) {
+    auto& im = *impl_;
+    im.Sync(false);
+    btVector3 dir;
+    btScalar length = params.maxDistance;
+    const btVector3 from = ToBt(origin);
+    const btScalar r = std::max(radius, 1e-4f);
+    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, r, length))
+        return false;
+    const btVector3 to = from + dir * length;
+    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
+    btSphereShape sphere(r);
+    SweepQuery q(filter, from, r, all, nullptr, to - from, false);
+    im.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                             btTransform(btQuaternion::getIdentity(), to), q, 0);
+    if (!all) {
+        if (q.nearest) hits.push_back(im.ToHit(*q.nearest, length));
+        return !hits.empty();
+    }
+    std::sort(q.found.begin(), q.found.end(), NearestFirst);
+    for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
+    return !hits.empty();
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& position, float radius,
+                                                       const QueryParams& params, bool firstOnly) {
+    auto& im = *impl_;
+    im.Sync(false);
+    std::vector<Ref<Collider>> out;
+    if (!(radius >= 0)) return out;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
+    OverlapQuery q(filter, &probe);
+    im.world.contactTest(&probe, q);
+    std::sort(q.found.begin(), q.found.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->seq < b->seq; });
+    for (ColliderRec* r : q.found) {
+        out.push_back(RefOf(r->collider));
+        if (firstOnly) break;
+    }
+    return out;
+}
+
+}  // namespace engine
