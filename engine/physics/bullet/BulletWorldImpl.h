@@ -271,7 +271,10 @@ private:
     bool solidOnly_;
 };
 
+// ---- contacts (BulletContacts.cpp) ------------------------------------------------
+
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+struct NewCollision;
 
 }  // namespace bullet
 
@@ -316,8 +319,19 @@ struct PhysicsWorld::Impl {
     void WriteBack();
 
     // ---- contacts (BulletContacts.cpp) ----
+    /// After a step: records the pairs touching now, then makes their calls.
     void DeliverContacts();
+    /// Enter for pairs new in `now`, stay for those in both, exit for those
+    /// gone (both sorted).
+    void CallTriggers(const std::vector<bullet::PairKey>& before,
+                      const std::vector<bullet::PairKey>& now);
+    void CallCollisionEnter(const std::vector<bullet::NewCollision>& collisions);
+    /// The pair's colliders, while both are still in the world.
+    [[nodiscard]] bool CollidersOf(const bullet::PairKey& key, bullet::ColliderRec*& a,
+                                   bullet::ColliderRec*& b) const;
     [[nodiscard]] bool Alive(std::uint64_t seq) const { return bySeq.count(seq) != 0; }
+    /// Calls `call` on the components of `self`'s object and its body's
+    /// object, while both colliders of the pair are in the world.
     template <class F>
     void Deliver(const bullet::PairKey& key, bullet::ColliderRec* self, F&& call);
 
