@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -40,12 +41,14 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
     auto sweep = [&](const btVector3& from, const btVector3& delta, btVector3& normal) -> btScalar {
         const btScalar length = delta.length();
         if (length < 1e-6f) return 0;
-        SweepQuery q(filter, from, 0, false, r->object.get(), delta, true);
+        CastHits hits(false);
+        SweepQuery q(filter, from, 0, hits, r->object.get(), delta, true);
         im.world.convexSweepTest(shape, btTransform(rot, from), btTransform(rot, from + delta), q,
                                  0);
-        if (!q.nearest) return length;
-        normal = q.nearest->normal;
-        return std::max(btScalar(0), q.nearest->fraction * length - kControllerClearance);
+        const std::optional<Found>& nearest = hits.nearest();
+        if (!nearest) return length;
+        normal = nearest->normal;
+        return std::max(btScalar(0), nearest->fraction * length - kControllerClearance);
     };
 
     const btScalar walkable = std::cos(cc.slopeLimit() * Mathf::Deg2Rad);

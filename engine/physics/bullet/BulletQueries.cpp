@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -24,20 +23,43 @@ bool NearestFirst(const Found& a, const Found& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->seq < b.rec->seq;
 }
 
-/// Queries that return every hit keep one hit per collider: the nearest.
-void KeepNearestPerCollider(std::vector<Found>& found, const Found& f) {
-    auto it =
-        std::find_if(found.begin(), found.end(), [&](const Found& x) { return x.rec == f.rec; });
-    if (it == found.end())
-        found.push_back(f);
+}  // namespace
+
+namespace bullet {
+
+bool CastHits::Keep(const Found& f, btScalar& closest) {
+    if (!each_) {
+        nearest_ = f;
+        closest = f.fraction;
+        return true;
+    }
+    auto it = std::find_if(perCollider_.begin(), perCollider_.end(),
+                           [&](const Found& x) { return x.rec == f.rec; });
+    if (it == perCollider_.end())
+        perCollider_.push_back(f);
     else if (f.fraction < it->fraction)
         *it = f;
+    return false;
 }
+
+template <class Use>
+void CastHits::ForEachNearestFirst(Use&& use) {
+    if (!each_) {
+        if (nearest_) use(*nearest_);
+        return;
+    }
+    std::sort(perCollider_.begin(), perCollider_.end(), NearestFirst);
+    for (const Found& f : perCollider_) use(f);
+}
+
+}  // namespace bullet
+
+namespace {
 
 class RayQuery final : public btCollisionWorld::RayResultCallback {
 public:
-    RayQuery(const QueryFilter& filter, const btVector3& from, const btVector3& to, bool all)
-        : filter_(filter), from_(from), to_(to), all_(all) {}
+    RayQuery(const QueryFilter& filter, const btVector3& from, const btVector3& to, CastHits& hits)
+        : filter_(filter), from_(from), to_(to), hits_(hits) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.AcceptsObject(proxy);
@@ -56,25 +78,14 @@ public:
                        ? r.m_hitNormalLocal
                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         f.normal.safeNormalize();
-        if (all_) {
-            KeepNearestPerCollider(found, f);
-            return m_closestHitFraction;
-        }
-        nearest = f;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        if (hits_.Keep(f, m_closestHitFraction)) m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;
     }
-
-    /// The nearest hit, when not asked for all (no heap use per query).
-    std::optional<Found> nearest;
-    /// One hit per collider, when asked for all.
-    std::vector<Found> found;
 
 private:
     const QueryFilter& filter_;
     btVector3 from_, to_;
-    bool all_;
+    CastHits& hits_;
 };
 
 }  // namespace
@@ -100,14 +111,8 @@ btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& r,
     } else if (radius_ > 0 && DistanceTo(*rec, from_, nullptr) < radius_) {
         return m_closestHitFraction;
     }
-    Found f{rec, r.m_hitFraction, r.m_hitPointLocal, normal};
-    if (all_) {
-        KeepNearestPerCollider(found, f);
-        return m_closestHitFraction;
-    }
-    nearest = f;
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+    hits_.Keep(Found{rec, r.m_hitFraction, r.m_hitPointLocal, normal}, m_closestHitFraction);
+    return m_closestHitFraction;
 }
 
 }  // namespace bullet
@@ -213,66 +218,58 @@ bool Direction(const Vector3& direction, btVector3& dir) {
 }
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
-                           const QueryParams& params) {
-    auto& im = *impl_;
-    im.Sync(false);
+template <class Take>
+bool PhysicsWorld::Impl::Cast(const Vector3& origin, btScalar radius, const Vector3& direction,
+                              bool each, const QueryParams& params, bool globalHitTriggers,
+                              Take&& take) {
+    Sync(false);
     btVector3 dir;
     btScalar length = params.maxDistance;
     const btVector3 from = ToBt(origin);
-    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, 0, length))
+    if (!Direction(direction, dir) || !(length > 0) || !ClipToWorld(from, dir, radius, length))
         return false;
     const btVector3 to = from + dir * length;
-    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
-    RayQuery q(filter, from, to, false);
-    im.world.rayTest(from, to, q);
-    if (!q.nearest) return false;
-    if (hit) *hit = im.ToHit(*q.nearest, length);
+    const QueryFilter filter = FilterOf(params, globalHitTriggers);
+    CastHits hits(each);
+    if (radius > 0) {
+        btSphereShape sphere(radius);
+        SweepQuery q(filter, from, radius, hits, nullptr, to - from, false);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), q, 0);
+    } else {
+        RayQuery q(filter, from, to, hits);
+        world.rayTest(from, to, q);
+    }
+    hits.ForEachNearestFirst([&](const Found& f) { take(f, length); });
     return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           const QueryParams& params) {
+    bool found = false;
+    impl_->Cast(origin, 0, direction, false, params, queriesHitTriggers,
+                [&](const Found& f, btScalar length) {
+                    found = true;
+                    if (hit) *hit = impl_->ToHit(f, length);
+                });
+    return found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  const QueryParams& params) {
-    auto& im = *impl_;
-    im.Sync(false);
     std::vector<RaycastHit> hits;
-    btVector3 dir;
-    btScalar length = params.maxDistance;
-    const btVector3 from = ToBt(origin);
-    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, 0, length))
-        return hits;
-    const btVector3 to = from + dir * length;
-    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
-    RayQuery q(filter, from, to, true);
-    im.world.rayTest(from, to, q);
-    std::sort(q.found.begin(), q.found.end(), NearestFirst);
-    for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
+    impl_->Cast(origin, 0, direction, true, params, queriesHitTriggers,
+                [&](const Found& f, btScalar length) { hits.push_back(impl_->ToHit(f, length)); });
     return hits;
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               std::vector<RaycastHit>& hits, bool all, const QueryParams& params) {
-    auto& im = *impl_;
-    im.Sync(false);
-    btVector3 dir;
-    btScalar length = params.maxDistance;
-    const btVector3 from = ToBt(origin);
     const btScalar r = std::max(radius, 1e-4f);
-    if (!Direction(direction, dir) || !(length > 0) || !im.ClipToWorld(from, dir, r, length))
-        return false;
-    const btVector3 to = from + dir * length;
-    const QueryFilter filter = FilterOf(params, queriesHitTriggers);
-    btSphereShape sphere(r);
-    SweepQuery q(filter, from, r, all, nullptr, to - from, false);
-    im.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                             btTransform(btQuaternion::getIdentity(), to), q, 0);
-    if (!all) {
-        if (q.nearest) hits.push_back(im.ToHit(*q.nearest, length));
-        return !hits.empty();
-    }
-    std::sort(q.found.begin(), q.found.end(), NearestFirst);
-    for (const Found& f : q.found) hits.push_back(im.ToHit(f, length));
-    return !hits.empty();
+    const bool cast = impl_->Cast(
+        origin, r, direction, all, params, queriesHitTriggers,
+        [&](const Found& f, btScalar length) { hits.push_back(impl_->ToHit(f, length)); });
+    return cast && !hits.empty();
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& position, float radius,

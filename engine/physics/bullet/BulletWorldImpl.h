@@ -231,6 +231,7 @@ struct QueryFilter {
     }
 };
 
+/// One hit of a ray or sweep; `fraction` is along the cast.
 struct Found {
     ColliderRec* rec = nullptr;
     btScalar fraction = 1;
@@ -238,16 +239,39 @@ struct Found {
     btVector3 normal{0, 0, 0};
 };
 
+/// What a ray or sweep keeps of the hits Bullet reports, one rule for both:
+/// the nearest alone (no heap use per query), or each collider's nearest.
+class CastHits {
+public:
+    explicit CastHits(bool each) : each_(each) {}
+    /// Keeps an accepted hit; when only the nearest counts, lowers the query's
+    /// `closest` fraction to it (Bullet then skips what lies beyond) and
+    /// returns true.
+    bool Keep(const Found& f, btScalar& closest);
+    /// The nearest hit, when not keeping each collider's.
+    [[nodiscard]] const std::optional<Found>& nearest() const { return nearest_; }
+    /// Calls `use` with every kept hit, nearest first, ties in the order the
+    /// colliders joined the world.
+    template <class Use>
+    void ForEachNearestFirst(Use&& use);
+
+private:
+    bool each_;
+    std::optional<Found> nearest_;
+    std::vector<Found> perCollider_;
+};
+
 class SweepQuery final : public btCollisionWorld::ConvexResultCallback {
 public:
-    /// Skips `self`, hits whose normal does not oppose the motion (when
-    /// `opposingOnly`) and colliders the sphere already overlaps at the start.
-    SweepQuery(const QueryFilter& filter, const btVector3& from, btScalar radius, bool all,
+    /// Skips `self`; when sweeping `self`, hits whose normal does not oppose
+    /// the motion, otherwise colliders the sphere already overlaps at the
+    /// start; and triggers when `solidOnly`.
+    SweepQuery(const QueryFilter& filter, const btVector3& from, btScalar radius, CastHits& hits,
                const btCollisionObject* self, const btVector3& motion, bool solidOnly)
         : filter_(filter),
           from_(from),
           radius_(radius),
-          all_(all),
+          hits_(hits),
           self_(self),
           motion_(motion),
           solidOnly_(solidOnly) {}
@@ -256,16 +280,11 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override;
 
-    /// The nearest hit, when not asked for all (no heap use per query).
-    std::optional<Found> nearest;
-    /// One hit per collider, when asked for all.
-    std::vector<Found> found;
-
 private:
     const QueryFilter& filter_;
     btVector3 from_;
     btScalar radius_;
-    bool all_;
+    CastHits& hits_;
     const btCollisionObject* self_;
     btVector3 motion_;
     bool solidOnly_;
@@ -336,6 +355,13 @@ struct PhysicsWorld::Impl {
     void Deliver(const bullet::PairKey& key, bullet::ColliderRec* self, F&& call);
 
     // ---- queries (BulletQueries.cpp) ----
+    /// A ray (`radius` 0) or sphere cast: hands `take` each kept hit (the
+    /// nearest alone, or each collider's nearest) with the cast's length,
+    /// nearest first. False when the cast has no direction or length, or
+    /// misses the world's bounds.
+    template <class Take>
+    bool Cast(const Vector3& origin, btScalar radius, const Vector3& direction, bool each,
+              const QueryParams& params, bool globalHitTriggers, Take&& take);
     [[nodiscard]] bool ClipToWorld(const btVector3& origin, const btVector3& dir, btScalar grow,
                                    btScalar& distance) const;
     [[nodiscard]] RaycastHit ToHit(const bullet::Found& f, btScalar length) const;
