@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,57 @@ TEST_F(PhysicsQueryTest, SphereQueriesFindWhatTheSphereTouches) {
     EXPECT_TRUE(Physics::CheckSphere({0, -1.9f, 0}, 0.7f));
     EXPECT_FALSE(Physics::CheckSphere({0, -1.0f, 0}, 0.5f));
     EXPECT_TRUE(Physics::OverlapSphere({1, 0, 7}, 3.0f, {.layerMask = 0}).empty());
+}
+
+TEST_F(PhysicsQueryTest, RaysAndSweepsGiveTheNearestHitAsTheFirstOfEachCollidersHits) {
+    // Along +z: a box the casts start in, a trigger, a body of two boxes, a wall.
+    MakeBox("Start", {0, 0, 0}, {2, 2, 2});
+    MakeBox("Volume", {0, 0, 4})->SetIsTrigger(true);
+    auto body = engine::GameObject::Create("Body");
+    body->transform().SetPosition({0, 0, 8});
+    MakeBox("Front", {0, 0, 8})->transform().SetParent(&body->transform());
+    MakeBox("Back", {0, 0, 11})->transform().SetParent(&body->transform());
+    body->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    MakeBox("Wall", {0, 0, 14});
+    const std::map<std::string, float> nearFace = {
+        {"Volume", 3.5f}, {"Front", 7.5f}, {"Back", 10.5f}, {"Wall", 13.5f}};
+
+    struct Case {
+        float radius;  // 0: a ray
+        QueryTriggerInteraction triggers;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, QueryTriggerInteraction::Collide, {"Volume", "Front", "Back", "Wall"}},
+        {0, QueryTriggerInteraction::Ignore, {"Front", "Back", "Wall"}},
+        {0.25f, QueryTriggerInteraction::Collide, {"Volume", "Front", "Back", "Wall"}},
+        {0.25f, QueryTriggerInteraction::Ignore, {"Front", "Back", "Wall"}},
+    };
+    const Vector3 origin{0, 0, 0}, direction{0, 0, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius) + " " +
+                     std::string(engine::EnumToString(c.triggers)));
+        const QueryParams params{.triggers = c.triggers};
+        const bool ray = c.radius == 0;
+        const auto each = ray ? Physics::RaycastAll(origin, direction, params)
+                              : Physics::SphereCastAll(origin, c.radius, direction, params);
+        ASSERT_EQ(Names(each), c.expected);
+        for (const auto& h : each) {
+            const std::string name = h.collider->name();
+            SCOPED_TRACE(name);
+            EXPECT_NEAR(h.distance, nearFace.at(name) - c.radius, 1e-2f);
+            const bool onBody = name == "Front" || name == "Back";
+            EXPECT_EQ(static_cast<bool>(h.rigidbody), onBody);
+            EXPECT_EQ(h.transform->name(), onBody ? "Body" : name);
+        }
+        RaycastHit nearest;
+        ASSERT_TRUE(ray ? Physics::Raycast(origin, direction, nearest, params)
+                        : Physics::SphereCast(origin, c.radius, direction, nearest, params));
+        EXPECT_EQ(nearest.collider->name(), each.front().collider->name());
+        EXPECT_NEAR(nearest.distance, each.front().distance, 1e-4f);
+        EXPECT_LT((nearest.point - each.front().point).magnitude(), 1e-4f);
+        EXPECT_LT((nearest.normal - each.front().normal).magnitude(), 1e-4f);
+    }
 }
 
 TEST_F(PhysicsQueryTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
