@@ -5,6 +5,7 @@
 #include "kits/vehicles/Vehicles.h"
 #include "platform/Platform.h"
 #include "services/Services.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
 #include "startup/Startup.h"
 
 namespace app {
@@ -24,6 +25,11 @@ void RegisterLayers(engine::TypeRegistry& types, engine::LoadHooks& hooks) {
     foundation::RegisterFoundationHooks(hooks);
     services::RegisterServicesEarlyHooks(hooks);
     services::RegisterServicesLateHooks(hooks);
+    // The simulated device answers the region lookup from its profile: a run
+    // never asks an outside host where the machine running it is.
+    hooks.Add(engine::LoadPhase::BeforeFirstScene, "DeviceRegionLookup", [] {
+        QuorvaleGames::DataUsageConsent::DataUsageConsentManager::AnswerLookupFromDevice();
+    });
 }
 
 }  // namespace app

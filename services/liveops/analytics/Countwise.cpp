@@ -43,6 +43,7 @@ void Countwise::OnLoad() {
     AdmostAnalyticsService::Instance().RegisterToModule();
     NullGameAnalyticsService::Register();
     NullFacebookAnalyticsService::Register();
+    SkyvaneModule::Skyvane::RegisterConfig(Config());
     InitializeOnLoad();
 }
 
@@ -220,7 +221,8 @@ const AnalyticsEvent* CountwiseConfig::FindEvent(const std::string& name) const 
 }
 
 void CountwiseConfig::Describe(engine::Describer& d) {
-    StoredModuleConfig::Describe(d);
+    ModuleConfig::Describe(d);
+    d.Field("Enabled", enabled, SkyvaneModule::RemoteSetting("analyticsEnabled"));
     d.Field("UseDefaultTimeoutForServices", UseDefaultTimeoutForServices,
             SkyvaneModule::RemoteSetting("analyticsUseDefaultTimeoutForServices"));
     d.Field("CustomTimeoutForServices", CustomTimeoutForServices,

@@ -1,7 +1,9 @@
 #include "services/liveops/consent/DataUsageConsentManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/DeviceProfile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +37,35 @@ namespace {
 
 /// Where the built-in prompt takes its texts from.
 constexpr const char* PromptTextsPath = "Data/ConsentPromptTexts";
+
+/// Countries whose players the consent rules cover: the European Economic
+/// Area, and the United Kingdom and Switzerland, which follow its rules.
+constexpr std::array<std::string_view, 32> ConsentCountries = {
+    "AT", "BE", "BG", "CH", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU",
+    "IE", "IS", "IT", "LI", "LT", "LU", "LV", "MT", "NL", "NO", "PL", "PT", "RO", "SE", "SI", "SK"};
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+/// The reply `source` would give a device in `region` ("DE", "US-CA"); a
+/// simulated device has no age gate to tell.
+std::string DeviceRegionReply(DataUsageConsentConfig::EEAUrl source, const std::string& region) {
+    const auto code = Upper(region);
+    const auto dash = code.find('-');
+    const auto country = code.substr(0, dash);
+    const auto subdivision = dash == std::string::npos ? std::string() : code.substr(dash + 1);
+    const bool consentRules = std::find(ConsentCountries.begin(), ConsentCountries.end(),
+                                        country) != ConsentCountries.end();
+    if (source == DataUsageConsentConfig::EEAUrl::Google)
+        return nlohmann::json{{"is_request_in_eea_or_unknown", consentRules}}.dump();
+    const bool california = country == "US" && subdivision == "CA";
+    const char* identifier = consentRules ? "GDPR" : california ? "CCPA" : "NONE";
+    return nlohmann::json{{"identifier", identifier}, {"country", country}, {"region", subdivision}}
+        .dump();
+}
 
 }  // namespace
 
@@ -158,6 +191,9 @@ void DataUsageConsentManager::StartRegionLookup() {
     logger_->Debug("Connected to network!");
     logger_->Debug("Request geolocation check for EEA");
     const auto config = Config();
+    if (lookupFromDevice_)
+        return ReadLookupReply(
+            DeviceRegionReply(config->EEADetection, engine::Engine::Get().Device().region));
     const bool vendor = config->EEADetection == DataUsageConsentConfig::EEAUrl::EngineVendor;
     const std::string url = vendor ? config->EngineVendorLookupHost + "/api/v1/user-lookup"
                                    : config->GoogleLookupHost + "/getconfig/pubvendors";
@@ -198,10 +234,8 @@ void DataUsageConsentManager::ReadLookupReply(const std::string& reply) {
                 break;
             }
             case DataUsageConsentConfig::EEAUrl::EngineVendor: {
-                std::string identifier = json.at("identifier").get<std::string>();
+                const auto identifier = Upper(json.at("identifier").get<std::string>());
                 logger_->Info("Request Finished (" + reply + ")");
-                std::transform(identifier.begin(), identifier.end(), identifier.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
                 if (identifier == "GDPR") {
                     area_ = Area::EuropeEconomicArea;
                     logger_->Info("Current Area is EEA");

@@ -15,6 +15,10 @@
 // as the consent region (as the lookup's own "eea or unknown" reply does), so
 // an offline player there is never reported to the SDKs as outside it.
 //
+// A simulated device (a headless run) answers the lookup itself from its
+// profile's region once AnswerLookupFromDevice is called: a run never asks an
+// outside host where the machine running it is, and stays repeatable.
+//
 // The start reports FailedToInitialize when the lookup has failed by the time
 // the answer is in, else Initialized. Main thread only; the platform's
 // dismissals are re-posted to it.
@@ -87,6 +91,11 @@ public:
     [[nodiscard]] static bool IsCCPARequired() { return CurrentArea() == Area::California; }
     /// The region lookup failed (the area then counts as the consent region).
     [[nodiscard]] static bool GDPRFailure() { return Instance().gdprFailure_; }
+    /// From now on the lookup's reply is the one the configured source would
+    /// give for the device profile's region (ISO country code, "US-CA" for
+    /// California) instead of a web request; offline it still fails with
+    /// "No internet". Holds for this launch only.
+    static void AnswerLookupFromDevice() { Instance().lookupFromDevice_ = true; }
 
     // ---- the consent platform ----
     /// The platform asked for consent on this device once, and the consent region applies.
@@ -148,6 +157,7 @@ private:
     bool waitingForTracking_ = true;
     Area area_ = Area::Safe;
     bool gdprFailure_ = false;
+    bool lookupFromDevice_ = false;
     std::optional<CmpAnswers> cmpAnalytics_;
     /// The lookup in flight; its completion is ignored once it is reset.
     std::shared_ptr<engine::WebOperation> lookup_;

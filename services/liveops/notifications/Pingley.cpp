@@ -239,7 +239,8 @@ void PingleyDebugger::InitializeOptionalParameters() {
 }
 
 void PingleyConfig::Describe(engine::Describer& d) {
-    StoredModuleConfig::Describe(d);
+    ModuleConfig::Describe(d);
+    d.Field("Enabled", enabled, SkyvaneModule::RemoteSetting("notificationsEnabled", true));
     d.Field("timeRangeStart", timeRangeStart,
             SkyvaneModule::RemoteSetting("notificationTimeRangeStart", true));
     d.Field("timeRangeEnd", timeRangeEnd,

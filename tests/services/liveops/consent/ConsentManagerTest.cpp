@@ -214,6 +214,57 @@ TEST_F(ConsentManagerTest, LookupRepliesAndFailures) {
     }
 }
 
+TEST_F(ConsentManagerTest, ASimulatedDeviceAnswersTheLookupFromItsRegionWithoutTheWeb) {
+    struct Case {
+        DataUsageConsentConfig::EEAUrl source;
+        std::string region;
+        Area area;
+        std::string reply;
+    };
+    using U = DataUsageConsentConfig::EEAUrl;
+    const std::vector<Case> cases = {
+        {U::Google, "US", Area::Safe, R"({"is_request_in_eea_or_unknown":false})"},
+        {U::Google, "de", Area::EuropeEconomicArea, R"({"is_request_in_eea_or_unknown":true})"},
+        {U::Google, "US-CA", Area::Safe, R"({"is_request_in_eea_or_unknown":false})"},
+        {U::EngineVendor, "NO", Area::EuropeEconomicArea,
+         R"({"country":"NO","identifier":"GDPR","region":""})"},
+        {U::EngineVendor, "us-ca", Area::California,
+         R"({"country":"US","identifier":"CCPA","region":"CA"})"},
+        {U::EngineVendor, "US-NY", Area::Safe,
+         R"({"country":"US","identifier":"NONE","region":"NY"})"},
+        {U::EngineVendor, "", Area::Safe, R"({"country":"","identifier":"NONE","region":""})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        consentConfig->EEADetection = c.source;
+        SetDeviceProfile(R"({"region": ")" + c.region +
+                         R"(", "sdk": {"consent": {"mustCollect": false}}})");
+        LaunchConsent();
+        DataUsageConsentManager::AnswerLookupFromDevice();
+        engine::Preferences::SetInt("userConsent", 1);
+        const auto answer = Start<DataUsageConsentManager>();
+        StepSeconds(0.5);
+        EXPECT_EQ(*answer, InitializationResult::Initialized);
+        EXPECT_EQ(DataUsageConsentManager::CurrentArea(), c.area);
+        EXPECT_FALSE(DataUsageConsentManager::GDPRFailure());
+        EXPECT_TRUE(Has(Tag, "Request Finished (" + c.reply + ")"));
+        EXPECT_FALSE(Has(Tag, "GDPR fetching failed"));
+        Quit();
+        logs.Clear();
+    }
+    EXPECT_EQ(server.Served(), 0) << "no lookup went to the web";
+
+    // Offline the device answers nothing: the lookup fails at once, as it does from the web.
+    SetDeviceProfile(R"({"reachability": 0, "region": "US"})");
+    LaunchConsent();
+    DataUsageConsentManager::AnswerLookupFromDevice();
+    Start<DataUsageConsentManager>();
+    EXPECT_EQ(CountOf(Tag, "GDPR fetching failed. Reason: No internet"), 1);
+    EXPECT_FALSE(Has(Tag, "Request Finished"));
+    EXPECT_TRUE(DataUsageConsentManager::GDPRFailure());
+    EXPECT_EQ(DataUsageConsentManager::CurrentArea(), Area::EuropeEconomicArea);
+}
+
 TEST_F(ConsentManagerTest, AReplyAfterTheTimeOutIsIgnored) {
     holdLookup = true;
     engine::StepHolds::SetStallCap(0.05);
