@@ -3,16 +3,19 @@
 //   path, the camera rig and director, the HUD and the two enemies of the wave);
 // - one frame of the authored first level at its first stop with 40 live
 //   enemies in the open wave, alerted and firing (budget: under 0.5 ms);
+// - the same frame with and without 4,000 static colliders in the world,
+//   timed in one loop: what static props cost a frame (limit: 10 us);
 // - the authored levels played whole by the headless fighter through the touch
 //   input, reported as game time over wall time (target: at least 500x).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "BenchRatios.h"
 #include "LevelAtCover.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "engine/Subsystems.h"
@@ -23,6 +26,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "foundation/Foundation.h"
 #include "foundation/screens/UIModule.h"
 #include "game/Game.h"
@@ -80,6 +84,77 @@ void BM_LevelFrameWithFortyEnemies(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWithFortyEnemies)->Unit(benchmark::kMicrosecond);
 
+constexpr int kStaticProps = 4000;
+
+/// `count` static box colliders on a grid far below the level, under a
+/// holder that starts inactive: activating it puts them all in the world.
+engine::Ref<engine::GameObject> StaticProps(int count) {
+    auto holder = engine::GameObject::Create("StaticProps");
+    holder->SetActive(false);
+    for (int i = 0; i < count; ++i) {
+        auto prop = engine::GameObject::Create("Prop");
+        prop->transform().SetParent(&holder->transform());
+        prop->transform().SetPosition(
+            {static_cast<float>(i % 64) * 3.0f, -500.0f, static_cast<float>(i / 64) * 3.0f});
+        prop->AddComponent<engine::BoxCollider>();
+    }
+    return holder;
+}
+
+/// The mean CPU time of the next `frames` frames, in microseconds.
+double FrameMicros(engine::Engine& engine, int frames) {
+    const double start = ThreadCpuSeconds();
+    for (int i = 0; i < frames; ++i) engine.Step();
+    return (ThreadCpuSeconds() - start) * 1e6 / frames;
+}
+
+// The 40-enemy frame with the props out of the world and in it, in turns in
+// one loop (the order flips each time) so that the game's progress and the
+// machine's load weigh on both alike. Counters: the frame without them, with
+// them, and the median of what they added. Fails when the two sides do not
+// play the same wave.
+void BM_LevelFrameWithFortyEnemiesAndStaticProps(benchmark::State& state) {
+    LevelAtCover level("Levels/Outpost");
+    if (!level.RideToCover() || !CrowdTheWave(40)) {
+        state.SkipWithError("the first level did not reach its stop cover with a wave of 40");
+        return;
+    }
+    constexpr int kFrames = 100;
+    constexpr int kSettleFrames = 150;
+    const auto props = StaticProps(kStaticProps);
+    auto& engine = engine::Engine::Get();
+    const auto& enemies = Managers::EnemyManager::Instance()->enemyList;
+    std::vector<double> without, with, added;
+    for (auto _ : state) {
+        double micros[2] = {0, 0};  // without, with
+        for (int side = 0; side < 2; ++side) {
+            const bool active = props->activeSelf();
+            micros[active ? 1 : 0] = FrameMicros(engine, kFrames);
+            if (enemies.size() != 40) {
+                state.SkipWithError(("the wave has " + std::to_string(enemies.size()) +
+                                     " enemies with the props " + (active ? "in" : "out"))
+                                        .c_str());
+                return;
+            }
+            if (side == 0) {
+                props->SetActive(!active);
+                // The props join or leave; the broadphase settles its tree
+                // over the next hundred steps, as after a level's load.
+                engine.StepFrames(kSettleFrames);
+            }
+        }
+        without.push_back(micros[0]);
+        with.push_back(micros[1]);
+        added.push_back(micros[1] - micros[0]);
+    }
+    state.counters["frame_us"] = Median(without);
+    state.counters["with_props_us"] = Median(with);
+    state.counters["added_us"] = Median(added);
+}
+BENCHMARK(BM_LevelFrameWithFortyEnemiesAndStaticProps)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
 /// The HUD's aim button as a finger holds it (the scene's button gains the
 /// press-and-hold behaviour where it lacks it), with the top bar open.
 void HoldableAimButton() {
@@ -99,12 +174,6 @@ std::filesystem::path SaveFolderRoot() {
     const std::filesystem::path shm = "/dev/shm";
     if (std::filesystem::is_directory(shm, ec)) return shm;
     return std::filesystem::temp_directory_path();
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 /// One authored level played whole by the headless fighter; the counter
@@ -158,4 +227,8 @@ BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Rooftops, "Levels/Rooftops")
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {},
+                         {{"4,000 static colliders added to the 40-enemy frame",
+                           "BM_LevelFrameWithFortyEnemiesAndStaticProps", "added_us", 10}});
+}

@@ -2,13 +2,15 @@
 // the firing lines. One benchmark is a frame in which 20 projectiles start
 // (each casts its hit ray over 200 units and messages the plain colliders it
 // strikes); the other a frame with 20 projectiles in flight (homing and the
-// look-ahead bookkeeping). Budget: well inside a 0.5 ms level frame.
+// look-ahead bookkeeping). Budget: well inside a 0.5 ms level frame; the
+// frame in which the 20 start, under 200 us.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "PackagedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -93,4 +95,8 @@ BENCHMARK(BM_FrameWithTwentyShotsInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(
+        argc, argv, {},
+        {{"frame with twenty shots starting", "BM_FrameWithTwentyShotsStarting", "", 200}});
+}
