@@ -226,6 +226,11 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
+void Transform::SetPoseObserver(PoseObserver* observer) {
+    observer_ = observer;
+    if (observer && !worldValid_) CacheWorld();
+}
+
 void Transform::Describe(Describer& d) {
     d.Field("position", localPosition_)
         .Field("rotation", localRotation_)

@@ -12,6 +12,23 @@
 
 namespace engine {
 
+class Transform;
+
+/// Hears that a transform's world pose moved: a write to it or to an
+/// ancestor, or a new parent (the physics world, which mirrors the poses of
+/// its colliders and bodies). Main thread only.
+class PoseObserver {
+public:
+    /// Called at the first such write after the world pose was last worked
+    /// out (by localToWorldMatrix(), rotation() or what builds on them): an
+    /// observer that reads localToWorldMatrix() when it acts on the call
+    /// hears every later write. Must not read or write poses from inside it.
+    virtual void PoseMoved(Transform& moved) = 0;
+
+protected:
+    ~PoseObserver() = default;
+};
+
 class Transform final : public Component {
 public:
     // ---- hierarchy ----
@@ -81,27 +98,24 @@ public:
 
     void Describe(Describer& d) override;
 
-    /// Bumps on every pose write (physics uses it to sync bodies).
-    [[nodiscard]] std::uint32_t poseVersion() const { return poseVersion_; }
-    /// Bumps on a pose write to any transform, so physics can skip an
-    /// unchanged scene without visiting every transform. Main thread only.
-    [[nodiscard]] static std::uint64_t anyPoseVersion() { return anyPoseVersion_; }
+    // ---- engine use ----
+    /// The one observer of this transform's world pose, or null to have none.
+    /// Setting one reads the pose, so the next change is heard.
+    void SetPoseObserver(PoseObserver* observer);
 
 private:
     friend class GameObject;
     friend class SceneManager;
     friend class Engine;
     void RemoveChild(Transform* child);
-    void PoseWritten() {
-        ++poseVersion_;
-        ++anyPoseVersion_;
-        InvalidateWorld();
-    }
+    void PoseWritten() { InvalidateWorld(); }
     /// Drops the cached world pose of this transform and its descendants. A
-    /// cached pose implies cached ancestors, so an already stale one ends the walk.
+    /// cached pose implies cached ancestors, so an already stale one ends the
+    /// walk: its observer heard when it went stale and has not read it since.
     void InvalidateWorld() {
         if (!worldValid_) return;
         worldValid_ = false;
+        if (observer_) observer_->PoseMoved(*this);
         for (Transform* child : children_) child->InvalidateWorld();
     }
     /// Computes the world pose from the parent's, as the uncached formulas do.
@@ -112,8 +126,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    std::uint32_t poseVersion_ = 0;
-    inline static std::uint64_t anyPoseVersion_ = 0;
+    PoseObserver* observer_ = nullptr;
     // World pose cache, read far more often than written. Main thread only.
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_ = Quaternion::identity();

@@ -24,7 +24,7 @@ constexpr btScalar kControllerClearance = 0.005f;
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion) {
     auto& im = *impl_;
-    im.Sync(false);
+    im.Sync();
     ColliderRec* r = RecOf(cc);
     if (!r || !r->object || !r->convex()) {
         // No shape to move: nothing touched, so last move's grounding and velocity are stale.
@@ -108,7 +108,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, const Vecto
     tf.SetPosition(tf.position() + moved);
     r->object->setWorldTransform(ShapeWorld(*r));
     im.world.updateSingleAabb(r->object.get());
-    r->key = PoseKey(r->tf);
+    Settle(*r->tf, r->moved);
     const float dt = Time::deltaTime();
     cc.SetMoveResult(flags, dt > 0 ? moved / dt : Vector3::zero());
     return flags;

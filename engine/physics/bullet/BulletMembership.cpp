@@ -1,9 +1,13 @@
 // Colliders and bodies joining and leaving the world, and the sync that
 // keeps them where their transforms are: before queries and steps it pushes
-// transform writes in, after a step it writes simulated poses back.
+// transform writes in, after a step it writes simulated poses back. Each
+// transform with records has a follower that lists them when its pose moves,
+// so a sync visits what moved and nothing else. A collider joins, and takes
+// a new shape, at the next sync: setters that come in a row cost one rebuild.
 
 #include <algorithm>
-#include <set>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -26,7 +30,7 @@ BodyRec* PhysicsWorld::Impl::FindBody(Transform& from) const {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRec& r, bool rebuild) {
-    r.key = PoseKey(r.tf);
+    r.joined = true;
     r.parent = r.tf->parent();
     if (r.body && !r.trigger) {
         r.body->solids.push_back(&r);
@@ -47,11 +51,14 @@ void PhysicsWorld::Impl::Attach(ColliderRec& r, bool rebuild) {
     }
     r.object->setCollisionFlags(flags);
     r.object->setWorldTransform(ShapeWorld(r));
+    Settle(*r.tf, r.moved);
     world.addCollisionObject(r.object.get());
     if (r.body) r.body->triggers.push_back(&r);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRec& r, bool rebuild) {
+    if (!r.joined) return;
+    r.joined = false;
     if (r.object) {
         world.removeCollisionObject(r.object.get());
         r.object.reset();
@@ -63,9 +70,11 @@ void PhysicsWorld::Impl::Detach(ColliderRec& r, bool rebuild) {
     }
 }
 
-void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
+void PhysicsWorld::Impl::RebuildBody(BodyRec& b, bool wake) {
     btRigidBody& body = *b.body;
     const bool inWorld = body.isInWorld();
+    const int activation = body.getActivationState();
+    const btScalar stillFor = body.getDeactivationTime();
     const btVector3 v = inWorld ? body.getLinearVelocity() : ToBt(b.rb->storedVelocity());
     const btVector3 w = inWorld ? body.getAngularVelocity() : ToBt(b.rb->storedAngularVelocity());
     if (inWorld) world.removeRigidBody(&body);
@@ -88,7 +97,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderRec& s = *b.solids[i];
         s.childIndex = static_cast<int>(i);
-        s.key = PoseKey(s.tf);
+        Settle(*s.tf, s.moved);
         compound->addChildShape(comWorld.inverse() * ShapeWorld(s), s.shape.get());
     }
     const bool kinematic = b.rb->isKinematic();
@@ -119,20 +128,24 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
                                     HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     body.setDamping(0, 0);  // drag is applied before each step, engine style
     body.setCenterOfMassTransform(comWorld);
-    b.key = PoseKey(b.tf);
+    Settle(*b.tf, b.moved);
     world.addRigidBody(&body);
     if (kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     } else {
-        body.forceActivationState(ACTIVE_TAG);
-        body.setDeactivationTime(0);
+        if (wake || !inWorld || activation == DISABLE_DEACTIVATION) {
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0);
+        } else {
+            body.forceActivationState(activation);
+            body.setDeactivationTime(stillFor);
+        }
         body.setGravity(b.rb->useGravity() ? ToBt(settings.gravity) : btVector3(0, 0, 0));
         body.setLinearVelocity(v);
         body.setAngularVelocity(w);
     }
-    structureDirty = true;
 }
 
 void PhysicsWorld::Impl::ForgetPairs(const ColliderRec& r) {
@@ -156,12 +169,18 @@ void PhysicsWorld::AddCollider(Collider& c) {
     r.controller = c.IsCharacterController();
     r.trigger = !r.controller && c.isTrigger();
     r.body = r.controller ? nullptr : im.FindBody(*r.tf);
-    r.shape = BuildShape(r);
+    r.parent = r.tf->parent();
+    r.reshape = true;  // its shape is built when it joins
     c.PhysicsHandle_().record = &r;
     im.bySeq[r.seq] = &r;
+    r.slot = im.colliders.size();
     im.colliders.push_back(std::move(rec));
-    im.Attach(r, true);
-    im.structureDirty = true;
+    im.Follow(*r.tf).colliders.push_back(&r);
+    // It joins the world at the next sync, with the shape its setters have
+    // given it by then (a new collider is often resized and made a trigger
+    // at once). A body gaining a solid wakes now, as when it is rebuilt.
+    if (r.body && !r.trigger) im.Wake(*r.body);
+    im.Moved(r);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -172,19 +191,20 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     im.ForgetPairs(*r);
     im.bySeq.erase(r->seq);
     c.PhysicsHandle_().record = nullptr;
-    std::erase_if(im.colliders, [r](const auto& p) { return p.get() == r; });
-    im.structureDirty = true;
+    if (r->queued) std::erase(im.movedColliders, r);
+    std::erase(im.followers.at(r->tf)->colliders, r);
+    im.Unfollow(*r->tf);
+    // Order does not matter here: the sync goes by sequence number.
+    auto& last = im.colliders.back();
+    last->slot = r->slot;
+    std::swap(im.colliders[r->slot], last);
+    im.colliders.pop_back();
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    auto& im = *impl_;
-    ColliderRec* r = RecOf(c);
-    if (!r) return;
-    im.Detach(*r, true);
-    r->trigger = !r->controller && c.isTrigger();
-    r->shape = BuildShape(*r);
-    im.Attach(*r, true);
-    im.structureDirty = true;
+    // Setters often come in a row (size, then trigger): the next sync
+    // rebuilds once.
+    if (ColliderRec* r = RecOf(c)) impl_->ShapeChanged(*r);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -195,6 +215,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.rb = &rb;
     b.tf = &rb.transform();
     b.go = rb.gameObject().get();
+    b.seq = im.nextBodySeq++;
     b.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(info);
@@ -202,10 +223,15 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.body->setUserPointer(&b);
     rb.PhysicsHandle_().record = &b;
     im.bodies.push_back(std::move(rec));
+    im.Follow(*b.tf).body = &b;
     // Colliders already in the world below this object now move with it.
     for (auto& collider : rb.GetComponentsInChildren<Collider>()) {
         ColliderRec* r = RecOf(*collider);
         if (!r || r->controller || im.FindBody(*r->tf) != &b) continue;
+        if (!r->joined) {
+            r->body = &b;
+            continue;
+        }
         BodyRec* old = r->body;
         im.Detach(*r, false);
         if (old) im.RebuildBody(*old);
@@ -221,18 +247,23 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     if (b->body->isInWorld()) im.world.removeRigidBody(b->body.get());
     rb.PhysicsHandle_().record = nullptr;
+    // Its colliders join again at the next sync, static or with the body
+    // above (often they leave with it, as their object is torn down).
     std::vector<ColliderRec*> attached = b->solids;
     attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
-    std::set<BodyRec*> touched;
     for (ColliderRec* r : attached) {
         im.Detach(*r, false);
-        r->body = im.FindBody(*r->tf);
-        im.Attach(*r, false);
-        if (r->body) touched.insert(r->body);
+        im.Moved(*r);
     }
-    for (BodyRec* other : touched) im.RebuildBody(*other);
+    for (ColliderRec* r : im.movedColliders) {
+        if (r->joined || r->body != b) continue;
+        r->body = im.FindBody(*r->tf);
+        if (r->body && !r->trigger) im.Wake(*r->body);
+    }
+    if (b->queued) std::erase(im.movedBodies, b);
+    im.followers.at(b->tf)->body = nullptr;
+    im.Unfollow(*b->tf);
     std::erase_if(im.bodies, [b](const auto& p) { return p.get() == b; });
-    im.structureDirty = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -241,12 +272,68 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 
 // ---- sync --------------------------------------------------------------------------
 
+PhysicsWorld::Impl::Follower& PhysicsWorld::Impl::Follow(Transform& t) {
+    auto& follower = followers[&t];
+    if (!follower) {
+        follower = std::make_unique<Follower>(*this, t);
+        t.SetPoseObserver(follower.get());
+    }
+    return *follower;
+}
+
+void PhysicsWorld::Impl::Unfollow(Transform& t) {
+    const auto it = followers.find(&t);
+    if (it == followers.end() || !it->second->colliders.empty() || it->second->body) return;
+    t.SetPoseObserver(nullptr);
+    followers.erase(it);
+}
+
+void PhysicsWorld::Impl::Follower::PoseMoved(Transform&) {
+    for (ColliderRec* r : colliders) world.Moved(*r);
+    if (body) world.Moved(*body);
+}
+
+namespace {
+
+/// Puts a record on the list for the next sync, once.
+template <class Rec>
+void Queue(Rec& r, std::vector<Rec*>& list) {
+    if (r.queued) return;
+    r.queued = true;
+    list.push_back(&r);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Moved(ColliderRec& r) {
+    r.moved = true;
+    Queue(r, movedColliders);
+}
+
+void PhysicsWorld::Impl::ShapeChanged(ColliderRec& r) {
+    // A body that gains or loses a solid wakes now, as when it is rebuilt.
+    const bool solid = r.joined ? !r.object : !r.trigger;
+    if (r.body && (solid || (!r.controller && !r.collider->isTrigger()))) Wake(*r.body);
+    r.reshape = true;
+    Moved(r);
+}
+
+void PhysicsWorld::Impl::Moved(BodyRec& b) {
+    b.moved = true;
+    Queue(b, movedBodies);
+}
+
+void PhysicsWorld::Impl::Wake(BodyRec& b) {
+    if (!b.dynamic() || !b.body->isInWorld()) return;
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+}
+
 void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
-    const std::uint64_t key = PoseKey(b.tf);
     bool bodyMoved = false;
-    if (key != b.key) {
-        b.key = key;
+    if (b.moved) {
         const btTransform comWorld = BodyPose(b) * ComOffset(b);
+        Settle(*b.tf, b.moved);
         if (b.dynamic()) {
             b.body->setCenterOfMassTransform(comWorld);
             b.body->activate(true);
@@ -258,9 +345,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
     }
     bool childMoved = false;
     for (ColliderRec* s : b.solids) {
-        const std::uint64_t k = PoseKey(s->tf);
-        if (k == s->key) continue;
-        s->key = k;
+        if (!s->moved) continue;
+        Settle(*s->tf, s->moved);
         if (!(s->tf->lossyScale() == s->scale)) {
             // The compound points at the old shape until it is rebuilt.
             const auto old = std::move(s->shape);
@@ -273,14 +359,13 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
         childMoved = true;
     }
     if (childMoved) b.compound->recalculateLocalAabb();
-    if (bodyMoved || childMoved) world.updateSingleAabb(b.body.get());
+    // A body without solids has nothing to find in the broadphase.
+    if ((bodyMoved || childMoved) && !b.solids.empty()) world.updateSingleAabb(b.body.get());
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
-    if (!r.object) return;
-    const std::uint64_t key = PoseKey(r.tf);
-    if (key == r.key) return;
-    r.key = key;
+    if (!r.object || !r.moved) return;
+    Settle(*r.tf, r.moved);
     if (!(r.tf->lossyScale() == r.scale)) {
         Detach(r, false);
         r.shape = BuildShape(r);
@@ -289,6 +374,37 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
     }
     r.object->setWorldTransform(ShapeWorld(r));
     world.updateSingleAabb(r.object.get());
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::Reshape(ColliderRec& r) {
+    r.reshape = false;
+    r.trigger = !r.controller && r.collider->isTrigger();
+    return std::exchange(r.shape, BuildShape(r));
+}
+
+void PhysicsWorld::Impl::JoinOrRebuild(const std::vector<ColliderRec*>& moved) {
+    // Each body whose solids change is rebuilt once, at the end; the calls
+    // that changed it woke it already, so it stays as awake as it is now.
+    std::vector<BodyRec*> rebuild;
+    auto touch = [&](BodyRec* b) {
+        if (b && std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end())
+            rebuild.push_back(b);
+    };
+    // Compounds point at the old shapes until their bodies are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    for (ColliderRec* r : moved) {
+        if (r->joined && !r->reshape) continue;
+        if (r->joined) {
+            if (!r->object) touch(r->body);
+            Detach(*r, false);
+        } else if (!r->controller && r->tf->parent() != r->parent) {
+            r->body = FindBody(*r->tf);  // re-parented since it was added
+        }
+        if (r->reshape) retired.push_back(Reshape(*r));
+        Attach(*r, false);
+        if (!r->object) touch(r->body);
+    }
+    for (BodyRec* b : rebuild) RebuildBody(*b, false);
 }
 
 void PhysicsWorld::Impl::Reattach(ColliderRec& r) {
@@ -300,22 +416,53 @@ void PhysicsWorld::Impl::Reattach(ColliderRec& r) {
     Attach(r, true);
 }
 
-void PhysicsWorld::Impl::Sync(bool force) {
-    const std::uint64_t version = Transform::anyPoseVersion();
-    if (!force && !structureDirty && version == syncedPoseVersion) return;
+void PhysicsWorld::Impl::Rebalance() {
+    // Leaves join a broadphase tree one at a time, and a batch in order (a
+    // level's props as they load, or as they settle into the tree of
+    // objects at rest) leaves it deep; queries and updates then visit far
+    // more nodes than in a balanced tree.
+    for (int set = 0; set < 2; ++set) {
+        btDbvt& tree = broadphase.m_sets[set];
+        int& balanced = balancedLeaves[static_cast<std::size_t>(set)];
+        balanced = std::min(balanced, tree.m_leaves);
+        if (tree.m_leaves - balanced < std::max(kRebalanceBatch, balanced / 4)) continue;
+        tree.optimizeTopDown(kBottomUpLeaves);
+        balanced = tree.m_leaves;
+    }
+}
+
+void PhysicsWorld::Impl::SyncMoved() {
+    // In the order they joined, as a walk over every record would go.
+    std::vector<ColliderRec*>& moved = syncingColliders;
+    moved.swap(movedColliders);
+    std::sort(moved.begin(), moved.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->seq < b->seq; });
+    JoinOrRebuild(moved);
     // Re-parented colliders may belong to another body now.
-    std::vector<ColliderRec*> reparented;
-    for (auto& r : colliders)
-        if (!r->controller && r->tf->parent() != r->parent) reparented.push_back(r.get());
-    for (ColliderRec* r : reparented) Reattach(*r);
-    for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
-    for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
-    structureDirty = false;
-    syncedPoseVersion = Transform::anyPoseVersion();
+    for (ColliderRec* r : moved)
+        if (r->moved && !r->controller && r->tf->parent() != r->parent) Reattach(*r);
+    // A body whose solid moved updates its compound.
+    for (ColliderRec* r : moved)
+        if (r->moved && !r->object && r->body) Queue(*r->body, movedBodies);
+    std::vector<BodyRec*>& bodiesMoved = syncingBodies;
+    bodiesMoved.swap(movedBodies);
+    std::sort(bodiesMoved.begin(), bodiesMoved.end(),
+              [](const BodyRec* a, const BodyRec* b) { return a->seq < b->seq; });
+    for (BodyRec* b : bodiesMoved) {
+        b->queued = false;
+        SyncBody(*b);
+    }
+    for (ColliderRec* r : moved) {
+        r->queued = false;
+        SyncCollider(*r);
+    }
+    moved.clear();
+    bodiesMoved.clear();
+    Rebalance();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->Sync(false);
+    impl_->Sync();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -328,9 +475,10 @@ void PhysicsWorld::Impl::WriteBack() {
         b.tf->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         b.movePosition.reset();
         b.moveRotation.reset();
-        // The pose came from the body: no need to push it back.
-        b.key = PoseKey(b.tf);
-        for (ColliderRec* s : b.solids) s->key = PoseKey(s->tf);
+        // The pose came from the body: no need to push it back. Reading it
+        // again hears the next write.
+        Settle(*b.tf, b.moved);
+        for (ColliderRec* s : b.solids) Settle(*s->tf, s->moved);
     }
 }
 

@@ -62,14 +62,26 @@ public:
         : filter_(filter), from_(from), to_(to), hits_(hits) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter_.AcceptsObject(proxy);
+        if (!filter_.AcceptsObject(proxy)) return false;
+        // A collider the ray starts inside is not hit (its own object only:
+        // a body's solids are told apart in addSingleResult); the cheap
+        // bounds test first spares the exact one for most.
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != kColliderObject) return true;
+        for (int axis = 0; axis < 3; ++axis)
+            if (from_[axis] < proxy->m_aabbMin[axis] || from_[axis] > proxy->m_aabbMax[axis])
+                return true;
+        return !Inside(*static_cast<const ColliderRec*>(o->getUserPointer()), from_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* rec = ColliderAt(r.m_collisionObject, child);
-        if (!rec || !filter_.Accepts(*rec) || Inside(*rec, from_)) return m_closestHitFraction;
+        if (!rec) return m_closestHitFraction;
+        // A collider's own object passed both tests in needsCollision.
+        const bool own = r.m_collisionObject->getUserIndex() == kColliderObject;
+        if (!own && (!filter_.Accepts(*rec) || Inside(*rec, from_))) return m_closestHitFraction;
         Found f;
         f.rec = rec;
         f.fraction = r.m_hitFraction;
@@ -222,7 +234,7 @@ template <class Take>
 bool PhysicsWorld::Impl::Cast(const Vector3& origin, btScalar radius, const Vector3& direction,
                               bool each, const QueryParams& params, bool globalHitTriggers,
                               Take&& take) {
-    Sync(false);
+    Sync();
     btVector3 dir;
     btScalar length = params.maxDistance;
     const btVector3 from = ToBt(origin);
@@ -275,7 +287,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& position, float radius,
                                                        const QueryParams& params, bool firstOnly) {
     auto& im = *impl_;
-    im.Sync(false);
+    im.Sync();
     std::vector<Ref<Collider>> out;
     if (!(radius >= 0)) return out;
     btSphereShape sphere(std::max(radius, 1e-4f));

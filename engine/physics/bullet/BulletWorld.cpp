@@ -6,6 +6,9 @@
 
 #include "engine/physics/bullet/BulletWorldImpl.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -111,10 +114,79 @@ bool RuleDispatcher::needsResponse(const btCollisionObject* a, const btCollision
     return btCollisionDispatcher::needsResponse(a, b) && ShouldInteract(rules_, a, b);
 }
 
+const std::vector<btRigidBody*>& SteppedWorld::Simulated() {
+    simulated_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject())
+            simulated_.push_back(m_nonStaticRigidBodies[i]);
+    std::sort(simulated_.begin(), simulated_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    return simulated_;
+}
+
+void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    object->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(object);
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                           gContactBreakingThreshold);
+    object->setBroadphaseHandle(getBroadphase()->createProxy(
+        lo - margin, hi + margin, object->getCollisionShape()->getShapeType(), object, group, mask,
+        m_dispatcher1));
+}
+
 void SteppedWorld::updateAabbs() {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
-        if (!o->isStaticOrKinematicObject() && o->isActive()) updateSingleAabb(o);
+    // A body without solids has nothing to find in the broadphase.
+    for (btRigidBody* body : Simulated())
+        if (body->isActive() &&
+            !static_cast<const BodyRec*>(body->getUserPointer())->solids.empty())
+            updateSingleAabb(body);
+}
+
+void SteppedWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(timeStep);
+    }
+}
+
+// Bullet's island pass numbers the simulated objects in object-list order,
+// unites those touching, and marks every other object as in no island. Here
+// the others keep the marks they were made with (island -1; a negative
+// companion) and only kinematic bodies, which may have been simulated
+// before, are marked again. Constraints and predictive contacts, which this
+// world does not use, are left to Bullet's own pass.
+void SteppedWorld::calculateSimulationIslands() {
+    if (m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        return;
+    }
+    const std::vector<btRigidBody*>& simulated = Simulated();
+    const int count = static_cast<int>(simulated.size());
+    for (int i = 0; i < count; ++i) {
+        simulated[static_cast<std::size_t>(i)]->setIslandTag(i);
+        simulated[static_cast<std::size_t>(i)]->setCompanionId(-1);
+        simulated[static_cast<std::size_t>(i)]->setHitFraction(1);
+    }
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.initUnionFind(count);
+    islands.findUnions(getDispatcher(), this);
+    btUnionFind& unions = islands.getUnionFind();
+    for (int i = 0; i < count; ++i) {
+        btRigidBody* body = simulated[static_cast<std::size_t>(i)];
+        body->setIslandTag(unions.find(i));
+        unions.getElement(i).m_sz = body->getWorldArrayIndex();
+        body->setCompanionId(-1);
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isKinematicObject()) continue;
+        body->setIslandTag(-1);
+        body->setCompanionId(-2);
+        body->setHitFraction(1);
     }
 }
 
@@ -122,6 +194,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const Side a = SideOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const Side b = SideOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if ((!a.collider && !a.body) || (!b.collider && !b.body)) return false;
+    // A body without solids has nothing to touch with (its triggers are objects of their own).
+    if ((a.body && a.body->solids.empty()) || (b.body && b.body->solids.empty())) return false;
     const BodyRec* ba = BodyOf(a);
     if (ba && ba == BodyOf(b)) return false;
     return Movable(a) || Movable(b);
@@ -143,6 +217,7 @@ PhysicsWorld::Impl::Impl(PhysicsSettings s)
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& entry : followers) entry.second->tf.SetPoseObserver(nullptr);
     for (auto& b : bodies) {
         world.removeRigidBody(b->body.get());
         b->rb->PhysicsHandle_().record = nullptr;
@@ -278,7 +353,7 @@ bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const {
 
 bool PhysicsWorld::ClosestPointOnBody(const Rigidbody& rb, const Vector3& position,
                                       Vector3& out) const {
-    impl_->Sync(false);
+    impl_->Sync();
     const BodyRec* b = RecOf(rb);
     if (!b) return false;
     btScalar best = BT_LARGE_FLOAT;
@@ -304,7 +379,7 @@ Ref<Rigidbody> PhysicsWorld::AttachedBody(const Collider& c) const {
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
-    impl_->Sync(false);
+    impl_->Sync();
     const ColliderRec* r = RecOf(c);
     if (!r) return {};
     btVector3 lo, hi;
@@ -313,7 +388,7 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& c) const {
 }
 
 Vector3 PhysicsWorld::ClosestPoint(const Collider& c, const Vector3& position) const {
-    impl_->Sync(false);
+    impl_->Sync();
     const ColliderRec* r = RecOf(c);
     if (!r) return position;
     btVector3 nearest = ToBt(position);
@@ -327,7 +402,7 @@ Vector3 PhysicsWorld::ClosestPoint(const Collider& c, const Vector3& position) c
 void PhysicsWorld::Step(float dt) {
     auto& im = *impl_;
     if (dt <= 0) return;
-    im.Sync(false);
+    im.Sync();
     for (auto& rec : im.bodies) {
         BodyRec& b = *rec;
         btRigidBody& body = *b.body;
@@ -351,8 +426,10 @@ void PhysicsWorld::Step(float dt) {
         b.velocityBeforeStep = FromBt(body.getLinearVelocity());
     }
     im.world.stepSimulation(dt, 0, dt);
+    im.Rebalance();  // leaves at rest have moved into the broadphase's tree of static ones
+    // What rides on the bodies written back (their triggers) follows at the
+    // next sync: calls made now see the world through queries, which sync.
     im.WriteBack();
-    im.Sync(true);
     im.DeliverContacts();
 }
 

@@ -9,13 +9,15 @@
 // Where things live: BulletWorld.cpp sets the world up, decides the contact
 // rules and steps it; BulletShapes.cpp builds shapes and tests points against
 // them; BulletMembership.cpp lets colliders and bodies join and leave and
-// keeps them in sync with their transforms; BulletContacts.cpp delivers the
-// contact and trigger calls after a step; BulletQueries.cpp answers ray,
-// sweep and overlap queries; BulletCharacterController.cpp moves controllers.
+// keeps them in sync with their transforms, visiting only what changed;
+// BulletContacts.cpp delivers the contact and trigger calls after a step;
+// BulletQueries.cpp answers ray, sweep and overlap queries;
+// BulletCharacterController.cpp moves controllers.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,17 +52,6 @@ inline Quaternion FromBt(const btQuaternion& q) {
 
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
-/// Changes whenever the transform or an ancestor is written or re-parented.
-inline std::uint64_t PoseKey(const Transform* t) {
-    std::uint64_t key = t->poseVersion();
-    for (const Transform* p = t->parent(); p; p = p->parent()) {
-        key ^=
-            reinterpret_cast<std::uintptr_t>(p) + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
-        key = key * 0x100000001b3ull + p->poseVersion();
-    }
-    return key;
-}
-
 struct BodyRec;
 
 struct ColliderRec {
@@ -72,7 +63,11 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object (no body, trigger or controller)
     int childIndex = -1;                        // index in the body's compound otherwise
-    std::uint64_t key = 0;
+    std::size_t slot = 0;                       // index in the world's list of colliders
+    bool moved = false;                         // the transform moved since the world last read it
+    bool reshape = false;               // the shape or trigger flag changed since the last sync
+    bool joined = false;                // attached to a body or in the world as its own object
+    bool queued = false;                // in the world's list of moved colliders
     const Transform* parent = nullptr;  // a new parent may mean a new body
     Vector3 scale{1, 1, 1};
     Vector3 center{0, 0, 0};  // local, before scale
@@ -95,11 +90,13 @@ struct BodyRec {
     Rigidbody* rb = nullptr;
     GameObject* go = nullptr;
     Transform* tf = nullptr;
+    std::uint64_t seq = 0;  // the order bodies joined in
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> solids;
     std::vector<ColliderRec*> triggers;
-    std::uint64_t key = 0;
+    bool moved = false;      // the transform moved since the world last read it
+    bool queued = false;     // in the world's list of moved bodies
     btVector3 com{0, 0, 0};  // local centre of mass
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
@@ -169,6 +166,14 @@ inline btTransform ComOffset(const BodyRec& b) {
     return btTransform(btQuaternion::getIdentity(), b.com);
 }
 
+/// The world has taken a record's pose from `t`: clears its `moved`, and
+/// reads the world pose into the transform's cache, so that its follower
+/// hears the next write.
+inline void Settle(const Transform& t, bool& moved) {
+    (void)t.localToWorldMatrix();
+    moved = false;
+}
+
 btScalar Volume(const ColliderRec& r);
 bool Inside(const ColliderRec& r, const btVector3& point);
 /// Distance from `point` to the shape (negative inside) and the nearest surface point.
@@ -199,11 +204,30 @@ private:
 };
 
 /// Everything but a simulated body is moved by the sync, which updates its
-/// bounds there; the step itself only moves awake simulated bodies.
+/// bounds there; the step itself only moves awake simulated bodies. Bullet's
+/// own step walks every collision object several times; a level's static
+/// props would cost each step that way, so the walks visit only the bodies
+/// they act on, in the order Bullet's walks meet them.
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Joins with the bounds an update would give it (the shape's, grown by
+    /// the contact margin), so that it needs no update to be found as it is.
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^
+                                       btBroadphaseProxy::StaticFilter) override;
     void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+
+private:
+    /// The simulated (neither static nor kinematic) bodies, in the order of
+    /// the world's object list.
+    const std::vector<btRigidBody*>& Simulated();
+
+    std::vector<btRigidBody*> simulated_;
 };
 
 /// Broadphase pairs are kept for anything that may ever interact; the
@@ -227,7 +251,9 @@ struct QueryFilter {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == kColliderObject)
             return Accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
-        return o->getUserIndex() == kBodyObject;
+        // A body without solids has nothing to hit (its triggers are objects of their own).
+        return o->getUserIndex() == kBodyObject &&
+               !static_cast<const BodyRec*>(o->getUserPointer())->solids.empty();
     }
 };
 
@@ -303,6 +329,18 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsSettings s);
     ~Impl();
 
+    /// The records that mirror one transform, listed as moved when its world
+    /// pose moves.
+    struct Follower final : PoseObserver {
+        Follower(Impl& w, Transform& t) : world(w), tf(t) {}
+        void PoseMoved(Transform& moved) override;
+
+        Impl& world;
+        Transform& tf;
+        std::vector<bullet::ColliderRec*> colliders;
+        bullet::BodyRec* body = nullptr;
+    };
+
     PhysicsSettings settings;
     std::set<std::pair<int, int>> ignored;
     bullet::Rules rules;
@@ -318,8 +356,18 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<bullet::BodyRec>> bodies;
     std::unordered_map<std::uint64_t, bullet::ColliderRec*> bySeq;
     std::uint64_t nextSeq = 1;
-    std::uint64_t syncedPoseVersion = ~0ull;
-    bool structureDirty = true;
+    std::uint64_t nextBodySeq = 1;
+    // The sync visits only what moved: every transform with records has a
+    // follower, which lists its records here when the pose moves.
+    std::unordered_map<const Transform*, std::unique_ptr<Follower>> followers;
+    std::vector<bullet::ColliderRec*> movedColliders;
+    std::vector<bullet::BodyRec*> movedBodies;
+    // The lists a sync works through, kept for their capacity.
+    std::vector<bullet::ColliderRec*> syncingColliders;
+    std::vector<bullet::BodyRec*> syncingBodies;
+    static constexpr int kRebalanceBatch = 32;
+    static constexpr int kBottomUpLeaves = 8;   // below this a subtree is built pair by pair
+    std::array<int, 2> balancedLeaves{0, 0};    // per broadphase tree, when last balanced
     std::vector<bullet::PairKey> triggerPairs;  // overlapping after the last step, sorted
     std::vector<bullet::PairKey> contactPairs;  // touching after the last step, sorted
 
@@ -327,11 +375,37 @@ struct PhysicsWorld::Impl {
     bullet::BodyRec* FindBody(Transform& from) const;
     void Attach(bullet::ColliderRec& r, bool rebuild);
     void Detach(bullet::ColliderRec& r, bool rebuild);
-    void RebuildBody(bullet::BodyRec& b);
+    /// Remakes the body from its solids. `wake`: wakes it, as a change to its
+    /// shape does; otherwise it stays as awake as it is.
+    void RebuildBody(bullet::BodyRec& b, bool wake = true);
     void ForgetPairs(const bullet::ColliderRec& r);
 
     // ---- sync (BulletMembership.cpp) ----
-    void Sync(bool force);
+    /// Brings into the world what changed since the last sync, and only
+    /// that: colliders added or given a new shape, moved poses. Inline, as
+    /// every query asks and most find nothing to do.
+    void Sync() {
+        if (!movedColliders.empty() || !movedBodies.empty()) SyncMoved();
+    }
+    void SyncMoved();
+    /// Rebuilds a broadphase tree balanced once a batch of leaves has joined it.
+    void Rebalance();
+    /// The follower of `t`, made on first use; records join and leave its lists.
+    Follower& Follow(Transform& t);
+    /// Drops the follower of `t` once no record of it is left.
+    void Unfollow(Transform& t);
+    /// Lists the record for the next sync.
+    void Moved(bullet::ColliderRec& r);
+    void Moved(bullet::BodyRec& b);
+    /// Wakes a simulated body, as a change to its solids does.
+    void Wake(bullet::BodyRec& b);
+    /// The collider's shape or trigger flag changed: it is rebuilt at the next sync.
+    void ShapeChanged(bullet::ColliderRec& r);
+    /// Colliders added since the last sync join the world; those whose
+    /// shape or trigger flag changed are rebuilt.
+    void JoinOrRebuild(const std::vector<bullet::ColliderRec*>& moved);
+    /// A new shape and trigger flag from the component; returns the old shape.
+    std::unique_ptr<btCollisionShape> Reshape(bullet::ColliderRec& r);
     void Reattach(bullet::ColliderRec& r);
     void SyncBody(bullet::BodyRec& b);
     void SyncCollider(bullet::ColliderRec& r);

@@ -1,10 +1,14 @@
 // World poses are remembered between writes: after every kind of write to an
 // ancestor (move, turn, scale, reparent with or without keeping the world
 // pose, detach), a descendant's world pose equals what the uncached formula
-// gives, asked once before the write so the stale answer was cached.
+// gives, asked once before the write so the stale answer was cached. An
+// observer of a pose hears the writes that move it.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,3 +104,92 @@ TEST_F(TransformPoseCacheTest, ADescendantFollowsEveryWriteAbove) {
 }
 
 }  // namespace
+
+/// Names the transforms it hears of, as the physics world would list them.
+class HeardPoses final : public engine::PoseObserver {
+public:
+    void PoseMoved(Transform& moved) override { heard.push_back(moved.gameObject()->name()); }
+    /// What was heard since the last call; reads each pose heard of, as an
+    /// observer acting on the calls does.
+    std::vector<std::string> Take(std::initializer_list<Transform*> watched) {
+        for (Transform* t : watched) (void)t->localToWorldMatrix();
+        return std::exchange(heard, {});
+    }
+    std::vector<std::string> heard;
+};
+
+// An observer hears each write that moves the pose it watches, on the
+// transform or any ancestor, once until it reads the pose again, however
+// stale the caches between were left; writes elsewhere are not heard.
+TEST_F(TransformPoseCacheTest, AnObserverHearsEveryWriteThatMovesItsPoseOnceUntilItReads) {
+    HeardPoses observer;
+    c->transform().SetPoseObserver(&observer);
+    a->transform().SetPoseObserver(&observer);
+    auto take = [&] { return observer.Take({&a->transform(), &c->transform()}); };
+    using Heard = std::vector<std::string>;
+    const Heard leaf{"C"}, both{"A", "C"}, none{};
+    struct Step {
+        const char* name;
+        std::function<void()> write;
+        Heard expected;
+    };
+    const Step steps[] = {
+        {"leaf moved",
+         [&] {
+             c->transform().SetLocalPosition({1, 0, 0});
+         },
+         leaf},
+        {"middle turned", [&] { b->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0)); },
+         leaf},
+        {"root scaled",
+         [&] {
+             a->transform().SetLocalScale({2, 2, 2});
+         },
+         both},
+        {"middle moved twice, its cache stale between",
+         [&] {
+             b->transform().SetLocalPosition({0, 1, 0});
+             b->transform().SetLocalPosition({0, 2, 0});
+         },
+         leaf},
+        {"root moved after the middle was left stale",
+         [&] {
+             b->transform().SetLocalPosition({0, 3, 0});
+             a->transform().SetPosition({5, 0, 0});
+         },
+         {"C", "A"}},
+        {"an unrelated object moved",
+         [&] {
+             other->transform().SetPosition({1, 1, 1});
+         },
+         none},
+        {"leaf reparented", [&] { c->transform().SetParent(&other->transform(), true); }, leaf},
+        {"its new parent moved",
+         [&] {
+             other->transform().SetPosition({2, 2, 2});
+         },
+         leaf},
+        {"its old parent moved",
+         [&] {
+             b->transform().SetLocalPosition({0, 4, 0});
+         },
+         none},
+        {"read by another, then its parent moved",
+         [&] {
+             (void)c->transform().position();
+             other->transform().Rotate({0, 10, 0});
+         },
+         leaf},
+    };
+    for (const auto& step : steps) {
+        step.write();
+        EXPECT_EQ(take(), step.expected) << step.name;
+    }
+    // Two writes before the observer reads: heard once.
+    c->transform().SetLocalPosition({0, 0, 1});
+    c->transform().SetLocalPosition({0, 0, 2});
+    EXPECT_EQ(take(), leaf);
+    c->transform().SetPoseObserver(nullptr);
+    c->transform().SetLocalPosition({0, 0, 3});
+    EXPECT_EQ(take(), none);
+}

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -242,3 +243,131 @@ TEST_F(PhysicsQueryTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
 }
 
 }  // namespace
+
+// A ray running in the plane of a static box's face grazes the box and hits
+// it, as the physics library answers a bare query; a ray clear of the face
+// misses. The answer does not depend on whether the box has ever moved.
+TEST_F(PhysicsQueryTest, ARayInThePlaneOfABoxFaceHitsItWhetherOrNotTheBoxHasMoved) {
+    auto still = MakeBox("Still", {0, 0, 10}, {2, 2, 2});
+    auto moved = MakeBox("Moved", {20, 5, 10}, {2, 2, 2});
+    Step();
+    moved->transform().SetPosition({20, 0, 10});
+
+    struct Case {
+        Vector3 offset;  // from the box's centre line
+        bool hits;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 0}, true}, {{0, -1, 0}, true},     {{1, 0, 0}, true},       {{-1, 0, 0}, true},
+        {{1, 1, 0}, true}, {{0, 1.05f, 0}, false}, {{-1.05f, 0, 0}, false},
+    };
+    for (const auto& box : {still, moved}) {
+        const Vector3 line{box->transform().position().x, 0, 0};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(box->name() + " offset " + std::to_string(c.offset.x) + " " +
+                         std::to_string(c.offset.y));
+            RaycastHit hit;
+            ASSERT_EQ(Physics::Raycast(line + c.offset, {0, 0, 1}, hit), c.hits);
+            if (!c.hits) continue;
+            EXPECT_EQ(hit.collider->name(), box->name());
+            EXPECT_NEAR(hit.distance, 9.0f, 1e-2f);
+        }
+    }
+}
+
+// Queries see each collider where its transforms put it, however the writes
+// above it came: one parent written twice with no read between, a root
+// written after the parent's pose went stale, a new parent, an old one.
+TEST_F(PhysicsQueryTest, AColliderFollowsEveryWriteAboveItHoweverStaleThePosesBetween) {
+    auto root = engine::GameObject::Create("Root");
+    auto middle = engine::GameObject::Create("Middle");
+    middle->transform().SetParent(&root->transform(), false);
+    auto leaf = MakeBox("Leaf", {0, 0, 5});
+    leaf->transform().SetParent(&middle->transform(), true);
+    auto other = engine::GameObject::Create("Other");
+    MakeBox("Still", {-20, 0, 5});
+    Step();
+    auto hitsAt = [](float x, float y) { return Physics::Raycast({x, y, 0}, {0, 0, 1}); };
+    ASSERT_TRUE(hitsAt(0, 0));
+
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        Vector3 at;  // where the leaf's ray now hits
+    };
+    const std::vector<Case> cases = {
+        {"middle written twice",
+         [&] {
+             middle->transform().SetLocalPosition({1, 0, 0});
+             middle->transform().SetLocalPosition({2, 0, 0});
+         },
+         {2, 0, 0}},
+        {"root written after the middle's pose went stale",
+         [&] {
+             middle->transform().SetLocalPosition({3, 0, 0});
+             root->transform().SetPosition({0, 4, 0});
+         },
+         {3, 4, 0}},
+        {"leaf given a new parent",
+         [&] { leaf->transform().SetParent(&other->transform(), true); },
+         {3, 4, 0}},
+        {"the new parent moved",
+         [&] {
+             other->transform().SetPosition({6, 0, 0});
+         },
+         {9, 4, 0}},
+        {"the old parent moved",
+         [&] {
+             root->transform().SetPosition({0, -10, 0});
+         },
+         {9, 4, 0}},
+    };
+    Vector3 was{0, 0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        if (!(was == c.at)) {
+            EXPECT_FALSE(hitsAt(was.x, was.y));
+        }
+        EXPECT_TRUE(hitsAt(c.at.x, c.at.y));
+        EXPECT_TRUE(hitsAt(-20, 0));  // an untouched collider stays
+        was = c.at;
+        Step();
+        EXPECT_TRUE(hitsAt(c.at.x, c.at.y));
+    }
+}
+
+// A collider takes part with what its setters gave it by the next query,
+// however many came in a row after it was added; one added and removed in
+// between leaves no trace, and one whose body leaves stays, static.
+TEST_F(PhysicsQueryTest, CollidersAnswerWithTheShapeTheirSettersGaveThemBeforeTheQuery) {
+    auto volume = MakeBox("Volume", {0, 0, 10});
+    volume->SetSize({4, 4, 4});
+    volume->SetCenter({0, 0, -1});
+    volume->SetIsTrigger(true);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}, hit,
+                                  {.triggers = QueryTriggerInteraction::Ignore}));
+    ASSERT_TRUE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}, hit,
+                                 {.triggers = QueryTriggerInteraction::Collide}));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+    EXPECT_NEAR(volume->bounds().size().x, 4.0f, 0.1f);
+
+    auto passing = MakeBox("Passing", {0, 0, 3});
+    engine::DestroyImmediate(passing);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Volume");
+
+    auto carried = MakeBox("Carried", {10, 0, 5}, {2, 2, 2});
+    auto body = carried->gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    carried->SetSize({4, 4, 4});
+    ASSERT_TRUE(Physics::Raycast({11.5f, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Carried");
+    EXPECT_TRUE(hit.rigidbody);
+    engine::DestroyImmediate(body);
+    EXPECT_FALSE(carried->attachedRigidbody());
+    ASSERT_TRUE(Physics::Raycast({11.5f, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Carried");
+    EXPECT_FALSE(hit.rigidbody);
+}

@@ -323,6 +323,48 @@ TEST_F(FallTest, FallingBodyLandsOnABoxWithOneCollisionEnterOnEachSide) {
     EXPECT_LT(groundLog->collisions.front().relativeVelocity.y, -5.0f);
 }
 
+// Setters that change a body's collider before the next step take effect
+// in it: a ball made larger rests higher, one made a trigger falls through,
+// and one put to sleep after gaining its collider sleeps on.
+TEST_F(FallTest, ABodysColliderActsInTheNextStepWithWhatItsSettersGaveIt) {
+    auto large = MakeBall("Large", {-3, 4, 0});
+    large->GetComponent<engine::SphereCollider>()->SetRadius(1.0f);
+    auto ghost = MakeBall("Ghost", {3, 4, 0});
+    ghost->GetComponent<engine::SphereCollider>()->SetIsTrigger(true);
+    auto sleeper = MakeBall("Sleeper", {0, 4, 3});
+    sleeper->Sleep();
+    StepSeconds(2);
+    EXPECT_NEAR(large->transform().position().y, 1.5f, 0.06f);
+    EXPECT_LT(ghost->transform().position().y, -5.0f);
+    EXPECT_FLOAT_EQ(sleeper->transform().position().y, 4.0f);
+    ASSERT_EQ(groundLog->collisions.size(), 1u);
+    EXPECT_EQ(groundLog->collisions.front().other, "Large");
+}
+
+// A simulated body written back by each step still hears its transform:
+// moved there between steps, it goes on falling from there, and the trigger
+// riding on it is found where the body is.
+TEST_F(FallTest, AFallingBodyMovedByItsTransformGoesOnFromThereWithWhatRidesOnIt) {
+    auto ball = MakeBall("Ball", {0, 5, 0});
+    auto aura = GameObject::Create("Aura");
+    aura->transform().SetParent(&ball->transform(), false);
+    auto sphere = aura->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(2.0f);
+    sphere->SetIsTrigger(true);
+    StepSeconds(0.2);
+    ASSERT_LT(ball->transform().position().y, 5.0f);
+    ball->transform().SetPosition({20, 8, 0});
+    StepSeconds(0.2);
+    const Vector3 at = ball->transform().position();
+    EXPECT_NEAR(at.x, 20.0f, 1e-3f);
+    EXPECT_LT(at.y, 8.0f);
+    EXPECT_GT(at.y, 6.0f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3{1.5f, 0, -10}, {0, 0, 1}, hit,
+                                 {.triggers = engine::QueryTriggerInteraction::Collide}));
+    EXPECT_EQ(hit.collider->name(), "Aura");
+}
+
 TEST_F(FallTest, IgnoredPairsPassThroughAndStopBeingIgnoredWhenAColliderLeaves) {
     auto ball = MakeBall("Ball", {0, 3, 0});
     auto log = Record(ball->gameObject());
