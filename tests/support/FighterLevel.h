@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace testing_support {
 

@@ -12,7 +12,7 @@
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/Hit_Body.h"
-#include "tests/gameplay/player/ShootingRange.h"
+#include "tests/game/player/ShootingRange.h"
 
 namespace testing_support {
 

@@ -25,7 +25,7 @@
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/FPSInputController.h"
 #include "game/player/weapons/Gun.h"
-#include "tests/gameplay/player/ShootingRange.h"
+#include "tests/game/player/ShootingRange.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/HitVfxManager.h"
 #include "game/player/weapons/AimReticle.h"
-#include "tests/gameplay/player/ShootingRange.h"
+#include "tests/game/player/ShootingRange.h"
 
 namespace {
 

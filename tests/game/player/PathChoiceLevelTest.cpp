@@ -17,7 +17,7 @@
 #include "game/player/PathControllers.h"
 #include "game/player/PlayerController.h"
 #include "platform/paths/PathManager.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/DamageManager.h"
-#include "tests/gameplay/player/ShootingRange.h"
+#include "tests/game/player/ShootingRange.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/FPSController.h"
 #include "game/player/weapons/Gun.h"
-#include "tests/gameplay/player/ShootingRange.h"
+#include "tests/game/player/ShootingRange.h"
 
 namespace {
 

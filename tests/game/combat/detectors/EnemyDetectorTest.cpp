@@ -11,7 +11,7 @@
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/world/splineMove.h"
 #include "game/player/PlayerController.h"
-#include "tests/gameplay/combat/enemies/ScriptedFight.h"
+#include "tests/game/combat/enemies/ScriptedFight.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/combat/enemies/EnemyLevelManager.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/player/PlayerController.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/combat/world/splineMove.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/player/PlayerController.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/enemies/HostageBomb.h"
 #include "game/combat/hazards/ExplosiveHazards.h"
-#include "tests/gameplay/combat/TargetRange.h"
+#include "tests/game/combat/TargetRange.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/combat/camera/CameraManager.h"
 #include "game/player/PlayerController.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace testing_support {
 

@@ -14,7 +14,7 @@
 #include "game/combat/enemies/TankController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/hits/DamageManager.h"
-#include "tests/gameplay/combat/enemies/ScriptedFight.h"
+#include "tests/game/combat/enemies/ScriptedFight.h"
 
 namespace {
 

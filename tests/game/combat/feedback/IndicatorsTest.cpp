@@ -16,7 +16,7 @@
 #include "game/combat/feedback/IndicatorManager.h"
 #include "game/combat/feedback/TargetIndicatorView.h"
 #include "tests/engine/ui/UiTestSupport.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/hazards/ExplosiveHazards.h"
 #include "game/flow/level/PlayerData.h"
-#include "tests/gameplay/combat/TargetRange.h"
+#include "tests/game/combat/TargetRange.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/combat/hazards/LevelTriggers.h"
 #include "game/combat/world/splineMove.h"
 #include "game/player/PlayerController.h"
-#include "tests/gameplay/combat/TargetRange.h"
+#include "tests/game/combat/TargetRange.h"
 
 namespace {
 

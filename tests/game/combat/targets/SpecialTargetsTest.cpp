@@ -22,7 +22,7 @@
 #include "game/flow/ui/UIManager.h"
 #include "game/player/PlayerController.h"
 #include "support/CoinFly.h"
-#include "tests/gameplay/combat/TargetRange.h"
+#include "tests/game/combat/TargetRange.h"
 
 namespace {
 

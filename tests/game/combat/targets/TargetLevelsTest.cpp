@@ -14,7 +14,7 @@
 #include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/AsBullet.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

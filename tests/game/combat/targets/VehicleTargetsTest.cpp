@@ -11,7 +11,7 @@
 #include "game/combat/feedback/AudioManager.h"
 #include "game/combat/targets/VehicleTargets.h"
 #include "platform/vehicles/CarController.h"
-#include "tests/gameplay/combat/TargetRange.h"
+#include "tests/game/combat/TargetRange.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/loadout/CharacterModels.h"
 #include "game/player/weapons/Gun.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/player/hits/Hit_Body.h"
 #include "game/player/hits/Hit_Head.h"
 #include "game/player/weapons/AsBullet.h"
-#include "tests/gameplay/combat/enemies/EnemyLevel.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace {
 
