@@ -23,12 +23,20 @@
 #include "game/player/CoverPathController.h"
 #include "game/player/PathControllers.h"
 #include "game/player/PlayerController.h"
+#include "game/player/hits/DamageManager.h"
+#include "platform/ik/IkComponents.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/PartialScreenAds.h"
 
 namespace {
 
 using QuorvaleGames::AdhavenModule::Adhaven;
+
+/// The player when it is in the scene, looked up without the single-instance read (which
+/// would make a bare player when there is none yet, as in fixtures that load a level first).
+engine::Ref<Controller::PlayerController> ScenePlayer() {
+    return engine::FindObjectOfType<Controller::PlayerController>(true);
+}
 
 SelectedType PathType(int saved) {
     if (saved == 0) return SelectedType::None;
@@ -62,6 +70,15 @@ engine::Event<void(const LevelFinishedArgs&)>& LevelManager::LevelCompleted() {
 
 void LevelManager::Awake() {
     ValidateLevelList();
+    Controller::DamageManager::EnemyKilled() +=
+        engine::Delegate<void()>(this, &LevelManager::OnEnemyKilled);
+}
+
+void LevelManager::OnEnemyKilled() {
+    const auto player = ScenePlayer();
+    if (!player) return;
+    if (player->CurrentWeapon == Enumerations::CoverWeapon::Sniper) ++KilledBySniper;
+    if (player->CurrentWeapon == Enumerations::CoverWeapon::Pistol) ++KilledByPistol;
 }
 
 // ---- choice -----------------------------------------------------------------------------
@@ -208,10 +225,7 @@ void LevelManager::FramePathChoice() {
 }
 
 void LevelManager::SpawnPlayerModel() {
-    // Looked up without the single-instance read, which would make a bare player when the
-    // scene has none yet (fixtures that load a level before making the player).
-    if (const auto player = engine::FindObjectOfType<Controller::PlayerController>(true))
-        player->SpawnCharacterModel();
+    if (const auto player = ScenePlayer()) player->SpawnCharacterModel();
 }
 
 void LevelManager::PreparePlayer() {
@@ -249,6 +263,8 @@ void LevelManager::StopForwarding() {
 }
 
 void LevelManager::OnDestroy() {
+    Controller::DamageManager::EnemyKilled() -=
+        engine::Delegate<void()>(this, &LevelManager::OnEnemyKilled);
     StopForwarding();
     CurrentLevel.Reset();
     levelHandle_.reset();

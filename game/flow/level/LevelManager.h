@@ -67,6 +67,10 @@ public:
     /// Shows or hides the night-vision spot of the aim camera.
     void SetNightVision(bool on);
 
+    // ---- kills by weapon ----
+    /// One enemy died: counted for the weapon class the player holds (rockets are not counted).
+    void OnEnemyKilled();
+
     void Awake() override;
     void OnDestroy() override;
     void Describe(engine::Describer& d) override;

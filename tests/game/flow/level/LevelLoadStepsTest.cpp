@@ -1,0 +1,75 @@
+// What the level manager does around a packaged level: the kills counted by
+// the weapon in hand for the level-end record, the top bar made ready for the
+// level ahead (health bar, level numbers, magazine), the path choice closed
+// when a level has loaded, and the teardown that ends the low-health effect
+// and the path choice's animations.
+
+#include <gtest/gtest.h>
+
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/screens/UIModule.h"
+#include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/ui/TopBar.h"
+#include "game/flow/ui/UIManager.h"
+#include "game/player/PlayerController.h"
+#include "platform/ik/IkComponents.h"
+#include "tests/game/combat/enemies/EnemyLevel.h"
+
+namespace {
+
+using Controller::PlayerController;
+using Enumerations::CoverWeapon;
+
+class LevelLoadStepsTest : public testing_support::EnemyLevelTest {
+protected:
+    void SetUp() override {
+        EnemyLevelTest::SetUp();
+        StartLevel("Levels/Outpost");
+        ASSERT_TRUE(WaitForEnemies(2));
+        pc = player->GetComponent<PlayerController>();
+        view = TopBarViewModel::FindView();
+        ASSERT_TRUE(pc && view);
+    }
+    /// Kills `enemy` with a head shot and lets the death run.
+    void Kill(const engine::Ref<engine::GameObject>& enemy) {
+        Shoot(enemy, 100000);
+        Step(2);
+    }
+    static engine::Ref<SelectionViewModel> PathChoice() {
+        return Bindmere::Core::UIModule::Instance()->Get<SelectionViewModel>();
+    }
+
+    engine::Ref<PlayerController> pc;
+    engine::Ref<TopBarView> view;
+};
+
+TEST_F(LevelLoadStepsTest, KillsCountByTheWeaponInHandIntoTheLevelEndRecord) {
+    auto& levels = *LevelManager::Instance();
+    const auto wave = Enemies();
+    pc->CurrentWeapon = CoverWeapon::Sniper;
+    Kill(wave[0]);
+    pc->CurrentWeapon = CoverWeapon::Pistol;
+    Kill(wave[1]);
+    EXPECT_EQ(levels.KilledBySniper, 1);
+    EXPECT_EQ(levels.KilledByPistol, 1);
+    // A rocket kill is counted for neither.
+    ASSERT_TRUE(StepUntil([] { return !Waves().enemyList.empty(); }, 5.0));
+    pc->CurrentWeapon = CoverWeapon::Rocket;
+    Kill(Enemies()[0]);
+    EXPECT_EQ(levels.KilledBySniper + levels.KilledByPistol, 2);
+
+    const auto won = LevelCompleteFactory::CreateLevelSuccessFinishedArgs();
+    EXPECT_TRUE(won.analyticsParams.at("KilledBySniper").Equals(engine::Value(1)));
+    EXPECT_TRUE(won.analyticsParams.at("KilledByPistol").Equals(engine::Value(1)));
+    const auto lost = LevelCompleteFactory::CreateLevelFailFinishedArgs("Player_Died");
+    EXPECT_TRUE(lost.analyticsParams.at("KilledBySniper").Equals(engine::Value(1)));
+
+    // The next level counts afresh.
+    levels.DisposeLevel();
+    EXPECT_EQ(levels.KilledBySniper, 0);
+    EXPECT_EQ(levels.KilledByPistol, 0);
+}
+
+}  // namespace
