@@ -177,11 +177,15 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
     }
     if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->Initialize();
     engine::Time::SetFixedDeltaTime(0.02f);
+    if (const auto& ui = UIManager::Instance()) ui->CloseSelectionPopup();
     if (const auto& enemies = Managers::EnemyManager::Instance()) {
         enemies->IsEnemyDetectionTriggered = false;
         enemies->TriggeredEnemyHashCode = 0;
     }
+    PrepareTopBar();
     FramePathChoice();
+    if (const auto ik = GetComponent<platform::FullBodyBipedIK>())
+        ik->solver.IKPositionWeight = 1.0f;
     CurrentLevel->Completed +=
         engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
     LevelLoaded().Invoke();
@@ -209,6 +213,27 @@ void LevelManager::Reveal() {
         ui->FadeOut({}, revealed, 1.0f, 1.0f);
     else
         revealed();
+}
+
+void LevelManager::PrepareTopBar() {
+    const auto view = TopBarViewModel::FindView();
+    if (!view) return;
+    const auto player = ScenePlayer();
+    if (player && view->playerHealthBarSlider) {
+        // Each level starts at the character's full health.
+        auto& slider = *view->playerHealthBarSlider;
+        const auto health = static_cast<float>(player->MaxHealth());
+        slider.SetMinValue(0.0f);
+        slider.SetMaxValue(health);
+        slider.SetValue(health);
+    }
+    if (auto* model = TopBarViewModel::FindModel()) model->GetCharacterHealthBarColor();
+    const int completed = PlayerData::LastPlayedLevel();
+    if (view->currentLevelText) view->currentLevelText->SetText(std::to_string(completed + 1));
+    if (view->nextLevelText) view->nextLevelText->SetText(std::to_string(completed + 2));
+    if (player)
+        Controller::PlayerController::ShowBulletsLeft(
+            Controller::PlayerController::MagazineCapacity(player->CurrentWeapon));
 }
 
 void LevelManager::FramePathChoice() {
@@ -272,7 +297,9 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::DisposeLevel() {
+    if (auto* topBar = TopBarViewModel::FindModel()) topBar->CloseLowHealthAnimation();
     ReviveViewModel::AllowAgain();
+    if (const auto& ui = UIManager::Instance()) ui->KillSelectionAnimations();
     if (const auto& enemies = Managers::EnemyManager::Instance())
         enemies->EnemiesAreAlerted = false;
     const auto& player = Controller::PlayerController::Instance();

@@ -96,6 +96,8 @@ private:
     void OnLevelInstantiated(engine::AddressableOperation& op);
     /// Clears the victory tally and the bonus flags before a level loads.
     void ClearLevelTally();
+    /// The health bar, the level numbers and the magazine for the level ahead.
+    void PrepareTopBar();
     void FramePathChoice();
     /// The equipped character's model on the player, before the level loads.
     void SpawnPlayerModel();

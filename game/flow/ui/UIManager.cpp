@@ -332,6 +332,13 @@ void UIManager::ShowSelectioPopup(Action onPopupClosed) {
     if (const auto choice = Registered<SelectionViewModel>())
         choice->Open(std::move(onPopupClosed));
 }
+void UIManager::CloseSelectionPopup() {
+    if (const auto choice = Registered<SelectionViewModel>()) choice->Close({});
+}
+void UIManager::KillSelectionAnimations() {
+    if (const auto choice = Registered<SelectionViewModel>(); choice && choice->View())
+        choice->KillAnimations();
+}
 void UIManager::MissionPopupOpen(Action onPopupClosed) {
     missionClosed_ = std::move(onPopupClosed);
 }

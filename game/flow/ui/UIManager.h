@@ -64,6 +64,10 @@ public:
     void ShowRateUsPopup(Action onPopupClosed);
     void ShowStartMenuPopup(Action onPopupClosed);
     void ShowSelectioPopup(Action onPopupClosed);
+    /// The path choice closes (a level has loaded behind the cover).
+    void CloseSelectionPopup();
+    /// The path choice's running animations stop (a level is torn down).
+    void KillSelectionAnimations();
     void MissionPopupOpen(Action onPopupClosed);
     void MapSettingsPopupOpen(Action onPopupClosed);
     /// How often the rate-us popup has been asked for in this run.

@@ -72,4 +72,57 @@ TEST_F(LevelLoadStepsTest, KillsCountByTheWeaponInHandIntoTheLevelEndRecord) {
     EXPECT_EQ(levels.KilledByPistol, 0);
 }
 
+TEST_F(LevelLoadStepsTest, TheTopBarShowsTheLevelAheadWithAFullHealthBarAndMagazine) {
+    ASSERT_TRUE(view->currentLevelText && view->nextLevelText);  // placed in the game scene
+    EXPECT_EQ(view->currentLevelText->text(), "1");
+    EXPECT_EQ(view->nextLevelText->text(), "2");
+
+    // What an earlier level left: a short bar, an emptied magazine.
+    auto& slider = *view->playerHealthBarSlider;
+    slider.SetMaxValue(1.0f);
+    slider.SetValue(0.3f);
+    view->bulletIndicator->SetText("x0");
+    view->characterLifeBarFaceBackground->SetColor(engine::Color::white());
+    PlayerData::SetLastPlayedLevel(6);
+    LoadLevelAlone("Levels/Outpost");
+    EXPECT_EQ(view->currentLevelText->text(), "7");
+    EXPECT_EQ(view->nextLevelText->text(), "8");
+    EXPECT_FLOAT_EQ(slider.minValue(), 0.0f);
+    EXPECT_FLOAT_EQ(slider.maxValue(), static_cast<float>(pc->MaxHealth()));
+    EXPECT_FLOAT_EQ(slider.value(), static_cast<float>(pc->MaxHealth()));
+    EXPECT_EQ(view->bulletIndicator->text(),
+              "x" + std::to_string(PlayerController::MagazineCapacity(pc->CurrentWeapon)));
+    EXPECT_NE(view->bulletIndicator->text(), "x0");
+    // No character table colours the face: it is grey.
+    EXPECT_EQ(view->characterLifeBarFaceBackground->color(),
+              (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+}
+
+TEST_F(LevelLoadStepsTest, ALoadedLevelClosesThePathChoiceAndRaisesTheManagersFullBodyIK) {
+    auto ik = LevelManager::Instance()->gameObject()->AddComponent<platform::FullBodyBipedIK>();
+    ik->solver.IKPositionWeight = 0.0f;
+    UIManager::Instance()->ShowSelectioPopup({});
+    ASSERT_TRUE(StepUntil([] { return PathChoice()->View()->IsOpened(); }, 2.0));
+    LoadLevelAlone("Levels/Outpost");
+    EXPECT_FLOAT_EQ(ik->solver.IKPositionWeight, 1.0f);
+    EXPECT_TRUE(StepUntil([] { return !PathChoice()->View()->IsActive(); }, 2.0));
+}
+
+TEST_F(LevelLoadStepsTest, TearingALevelDownEndsTheLowHealthEffectAndThePathChoiceAnimations) {
+    pc->Health = 10;
+    pc->CheckLowHealthDarkerEffect();
+    ASSERT_TRUE(view->lowHealthDarker->gameObject()->activeSelf());
+    const auto& circle = PathChoice()->View()->circleAImage;
+    ASSERT_TRUE(circle);
+    engine::TweenFillAmount(*circle, 0.0f, 5.0f);
+    ASSERT_TRUE(engine::Tweens::IsTweening(*circle));
+
+    LevelManager::Instance()->DisposeLevel();
+    EXPECT_FALSE(view->lowHealthDarker->gameObject()->activeSelf());
+    auto& topBar = *Bindmere::Core::UIModule::Instance()->Get<TopBarViewModel>();
+    EXPECT_FALSE(topBar.EnableLowHealthDarkerAnimation);
+    EXPECT_FALSE(view->heartBeat->isPlaying());
+    EXPECT_FALSE(engine::Tweens::IsTweening(*circle));
+}
+
 }  // namespace
