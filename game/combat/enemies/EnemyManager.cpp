@@ -138,6 +138,8 @@ bool EnemyManager::CloseWave(float time) {
     } catch (const std::exception& e) {
         engine::LogError(std::string("enemyspawn pos error : ") + e.what());
     }
+    // A hit taken just before the wave fell leaves no flash over the walk on.
+    Controller::PlayerController::SetDamageFlash(false);
     return saved;
 }
 

@@ -8,6 +8,7 @@
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/world/splineMove.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/combat/enemies/EnemyLevel.h"
 
@@ -59,7 +60,9 @@ TEST_F(EnemyWavesTest, ClearingAWaveCountsItOnceAdvancesAndOpensTheNextAlone) {
     StartLevel("Levels/Outpost");
     ASSERT_TRUE(WaitForEnemies(2));
     const int missions = PlayerData::ArrowDeadCount();
+    Controller::PlayerController::SetDamageFlash(true);  // a hit just before the wave fell
     ClearWave();
+    EXPECT_FALSE(TopBarViewModel::FindModel()->DamageEffect.Value());
     EXPECT_EQ(PlayerData::ArrowDeadCount(), missions + 1);
     EXPECT_EQ(Waves().spawnOpenCounter, 1);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 1);
@@ -73,7 +76,9 @@ TEST_F(EnemyWavesTest, ATiedHostageHoldsTheWaveAndItsReleaseCountsTheWaveNoSecon
     levelRoot.SaveHostageLevel = true;
     ASSERT_TRUE(WaitForEnemies(2));
     const int missions = PlayerData::ArrowDeadCount();
+    Controller::PlayerController::SetDamageFlash(true);  // a hit just before the wave fell
     ClearWave();
+    EXPECT_FALSE(TopBarViewModel::FindModel()->DamageEffect.Value());  // held wave or not
     EXPECT_EQ(PlayerData::ArrowDeadCount(), missions + 1);
     EXPECT_EQ(Waves().spawnOpenCounter, 0);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 2);
