@@ -271,12 +271,8 @@ void Gun::SpawnProjectile(bool pistol) {
     }
     GunShooted().Invoke();
 
-    engine::Ref<engine::GameObject> spawner;
     const auto& enemies = Managers::EnemyManager::Instance();
-    if (enemies && enemies->spawnOpenCounter >= 0 &&
-        enemies->spawnOpenCounter < static_cast<int>(enemies->enemySpawnPos.size())) {
-        spawner = enemies->enemySpawnPos[static_cast<std::size_t>(enemies->spawnOpenCounter)];
-    }
+    const auto spawner = enemies ? enemies->OpenSpawnPoint() : engine::Ref<engine::GameObject>();
     if (const auto& player = PlayerController::Instance()) {
         player->gunClipControl -= 1;
         engine::Log(engine::LogType::Log,

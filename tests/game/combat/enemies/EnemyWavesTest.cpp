@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemySpawner.h"
@@ -159,6 +161,39 @@ TEST_F(EnemyWavesTest, TheAlertSendsCoverEnemiesToCoverAndTheOthersShootBackAfte
     // The runners reach their cover, take it, and fire once the clip is done.
     ASSERT_TRUE(StepUntil([&] { return cover->state() == EnemyStates::OnFire; }, 4.0));
     EXPECT_EQ(cover->animController->triggerState, "TakeCover");
+}
+
+TEST_F(EnemyWavesTest, TheWavesHostageCowersWhenItsEnemiesStartShootingEvenIfTheyDie) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    // A hostage held by the open wave's own record, standing idle.
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorControllerLayer layer;
+    layer.name = "Base Layer";
+    for (const char* name : {"Idle", "AllyTerrified"}) {
+        engine::AnimatorState state;
+        state.name = name;
+        state.clip = std::make_shared<engine::AnimationClip>(name, 1.0f, true,
+                                                             std::vector<engine::AnimationEvent>{});
+        layer.states.push_back(state);
+    }
+    controller->layers.push_back(layer);
+    controller->Build();
+    auto hostage = engine::GameObject::Create("Hostage")->AddComponent<engine::Animator>();
+    hostage->SetController(controller);
+    auto own = Wave(0)->GetComponent<Controller::EnemySpawner>();
+    own->allyAdd = true;
+    own->allyHuman = hostage;
+    Step();
+    ASSERT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    const auto shooter = Enemies()[0];
+    shooter->GetComponent<Controller::DamageManager>()->EnemysEvent(0.5f);
+    Shoot(shooter, 100000);  // its shooting never starts, the hostage's fear does
+    StepGameSeconds(0.4);
+    EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    StepGameSeconds(0.2);
+    EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("AllyTerrified"));
 }
 
 TEST_F(EnemyWavesTest, AnAlertRaisedByAnEnemyItselfMakesItShootAtOnce) {
