@@ -1,6 +1,7 @@
 // Waves on the packaged levels: one spawn point open at a time, the 0.2 s
 // insertion, the group alert, clearing waves and the level's success.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
@@ -194,6 +195,28 @@ TEST_F(EnemyWavesTest, TheWavesHostageCowersWhenItsEnemiesStartShootingEvenIfThe
     EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     StepGameSeconds(0.2);
     EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("AllyTerrified"));
+}
+
+TEST_F(EnemyWavesTest, ThePlayersEscapeLeavesTheWaveLookingAroundExceptAHelicoptersRiders) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    const auto wave = Enemies();
+    const auto wrapper = [](const engine::Ref<engine::GameObject>& enemy) {
+        return enemy->GetComponent<EnemyAdvancedContoller>()->animController;
+    };
+    wave[0]->GetComponentInParent<Controller::EnemySpawner>()->isEnemyInHeli = true;
+    const std::string riderBefore = wrapper(wave[0])->triggerState;
+    Controller::PlayerController::Instance()->Escape();
+    EXPECT_EQ(wrapper(wave[0])->triggerState, riderBefore);
+    const auto& looker = *wrapper(wave[1]);
+    EXPECT_THAT(looker.triggerState,
+                testing::AnyOf("FearLookAround", "StandingLookAround", "NervousLookAround"));
+    EXPECT_TRUE(looker.animAll->applyRootMotion());
+    // The enemy animator plays a look-around for each of the three.
+    Step(30);
+    const auto state = looker.animAll->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(state.IsName("EnemyLookAround") || state.IsName("RifleIdleLook") ||
+                state.IsName("Nervous Look Around Enemy"));
 }
 
 TEST_F(EnemyWavesTest, AnAlertRaisedByAnEnemyItselfMakesItShootAtOnce) {
