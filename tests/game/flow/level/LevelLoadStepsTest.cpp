@@ -108,6 +108,20 @@ TEST_F(LevelLoadStepsTest, ALoadedLevelClosesThePathChoiceAndRaisesTheManagersFu
     EXPECT_TRUE(StepUntil([] { return !PathChoice()->View()->IsActive(); }, 2.0));
 }
 
+TEST_F(LevelLoadStepsTest, LowHealthBeatsTheHeartOnItsPackagedLoopUntilHealthReturns) {
+    TopBarViewModel::OpenAtGameStart();  // as the game's start does
+    const auto& heart = view->heartBeat;
+    ASSERT_TRUE(heart && heart->clip());
+    EXPECT_TRUE(heart->loop());
+    pc->Health = 10;
+    pc->CheckLowHealthDarkerEffect();
+    EXPECT_TRUE(heart->isPlaying());
+    StepGameSeconds(3.0);  // longer than one beat
+    EXPECT_TRUE(heart->isPlaying());
+    pc->RegenerateHealth();
+    EXPECT_FALSE(heart->isPlaying());
+}
+
 TEST_F(LevelLoadStepsTest, TearingALevelDownEndsTheLowHealthEffectAndThePathChoiceAnimations) {
     pc->Health = 10;
     pc->CheckLowHealthDarkerEffect();
