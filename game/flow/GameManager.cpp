@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Exceptions.h"
@@ -449,7 +450,14 @@ void GameManager::ResetDirector() {
 void GameManager::RetryGame() {
     const auto& ui = UIManager::Instance();
     ResetDirector();
-    if (const auto& player = Controller::PlayerController::Instance()) player->isGunControl = false;
+    if (const auto& player = Controller::PlayerController::Instance()) {
+        player->isGunControl = false;
+        // A death left the model limp: it stands and animates again for the replay.
+        if (player->Character)
+            if (const auto animator = player->Character->GetComponent<engine::Animator>())
+                animator->SetEnabled(true);
+        player->RagdollBodiesIsKinematic(true);
+    }
     VictoryModel::Current().PointUpdate();
     const auto covered = [] {
         const auto& game = GameManager::Instance();
@@ -472,6 +480,7 @@ void GameManager::RetryGame() {
 }
 
 void GameManager::SettingsRestart() {
+    DefeatViewModel::TakeAdSuccess();  // a rewarded continue does not carry into the restart
     StopPlayerOnPath();
     RetryGame();
 }

@@ -128,6 +128,10 @@ public:
     void ReloadAnimCompleted();
     /// Per level: counts and reload cleared, crosshair target centred.
     void InitializePlayer();
+    /// The magazine of a weapon class: the equipped weapon's capacity (0 without one).
+    [[nodiscard]] static int MagazineCapacity(Enumerations::CoverWeapon type);
+    /// The top bar's bullet indicator shows "x" and `remaining`.
+    static void ShowBulletsLeft(int remaining);
 
     // ---- loadout and character model ----
     /// Replaces the character model under characterFBX with the active

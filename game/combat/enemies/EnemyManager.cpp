@@ -56,8 +56,14 @@ void EnemyManager::EnemyCreate() {
     closeAll();
     if (!open) return;
     open->SetActive(true);
-    if (const auto own = open->GetComponent<EnemySpawner>(); own && own->allyAdd && own->allyHuman)
-        own->allyHuman->Play("AllyTerrified");
+    if (const auto own = open->GetComponent<EnemySpawner>()) own->TerrifyAlly();
+}
+
+engine::Ref<engine::GameObject> EnemyManager::OpenSpawnPoint() const {
+    const bool inside =
+        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos.size());
+    return inside ? enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)]
+                  : engine::Ref<engine::GameObject>();
 }
 
 void EnemyManager::closeAll() {
@@ -71,10 +77,7 @@ bool EnemyManager::HostageStillTied() const {
 }
 
 void EnemyManager::EnemyDead(float time) {
-    const bool haveOpen =
-        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos.size());
-    const auto open = haveOpen ? enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)]
-                               : engine::Ref<engine::GameObject>();
+    const auto open = OpenSpawnPoint();
     // One kill-mission count per wave, also when a freed hostage clears it a second time.
     const int wave = open ? open->GetInstanceID() : -1;
     if (wave != countedWave_) {
@@ -99,9 +102,7 @@ void EnemyManager::EnemyDead(float time) {
 
 void EnemyManager::ReleaseHostage() {
     try {
-        if (enemySpawnPos.empty() || spawnOpenCounter >= static_cast<int>(enemySpawnPos.size()))
-            return;
-        const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)];
+        const auto open = OpenSpawnPoint();
         const auto own = open ? open->GetComponent<EnemySpawner>() : engine::Ref<EnemySpawner>();
         if (!own || !own->allyAdd || !own->allyHuman) return;
         const bool terrified = own->allyHuman->GetCurrentAnimatorStateInfo(0).IsTag("Terrified");
@@ -115,9 +116,7 @@ bool EnemyManager::CloseWave(float time) {
     const bool saved = !HostageStillTied();
     try {
         if (enemyList.empty()) {
-            if (spawnOpenCounter < static_cast<int>(enemySpawnPos.size()))
-                if (const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)])
-                    open->SetActive(false);
+            if (const auto open = OpenSpawnPoint()) open->SetActive(false);
             if (saved) {
                 if (spawnOpenCounter + 1 < static_cast<int>(enemySpawnPos.size()))
                     ++spawnOpenCounter;
@@ -138,6 +137,8 @@ bool EnemyManager::CloseWave(float time) {
     } catch (const std::exception& e) {
         engine::LogError(std::string("enemyspawn pos error : ") + e.what());
     }
+    // A hit taken just before the wave fell leaves no flash over the walk on.
+    Controller::PlayerController::SetDamageFlash(false);
     return saved;
 }
 

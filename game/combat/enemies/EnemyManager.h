@@ -26,6 +26,8 @@ public:
     void EnemyCreate();
     /// Deactivates every spawn point.
     void closeAll();
+    /// The spawn point at `spawnOpenCounter`; none past the list's end.
+    [[nodiscard]] engine::Ref<engine::GameObject> OpenSpawnPoint() const;
     /// The open wave may be cleared; `time` is the delay before the player walks on.
     void EnemyDead(float time);
     /// Empties both lists, zeroes the counters, clears the alert.

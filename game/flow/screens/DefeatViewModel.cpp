@@ -271,3 +271,12 @@ void DefeatViewModel::ShowFailReason(const std::string& failReason) {
             return;
         }
 }
+
+bool DefeatViewModel::TakeAdSuccess() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    const auto defeat =
+        registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    if (!defeat || !defeat->Initialized() || !defeat->Model().AdSuccess) return false;
+    defeat->Model().AdSuccess = false;
+    return true;
+}

@@ -1,7 +1,6 @@
 #include "game/flow/ui/UIManager.h"
 
 #include <algorithm>
-#include <set>
 #include <typeindex>
 #include <utility>
 
@@ -46,12 +45,6 @@ constexpr const char* kLoadingScreen = "LoadingScreen/";
 engine::Ref<engine::ui::Sprite> LoadingSprite(const std::string& name) {
     return engine::Resources::Load<engine::ui::Sprite>(kLoadingScreen + name);
 }
-
-/// The view model types that pause the game while open.
-struct PausingTypes {
-    std::set<std::type_index> types{typeid(DefeatViewModel), typeid(VictoryViewModel),
-                                    typeid(RateUsViewModel), typeid(ReviveViewModel)};
-};
 
 template <class TViewModel>
 engine::Ref<TViewModel> Registered() {
@@ -333,6 +326,13 @@ void UIManager::ShowSelectioPopup(Action onPopupClosed) {
     if (const auto choice = Registered<SelectionViewModel>())
         choice->Open(std::move(onPopupClosed));
 }
+void UIManager::CloseSelectionPopup() {
+    if (const auto choice = Registered<SelectionViewModel>()) choice->Close({});
+}
+void UIManager::KillSelectionAnimations() {
+    if (const auto choice = Registered<SelectionViewModel>(); choice && choice->View())
+        choice->KillAnimations();
+}
 void UIManager::MissionPopupOpen(Action onPopupClosed) {
     missionClosed_ = std::move(onPopupClosed);
 }
@@ -347,14 +347,35 @@ void UIManager::DelayedInvoke(float delay, Action callback) {
 
 // ---- pause tracking ---------------------------------------------------------------------
 
+std::vector<UIManager::PausingRule>& UIManager::PausingRules() {
+    struct Listed {
+        std::vector<PausingRule> rules{{typeid(DefeatViewModel), &IsA<DefeatViewModel>},
+                                       {typeid(VictoryViewModel), &IsA<VictoryViewModel>},
+                                       {typeid(RateUsViewModel), &IsA<RateUsViewModel>},
+                                       {typeid(ReviveViewModel), &IsA<ReviveViewModel>}};
+    };
+    return engine::ResetOnce::Static<Listed>().rules;
+}
+
+bool UIManager::PausingRule::Matches(const ViewModelBase& viewModel) const {
+    return isA ? isA(viewModel) : std::type_index(typeid(viewModel)) == type;
+}
+
 bool UIManager::IsPausingPopup(const ViewModelBase& viewModel) {
-    const ViewModelBase& model = viewModel;
-    return engine::ResetOnce::Static<PausingTypes>().types.count(std::type_index(typeid(model))) >
-           0;
+    const auto& rules = PausingRules();
+    return std::any_of(rules.begin(), rules.end(),
+                       [&](const PausingRule& rule) { return rule.Matches(viewModel); });
 }
 
 void UIManager::AddPausingPopupType(std::type_index viewModelType) {
-    engine::ResetOnce::Static<PausingTypes>().types.insert(viewModelType);
+    AddPausingRule({viewModelType});
+}
+
+void UIManager::AddPausingRule(PausingRule rule) {
+    auto& rules = PausingRules();
+    if (std::none_of(rules.begin(), rules.end(),
+                     [&](const PausingRule& listed) { return listed.type == rule.type; }))
+        rules.push_back(rule);
 }
 
 void UIManager::OnViewModelActivated(ViewModelBase& viewModel) {

@@ -1,13 +1,17 @@
 // Waves on the packaged levels: one spawn point open at a time, the 0.2 s
 // insertion, the group alert, clearing waves and the level's success.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/world/splineMove.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/combat/enemies/EnemyLevel.h"
 
@@ -59,7 +63,9 @@ TEST_F(EnemyWavesTest, ClearingAWaveCountsItOnceAdvancesAndOpensTheNextAlone) {
     StartLevel("Levels/Outpost");
     ASSERT_TRUE(WaitForEnemies(2));
     const int missions = PlayerData::ArrowDeadCount();
+    Controller::PlayerController::SetDamageFlash(true);  // a hit just before the wave fell
     ClearWave();
+    EXPECT_FALSE(TopBarViewModel::FindModel()->DamageEffect.Value());
     EXPECT_EQ(PlayerData::ArrowDeadCount(), missions + 1);
     EXPECT_EQ(Waves().spawnOpenCounter, 1);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 1);
@@ -73,7 +79,9 @@ TEST_F(EnemyWavesTest, ATiedHostageHoldsTheWaveAndItsReleaseCountsTheWaveNoSecon
     levelRoot.SaveHostageLevel = true;
     ASSERT_TRUE(WaitForEnemies(2));
     const int missions = PlayerData::ArrowDeadCount();
+    Controller::PlayerController::SetDamageFlash(true);  // a hit just before the wave fell
     ClearWave();
+    EXPECT_FALSE(TopBarViewModel::FindModel()->DamageEffect.Value());  // held wave or not
     EXPECT_EQ(PlayerData::ArrowDeadCount(), missions + 1);
     EXPECT_EQ(Waves().spawnOpenCounter, 0);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 2);
@@ -154,6 +162,61 @@ TEST_F(EnemyWavesTest, TheAlertSendsCoverEnemiesToCoverAndTheOthersShootBackAfte
     // The runners reach their cover, take it, and fire once the clip is done.
     ASSERT_TRUE(StepUntil([&] { return cover->state() == EnemyStates::OnFire; }, 4.0));
     EXPECT_EQ(cover->animController->triggerState, "TakeCover");
+}
+
+TEST_F(EnemyWavesTest, TheWavesHostageCowersWhenItsEnemiesStartShootingEvenIfTheyDie) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    // A hostage held by the open wave's own record, standing idle.
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorControllerLayer layer;
+    layer.name = "Base Layer";
+    for (const char* name : {"Idle", "AllyTerrified"}) {
+        engine::AnimatorState state;
+        state.name = name;
+        state.clip = std::make_shared<engine::AnimationClip>(name, 1.0f, true,
+                                                             std::vector<engine::AnimationEvent>{});
+        layer.states.push_back(state);
+    }
+    controller->layers.push_back(layer);
+    controller->Build();
+    auto hostage = engine::GameObject::Create("Hostage")->AddComponent<engine::Animator>();
+    hostage->SetController(controller);
+    auto own = Wave(0)->GetComponent<Controller::EnemySpawner>();
+    own->allyAdd = true;
+    own->allyHuman = hostage;
+    Step();
+    ASSERT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    const auto shooter = Enemies()[0];
+    shooter->GetComponent<Controller::DamageManager>()->EnemysEvent(0.5f);
+    Shoot(shooter, 100000);  // its shooting never starts, the hostage's fear does
+    StepGameSeconds(0.4);
+    EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    StepGameSeconds(0.2);
+    EXPECT_TRUE(hostage->GetCurrentAnimatorStateInfo(0).IsName("AllyTerrified"));
+}
+
+TEST_F(EnemyWavesTest, ThePlayersEscapeLeavesTheWaveLookingAroundExceptAHelicoptersRiders) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    const auto wave = Enemies();
+    const auto wrapper = [](const engine::Ref<engine::GameObject>& enemy) {
+        return enemy->GetComponent<EnemyAdvancedContoller>()->animController;
+    };
+    wave[0]->GetComponentInParent<Controller::EnemySpawner>()->isEnemyInHeli = true;
+    const std::string riderBefore = wrapper(wave[0])->triggerState;
+    Controller::PlayerController::Instance()->Escape();
+    EXPECT_EQ(wrapper(wave[0])->triggerState, riderBefore);
+    const auto& looker = *wrapper(wave[1]);
+    EXPECT_THAT(looker.triggerState,
+                testing::AnyOf("FearLookAround", "StandingLookAround", "NervousLookAround"));
+    EXPECT_TRUE(looker.animAll->applyRootMotion());
+    // The enemy animator plays a look-around for each of the three.
+    Step(30);
+    const auto state = looker.animAll->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(state.IsName("EnemyLookAround") || state.IsName("RifleIdleLook") ||
+                state.IsName("Nervous Look Around Enemy"));
 }
 
 TEST_F(EnemyWavesTest, AnAlertRaisedByAnEnemyItselfMakesItShootAtOnce) {
