@@ -22,10 +22,16 @@ public:
     virtual void OnLoaded() {}
 };
 
+/// True when `name` (a resource path, an address) stays inside the folder it
+/// is joined to: not empty, not absolute, no ".." part. Packaged data and
+/// saves name assets; neither may reach a file outside the assets.
+[[nodiscard]] bool IsPackagedName(std::string_view name);
+
 class Resources {
 public:
     /// The asset at "<assets>/Resources/<path>.json", read into T; null when
-    /// the file is absent or does not hold a T. Shared per path.
+    /// the file is absent or does not hold a T, and (logged) when `path` is
+    /// not a packaged name. Shared per path.
     template <class T>
     [[nodiscard]] static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path, &typeid(T)));

@@ -294,7 +294,7 @@ void GameManager::DebugSetLevel() {
         engine::LogWarning("Tester level box: \"" + text + "\" is not a level number.");
         return;
     }
-    PlayerData::SetLastPlayedLevel(std::max(0, n - 1));
+    PlayerData::SetLastPlayedLevel(n > 0 ? n - 1 : 0);
     if (PlayerData::LastPlayedLevel() == 0) engine::Preferences::DeleteAll();
     SettingsRestart();
     if (levelNumber) levelNumber->SetText(text);
@@ -352,8 +352,8 @@ void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
     if (args.success) {
         SendLevelInfosToAttribution(CountwiseUtility::GetLevelEventName(LevelNumber(), "complete"));
         CustomSetEvents("COMPLETE", args.analyticsParams);
-        PlayerData::SetLastPlayedLevel(PlayerData::LastPlayedLevel() + 1);
-        PlayerData::SetArrowHeadShotCount(PlayerData::ArrowHeadShotCount() + 1);
+        PlayerData::AddToLastPlayedLevel(1);
+        PlayerData::AddToArrowHeadShotCount(1);
         WinGame();
         LockItem();
         return;
@@ -408,10 +408,10 @@ void GameManager::LockItem() {
         return true;
     };
     if (unlock(Enumerations::ShopItemCategory::Bow, shop->weaponLockedItemList,
-               [] { PlayerData::SetWeaponUnlockedCount(PlayerData::WeaponUnlockedCount() + 1); }))
+               [] { PlayerData::AddToWeaponUnlockedCount(1); }))
         return;
     unlock(Enumerations::ShopItemCategory::Armor, shop->armorLockedItemList,
-           [] { PlayerData::SetArmorUnlockedCount(PlayerData::ArmorUnlockedCount() + 1); });
+           [] { PlayerData::AddToArmorUnlockedCount(1); });
 }
 
 void GameManager::NextlockedItem(LockShopItemwAdsModel* lockitem,

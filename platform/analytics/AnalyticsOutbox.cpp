@@ -1,10 +1,10 @@
 #include "platform/analytics/AnalyticsOutbox.h"
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 
 namespace platform {
@@ -42,12 +42,8 @@ void AnalyticsOutbox::Append(std::string_view sdk, std::string_view event,
                                 {"params", nlohmann::ordered_json::object()}};
     for (const auto& [key, value] : params) line["params"][key] = ToJson(value);
     const auto path = engine::Application::persistentDataPath() / FileName(sdk);
-    std::ofstream out(path, std::ios::app);
-    if (!out) {
+    if (!engine::AppendToFile(path, line.dump() + '\n'))
         engine::LogError("Analytics outbox not writable: " + path.string());
-        return;
-    }
-    out << line.dump() << '\n';
 }
 
 }  // namespace platform

@@ -82,7 +82,7 @@ void EnemyManager::EnemyDead(float time) {
     const int wave = open ? open->GetInstanceID() : -1;
     if (wave != countedWave_) {
         countedWave_ = wave;
-        PlayerData::SetArrowDeadCount(PlayerData::ArrowDeadCount() + 1);
+        PlayerData::AddToArrowDeadCount(1);
         engine::LogInfo("Wave cleared: " + (open ? open->name() : std::string("none")));
     }
     VibrationManager::VibrateHigh(VibrationManager::VibrationPreset::Success);

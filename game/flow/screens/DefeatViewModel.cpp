@@ -121,7 +121,7 @@ void DefeatModel::Skip() {
 
 void DefeatModel::SkipButton() {
     if (!BeginLeaving()) return;
-    PlayerData::SetLastPlayedLevel(PlayerData::LastPlayedLevel() + 1);
+    PlayerData::AddToLastPlayedLevel(1);
     Locked.SetValue(false);
     CanWatchAd.SetValue(false);
     const auto& ui = UIManager::Instance();
