@@ -23,7 +23,7 @@ using Controller::EnemyStates;
 class EnemyWavesTest : public testing_support::EnemyLevelTest {
 protected:
     [[nodiscard]] engine::Ref<engine::GameObject> Wave(int index) const {
-        return Waves().enemySpawnPos.at(static_cast<std::size_t>(index));
+        return Waves().enemySpawnPos().at(static_cast<std::size_t>(index));
     }
     int successes = 0;
     void CountSuccesses() {
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(EnemyWavesTest, OnlyTheFirstSpawnPointOpensAndItsEnemiesJoinTheList0_2sAfterSpawning) {
     StartLevel("Levels/Outpost");
-    ASSERT_EQ(Waves().enemySpawnPos.size(), 2u);
+    ASSERT_EQ(Waves().enemySpawnPos().size(), 2u);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 2);
     EXPECT_TRUE(Wave(0)->activeSelf());
     EXPECT_FALSE(Wave(1)->activeSelf());
@@ -118,7 +118,10 @@ TEST_F(EnemyWavesTest, TheLastWaveResetsTheManagerAndReportsSuccessOnce) {
     StepGameSeconds(2.0);
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(last->activeSelf());
-    EXPECT_TRUE(Waves().enemySpawnPos.empty());
+    EXPECT_TRUE(Waves().enemySpawnPos().empty());
+    // The manager referred to the level's own list, which the reset emptied.
+    ASSERT_TRUE(Controller::EnemyController::enemy());
+    EXPECT_TRUE(Controller::EnemyController::enemy()->enemyPosList.empty());
     EXPECT_TRUE(Waves().enemyList.empty());
     EXPECT_EQ(Waves().spawnOpenCounter, 0);
 }
