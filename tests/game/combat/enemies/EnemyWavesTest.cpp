@@ -167,6 +167,36 @@ TEST_F(EnemyWavesTest, TheAlertSendsCoverEnemiesToCoverAndTheOthersShootBackAfte
     EXPECT_EQ(cover->animController->triggerState, "TakeCover");
 }
 
+TEST_F(EnemyWavesTest, AWaypointPauseIdlesTheEnemyThenWalksItOnOnceNoKillFollowRuns) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    const auto enemy = Enemies()[0];
+    const auto ai = enemy->GetComponent<EnemyAdvancedContoller>();
+    const auto mover = enemy->GetComponent<gameplay::splineMove>();
+    const auto at = [&] { return enemy->transform().position(); };
+    enemy->GetComponentInParent<Controller::EnemySpawner>()->Pause(1.0f, 3.0f);
+    EXPECT_EQ(ai->state(), EnemyStates::Idle);
+    EXPECT_LT(mover->speed, 1e-20f);  // paused, not stopped at speed 0
+    const auto paused = at();
+    StepGameSeconds(0.9);
+    EXPECT_LT((at() - paused).magnitude(), 1e-4f);
+    // The pause is over, but the kill-follow camera holds the enemy where it stands.
+    auto& director = *Managers::CameraManager::Instance();
+    StepUntil(
+        [&] {
+            director.currentGameState = Managers::CameraManager::GameState::BulletFollow1;
+            return false;
+        },
+        0.6);
+    EXPECT_EQ(ai->state(), EnemyStates::Idle);
+    EXPECT_LT((at() - paused).magnitude(), 1e-4f);
+    director.currentGameState = Managers::CameraManager::GameState::PlayerCover;
+    StepGameSeconds(0.3);
+    EXPECT_EQ(ai->state(), EnemyStates::Walk);
+    EXPECT_FLOAT_EQ(mover->speed, 3.0f);
+    EXPECT_GT((at() - paused).magnitude(), 0.1f);
+}
+
 TEST_F(EnemyWavesTest, TheWavesHostageCowersWhenItsEnemiesStartShootingEvenIfTheyDie) {
     StartLevel("Levels/Outpost");
     ASSERT_TRUE(WaitForEnemies(2));
