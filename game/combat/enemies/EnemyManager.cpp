@@ -42,7 +42,7 @@ void ColourMarkers(int index) {
 
 void EnemyManager::EnemyCreate() {
     // A level without this spawn point is faulty data: report it and open nothing.
-    if (spawnOpenCounter < 0 || spawnOpenCounter >= static_cast<int>(enemySpawnPos.size())) {
+    if (spawnOpenCounter < 0 || spawnOpenCounter >= static_cast<int>(enemySpawnPos().size())) {
         const auto level = CurrentLevel();
         engine::LogError("EnemyManager: faulty level " +
                          (level ? level->gameObject()->name() : std::string("(none)")) +
@@ -50,7 +50,7 @@ void EnemyManager::EnemyCreate() {
                          "; no wave opened.");
         return;
     }
-    const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)];
+    const auto& open = enemySpawnPos()[static_cast<std::size_t>(spawnOpenCounter)];
     if (open) open->SetActive(true);
     ColourMarkers(spawnOpenCounter);
     closeAll();
@@ -59,15 +59,31 @@ void EnemyManager::EnemyCreate() {
     if (const auto own = open->GetComponent<EnemySpawner>()) own->TerrifyAlly();
 }
 
+void EnemyManager::InstallSpawnPoints(const engine::Ref<Controller::EnemyController>& lists,
+                                      Controller::EnemyController::Lists which) {
+    spawnLists_ = lists;
+    installed_ = which;
+}
+
+std::vector<engine::Ref<engine::GameObject>>* EnemyManager::InstalledList() const {
+    return spawnLists_ ? &spawnLists_->List(installed_) : nullptr;
+}
+
+const std::vector<engine::Ref<engine::GameObject>>& EnemyManager::enemySpawnPos() const {
+    static const std::vector<engine::Ref<engine::GameObject>> none;
+    const auto* list = InstalledList();
+    return list ? *list : none;
+}
+
 engine::Ref<engine::GameObject> EnemyManager::OpenSpawnPoint() const {
     const bool inside =
-        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos.size());
-    return inside ? enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)]
+        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos().size());
+    return inside ? enemySpawnPos()[static_cast<std::size_t>(spawnOpenCounter)]
                   : engine::Ref<engine::GameObject>();
 }
 
 void EnemyManager::closeAll() {
-    for (const auto& point : enemySpawnPos)
+    for (const auto& point : enemySpawnPos())
         if (point) point->SetActive(false);
 }
 
@@ -118,7 +134,7 @@ bool EnemyManager::CloseWave(float time) {
         if (enemyList.empty()) {
             if (const auto open = OpenSpawnPoint()) open->SetActive(false);
             if (saved) {
-                if (spawnOpenCounter + 1 < static_cast<int>(enemySpawnPos.size()))
+                if (spawnOpenCounter + 1 < static_cast<int>(enemySpawnPos().size()))
                     ++spawnOpenCounter;
                 if (currentLevel_enemyCounter != 0) --currentLevel_enemyCounter;
             }
@@ -144,7 +160,7 @@ bool EnemyManager::CloseWave(float time) {
 
 void EnemyManager::Reset() {
     enemyList.clear();
-    enemySpawnPos.clear();
+    if (auto* list = InstalledList()) list->clear();
     currentLevel_enemyCounter = 0;
     spawnOpenCounter = 0;
     EnemiesAreAlerted = false;
@@ -235,13 +251,12 @@ void EnemyManager::EnemyOutlineState(bool state) {
 
 void EnemyManager::OnDestroy() {
     enemyList.clear();
-    enemySpawnPos.clear();
+    spawnLists_.Reset();
     SingletonBehaviour::OnDestroy();
 }
 
 void EnemyManager::Describe(engine::Describer& d) {
     d.Field("enemyList", enemyList)
-        .Field("enemySpawnPos", enemySpawnPos)
         .Field("currentLevel_enemyCounter", currentLevel_enemyCounter)
         .Field("spawnOpenCounter", spawnOpenCounter)
         .Field("EnemiesAreAlerted", EnemiesAreAlerted)

@@ -23,7 +23,7 @@ using Controller::EnemyStates;
 class EnemyWavesTest : public testing_support::EnemyLevelTest {
 protected:
     [[nodiscard]] engine::Ref<engine::GameObject> Wave(int index) const {
-        return Waves().enemySpawnPos.at(static_cast<std::size_t>(index));
+        return Waves().enemySpawnPos().at(static_cast<std::size_t>(index));
     }
     int successes = 0;
     void CountSuccesses() {
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(EnemyWavesTest, OnlyTheFirstSpawnPointOpensAndItsEnemiesJoinTheList0_2sAfterSpawning) {
     StartLevel("Levels/Outpost");
-    ASSERT_EQ(Waves().enemySpawnPos.size(), 2u);
+    ASSERT_EQ(Waves().enemySpawnPos().size(), 2u);
     EXPECT_EQ(Waves().currentLevel_enemyCounter, 2);
     EXPECT_TRUE(Wave(0)->activeSelf());
     EXPECT_FALSE(Wave(1)->activeSelf());
@@ -118,7 +118,10 @@ TEST_F(EnemyWavesTest, TheLastWaveResetsTheManagerAndReportsSuccessOnce) {
     StepGameSeconds(2.0);
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(last->activeSelf());
-    EXPECT_TRUE(Waves().enemySpawnPos.empty());
+    EXPECT_TRUE(Waves().enemySpawnPos().empty());
+    // The manager referred to the level's own list, which the reset emptied.
+    ASSERT_TRUE(Controller::EnemyController::enemy());
+    EXPECT_TRUE(Controller::EnemyController::enemy()->enemyPosList.empty());
     EXPECT_TRUE(Waves().enemyList.empty());
     EXPECT_EQ(Waves().spawnOpenCounter, 0);
 }
@@ -162,6 +165,36 @@ TEST_F(EnemyWavesTest, TheAlertSendsCoverEnemiesToCoverAndTheOthersShootBackAfte
     // The runners reach their cover, take it, and fire once the clip is done.
     ASSERT_TRUE(StepUntil([&] { return cover->state() == EnemyStates::OnFire; }, 4.0));
     EXPECT_EQ(cover->animController->triggerState, "TakeCover");
+}
+
+TEST_F(EnemyWavesTest, AWaypointPauseIdlesTheEnemyThenWalksItOnOnceNoKillFollowRuns) {
+    StartLevel("Levels/Outpost");
+    ASSERT_TRUE(WaitForEnemies(2));
+    const auto enemy = Enemies()[0];
+    const auto ai = enemy->GetComponent<EnemyAdvancedContoller>();
+    const auto mover = enemy->GetComponent<gameplay::splineMove>();
+    const auto at = [&] { return enemy->transform().position(); };
+    enemy->GetComponentInParent<Controller::EnemySpawner>()->Pause(1.0f, 3.0f);
+    EXPECT_EQ(ai->state(), EnemyStates::Idle);
+    EXPECT_LT(mover->speed, 1e-20f);  // paused, not stopped at speed 0
+    const auto paused = at();
+    StepGameSeconds(0.9);
+    EXPECT_LT((at() - paused).magnitude(), 1e-4f);
+    // The pause is over, but the kill-follow camera holds the enemy where it stands.
+    auto& director = *Managers::CameraManager::Instance();
+    StepUntil(
+        [&] {
+            director.currentGameState = Managers::CameraManager::GameState::BulletFollow1;
+            return false;
+        },
+        0.6);
+    EXPECT_EQ(ai->state(), EnemyStates::Idle);
+    EXPECT_LT((at() - paused).magnitude(), 1e-4f);
+    director.currentGameState = Managers::CameraManager::GameState::PlayerCover;
+    StepGameSeconds(0.3);
+    EXPECT_EQ(ai->state(), EnemyStates::Walk);
+    EXPECT_FLOAT_EQ(mover->speed, 3.0f);
+    EXPECT_GT((at() - paused).magnitude(), 0.1f);
 }
 
 TEST_F(EnemyWavesTest, TheWavesHostageCowersWhenItsEnemiesStartShootingEvenIfTheyDie) {
