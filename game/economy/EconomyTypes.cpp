@@ -14,7 +14,9 @@
 #include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
+#include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
 
 namespace game {
 
@@ -43,6 +45,9 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
+    types.Register<LootboxItemManager>();
+    // Weapon purchase and upgrades.
+    types.Register<WeaponUpgradeManager>();
 }
 
 }  // namespace game
