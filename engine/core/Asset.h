@@ -43,6 +43,9 @@ public:
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     /// Drops the cache (new launch).
     static void Clear();
+    /// Releases the loaded assets nothing refers to any more. Headless this
+    /// keeps them: every load of a path gives the same object for the run.
+    static void UnloadUnusedAssets() {}
     [[nodiscard]] static std::filesystem::path ResourcesFolder();
 };
 

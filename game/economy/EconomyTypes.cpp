@@ -14,7 +14,13 @@
 #include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
+#include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/upgrades/MissingPopup.h"
+#include "game/economy/upgrades/SelectionButton.h"
+#include "game/economy/upgrades/WeaponUpgradeButton.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/economy/upgrades/WeaponUpgradeViewModel.h"
 
 namespace game {
 
@@ -43,6 +49,14 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
+    types.Register<LootboxItemManager>();
+    // Weapon purchase, upgrades and their screen.
+    types.Register<WeaponUpgradeManager>();
+    types.Register<SelectionButton>();
+    types.Register<WeaponUpgradeButton>();
+    types.Register<MissingPopup>();
+    types.Register<WeaponUpgradeView>();
+    types.Register<WeaponUpgradeViewModel>();
 }
 
 }  // namespace game

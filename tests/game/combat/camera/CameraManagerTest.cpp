@@ -327,7 +327,8 @@ TEST_F(CameraManagerTest, TheScopeShowsTheEquippedRiflesBackgroundOrKeepsTheOldO
 
     auto& upgrades = *WeaponUpgradeManager::Instance();
     auto heavy = engine::Resources::Load<Models::WeaponData>("Weapons/SniperHeavy");
-    upgrades.EquipWeapon(heavy);  // equipping switches the background
+    upgrades.UpdateCurrentWeapon(heavy);
+    upgrades.EquipWeapon();  // equipping switches the background
     EXPECT_NE(director->ScopeBg->sprite(), defaultScope);
 
     const auto shown = director->ScopeBg->sprite();
