@@ -37,6 +37,10 @@ public:
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     /// Drops the cache (new launch).
     static void Clear();
+    /// Releases assets nothing refers to any more. Data assets stay shared and
+    /// mutable for the whole run, and headless nothing holds pixels, so this
+    /// releases nothing; screens call it where a device would free memory.
+    static void UnloadUnusedAssets() {}
     [[nodiscard]] static std::filesystem::path ResourcesFolder();
 };
 
