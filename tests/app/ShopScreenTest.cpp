@@ -2,10 +2,12 @@
 // touches on what it shows: one element and page dot per entry of a page;
 // browsing to an owned launcher selecting it with its stats and its custom
 // event; a level-locked item's required level; a video item counting up to its
-// unlock; buying with coins and buying a coin pack; a page index outside the
-// list clamped while the input is blocked; the "Browse_Shop" categories; the
-// first session's close bringing the start menu back; and the shop scene's
-// cameras and preview models.
+// unlock; buying with coins and buying a coin pack (or unlocking one with
+// videos) paying its coins; a page without entries; the armour page without
+// its saved entry; a page index outside the list clamped while the input is
+// blocked; the "Browse_Shop" categories; the first session's close bringing
+// the start menu back and the defeat popup's shop bringing the defeat back;
+// and the shop scene's cameras and preview models.
 
 #include <string>
 #include <vector>
@@ -23,7 +25,9 @@
 #include "game/economy/items/ShopViewModel.h"
 #include "game/economy/items/StoreScene.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
@@ -360,6 +364,73 @@ TEST_F(ShopScreenTest, ClosingInTheFirstSessionBringsTheStartMenuBack) {
     EXPECT_TRUE(View().gameCamera->activeSelf());
     EXPECT_FALSE(View().storeScene->activeSelf());
     EXPECT_FALSE(GameManager::Instance()->Paused.Value());
+}
+
+TEST_F(ShopScreenTest, UnlockingACoinPackWithVideosPaysItsCoins) {
+    Open();
+    ShowTab(Category::Coin);
+    BrowseTo("tq-Coin-Pack-Large");  // two videos, 6000 coins
+    const int before = Inventory().GetCoin();
+    for (int watched = 1; watched <= 2; ++watched) {
+        for (int i = 0; i < 20 && !View().unlockRewardButton->interactable(); ++i) StepSeconds(0.5);
+        Tap(View().unlockRewardButton);
+        for (int i = 0; i < 40 && Model().Locked.Value(); ++i) StepSeconds(0.5);
+    }
+    EXPECT_TRUE(Inventory().CheckInventory("tq-Coin-Pack-Large"));
+    EXPECT_EQ(Inventory().GetCoin(), before + 6000);
+    EXPECT_EQ(TopBarViewModel::FindModel()->Money.Value(), before + 6000);
+}
+
+TEST_F(ShopScreenTest, APageWithoutEntriesShowsNothingAndOffersNothing) {
+    Managers::ShopManager::Instance()->coinItemList.clear();  // a catalogue without coin packs
+    Open();
+    ShowTab(Category::Coin);
+    EXPECT_TRUE(Model().CurrentState.Value().items->empty());
+    EXPECT_EQ(Model().CurrentState.Value().selectedItemId, "");
+    EXPECT_EQ(ShownElements(), 0u);
+    EXPECT_EQ(View().scrollSnap->pageCount(), 0);
+    EXPECT_FALSE(View().buyButton->gameObject()->activeSelf());
+    EXPECT_FALSE(View().unlockRewardButton->gameObject()->activeSelf());
+    EXPECT_EQ(View().itemNameNewText->text(), "");
+    View().scrollSnap->onSelectionChangeEnd().Invoke(0);  // reads no entry
+    Model().UnlockItem();
+    Model().UnlockItemWithAd();
+    EXPECT_FALSE(Model().Locked.Value());
+    StepSeconds(1);
+    ShowTab(Category::Bow);  // and the next page shows again
+    EXPECT_EQ(ShownElements(), PageSize());
+}
+
+TEST_F(ShopScreenTest, TheArmourPageFallsBackToItsFirstEntry) {
+    // The saved armour names no entry of the page (its repair id is gone from it).
+    auto& list = Managers::ShopManager::Instance()->armorItemList;
+    list.erase(list.begin());
+    PlayerData::SetSelectedArmor("tq-Armor-Missing");
+    Open();
+    ShowTab(Category::Bow);
+    ShowTab(Category::Armor);
+    EXPECT_EQ(Model().CurrentState.Value().selectedItemId, list.front()->ItemId());
+    EXPECT_EQ(View().itemNameNewText->text(), list.front()->item->Title());
+}
+
+TEST_F(ShopScreenTest, TheDefeatPopupsShopBringsTheDefeatBackWhenItCloses) {
+    const auto defeat = Bindmere::Core::UIModule::Instance()->Get<DefeatViewModel>();
+    const auto menu = Bindmere::Core::UIModule::Instance()->Get<StartMenuViewModel>();
+    ASSERT_TRUE(defeat && menu);
+    for (int i = 0; i < 30 && !menu->View()->IsOpened(); ++i) StepSeconds(0.5);
+    Tap(menu->View()->tapToPlayButton);  // the first session's start menu lets the level go
+    StepSeconds(2);
+    LevelManager::Instance()->CurrentLevel->LevelFail("Player_Died");
+    for (int i = 0; i < 10 && !defeat->View()->IsOpened(); ++i) StepSeconds(0.5);
+    ASSERT_TRUE(defeat->View()->IsOpened());
+    Tap(defeat->View()->shopButton);
+    StepSeconds(1);
+    EXPECT_TRUE(View().IsOpened());
+    EXPECT_FALSE(defeat->View()->IsActive()) << "the shop replaces the defeat popup";
+    Tap(View().topCloseButton);
+    StepSeconds(1);
+    EXPECT_FALSE(View().IsActive());
+    EXPECT_TRUE(defeat->View()->IsOpened());
 }
 
 }  // namespace
