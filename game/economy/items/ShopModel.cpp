@@ -1,5 +1,6 @@
 #include "game/economy/items/ShopModel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"

@@ -139,7 +139,7 @@ void ShopViewModel::ShowEntry(Views::ShopItemElement& element, const ShopEntry& 
 void ShopViewModel::UpdateItemList(const std::shared_ptr<Models::ShopEntries>& entries) {
     const auto& view = *View();
     const std::size_t count = entries ? entries->size() : 0;
-    const std::size_t kept = std::min(count, elements.size());
+    const std::size_t kept = std::min({count, elements.size(), indicators.size()});
     for (std::size_t i = 0; i < kept; ++i) {
         auto& element = *elements[i];
         ShowEntry(element, (*entries)[i]);
