@@ -98,6 +98,10 @@ public:
     /// Once, at game start after the coin migration: builds the lists and
     /// grants and selects the defaults on a first start.
     void Initialize();
+    /// Appends one record per entry of `entries` with a level, in order; the
+    /// one right after the `unlockedCount` unlocked ones is unlockable.
+    static void AddLockedItemAtInit(const Models::ShopEntries& entries,
+                                    std::vector<LockShopItemwAdsModel>& list, int unlockedCount);
 
     // ---- lookups ----
     /// The catalogue entry of `itemId`, or none.
@@ -159,10 +163,6 @@ public:
     static constexpr const char* kArmorRepairId = "tq-Armor-Default";
 
 private:
-    /// One record per entry of `entries` with a level, in order; the one
-    /// right after the `unlockedCount` unlocked ones is unlockable.
-    static void AddLockedItemAtInit(const Models::ShopEntries& entries,
-                                    std::vector<LockShopItemwAdsModel>& list, int unlockedCount);
     /// The catalogue as shared entries, in stored order, without empty slots.
     void BuildEntries();
     void SortIntoLists();
