@@ -43,8 +43,9 @@ public:
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     /// Drops the cache (new launch).
     static void Clear();
-    /// Releases the loaded assets nothing refers to any more. Headless this
-    /// keeps them: every load of a path gives the same object for the run.
+    /// Releases assets nothing refers to any more. Data assets stay shared and
+    /// mutable for the whole run, and headless nothing holds pixels, so this
+    /// releases nothing; screens call it where a device would free memory.
     static void UnloadUnusedAssets() {}
     [[nodiscard]] static std::filesystem::path ResourcesFolder();
 };

@@ -10,6 +10,9 @@
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
+#include "game/economy/items/ShopView.h"
+#include "game/economy/items/ShopViewModel.h"
+#include "game/economy/items/StoreScene.h"
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
@@ -42,6 +45,11 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
+    types.Register<Views::ShopView>();
+    types.Register<Views::ShopItemElement>();
+    types.Register<Views::ShopCategoryButton>();
+    types.Register<ViewModels::ShopViewModel>();
+    types.Register<StoreScene>();
     types.Register<Managers::ItemManager>();
     // Rewards.
     types.Register<GamblingController>();

@@ -284,6 +284,9 @@ void PlayerController::Describe(engine::Describer& d) {
         .Field("Character", Character)
         .Field("ikduration", ikduration)
         .Field("KestrelleSelectionLineTemplate", KestrelleSelectionLineTemplate)
+        .Field("playerWeaponSkin", playerWeaponSkin)
+        .Field("playerRocketSkin", playerRocketSkin)
+        .Field("playerArmorSkin", playerArmorSkin)
         .Receiver("ReloadAnimCompleted", [this] { ReloadAnimCompleted(); })
         .Receiver("InitializePlayer", [this] { InitializePlayer(); });
     // Clip events reach the player through CharacterAnimationEvents on the model.

@@ -235,6 +235,11 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> m_ragdollBodies;
     engine::Ref<engine::GameObject> _sniperOnScene;
     engine::Ref<engine::GameObject> _pistolOnScene;
+    /// The launcher, ammunition and armour models the shop dresses (the
+    /// armour's renderer has two materials).
+    engine::Ref<engine::GameObject> playerWeaponSkin;
+    engine::Ref<engine::GameObject> playerRocketSkin;
+    engine::Ref<engine::GameObject> playerArmorSkin;
 
 private:
     /// Plays a trigger through the model's animator wrapper (when there is one).

@@ -142,7 +142,14 @@ void DefeatModel::SkipButton() {
 }
 
 void DefeatModel::OpenShop() {
-    // The shop is its own screen; until it is registered the button stays inert.
+    const auto& ui = UIManager::Instance();
+    if (leaving_ || !ui) return;
+    // The shop replaces the popup; its close brings the popup back, bound anew.
+    auto vm = viewModel;
+    ui->ShowShopPopup([vm] {
+        SetShowMoney(true);
+        if (vm) vm->Open({});
+    });
 }
 
 // ---- view model ------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "foundation/screens/UIModule.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
+#include "game/economy/items/ShopViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -272,14 +273,31 @@ void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
 }
 
 void UIManager::ShowShopPopup(Action onClosed) {
-    shopClosed_ = std::move(onClosed);
+    const auto shop = ViewModels::ShopViewModel::Registered();
+    if (!shop || !shop->Initialized()) {
+        engine::LogWarning("UIManager: no shop popup is registered.");
+        return;
+    }
+    if (shop->View())
+        if (const auto& content = shop->View()->PopupContentRoot())
+            if (const auto source = content->GetComponent<engine::AudioSource>())
+                if (const auto& audio = Managers::AudioManager::Instance())
+                    source->SetMute(audio->Muted());
+    auto& model = shop->Model();
+    model.customCloseAction = std::move(onClosed);
+    model.Initialize();
     TopBarViewModel::SetShowMoney(true);
-    engine::LogWarning("UIManager: no shop popup is registered.");
+    shop->Open({});
 }
 
 void UIManager::ShowShopOnTop() {
     openOnTop = true;
-    ShowShopPopup([] {});
+    ShowShopPopup([] {
+        const auto& ui = UIManager::Instance();
+        if (!ui || ui->activePopups.size() != 1) return;
+        const auto& open = ui->activePopups.front();
+        if (open == typeid(VictoryViewModel)) TopBarViewModel::SetShowMoney(true);
+    });
     openOnTop = false;
 }
 

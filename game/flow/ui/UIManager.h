@@ -56,7 +56,9 @@ public:
     void ShowVictoryPopup(int earnedMoney, Action onPopupClosed, bool immediate);
     /// Opens the defeat popup 1 s later; `immediate` has no effect.
     void ShowDefeatPopup(Action onPopupClosed, bool immediate);
+    /// Opens the shop; `onClosed` runs once when it has closed. Nothing without a shop.
     void ShowShopPopup(Action onClosed);
+    /// Opens the shop over the current popup, which stays open and current.
     void ShowShopOnTop();
     /// Shows the level map; `onContinueClicked` is what the map's continue runs.
     void ShowMap(Action onContinueClicked);
@@ -152,7 +154,6 @@ private:
 
     // Close actions kept for the screens that are not built yet; the built
     // ones keep theirs in their own models.
-    Action shopClosed_;
     Action missionClosed_;
     Action mapSettingsClosed_;
     int rateUsShown_ = 0;
