@@ -130,20 +130,22 @@ void GameManager::LoadFirstLevel() {
                     self->MainPlayer = op.Result();
                 else
                     engine::LogError("GameManager: the player \"" + self->MainPlayerAddress +
-                                     "\" could not be made.");
+                                     "\" could not be made; no level is loaded.");
             });
     }
-    // The level loads once the player stands in the scene (at once when it already does).
+    // The level loads once the player stands in the scene (at once when it already does),
+    // never without it: the level's first read of the player would make a bare one.
     const auto load = [self = engine::RefTo(this)] {
-        const auto loadLevel = [] {
+        const auto loadLevel = [](const engine::AddressableOperation* player) {
+            if (player && player->Status() != engine::AsyncOperationStatus::Succeeded) return;
             if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
         };
         if (!self || !self->playerMade_ || self->playerMade_->IsDone()) {
-            loadLevel();
+            loadLevel(self ? self->playerMade_.get() : nullptr);
             return;
         }
         self->playerMade_->Completed += engine::Delegate<void(engine::AddressableOperation&)>(
-            [loadLevel](engine::AddressableOperation&) { loadLevel(); });
+            [loadLevel](engine::AddressableOperation& player) { loadLevel(&player); });
     };
     try {
         const auto& ui = UIManager::Instance();
