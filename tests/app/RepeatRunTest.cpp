@@ -123,8 +123,8 @@ TEST_P(RepeatRunTest, TwoRunsGiveTheSameLogAndOutboxes) {
     const auto first = Play(GetParam().document);
     const auto second = Play(GetParam().document);
     ASSERT_TRUE(std::any_of(first.log.begin(), first.log.end(), [](const std::string& line) {
-        return line.find("Level started: Outpost") != std::string::npos;
-    })) << "the run plays";
+        return line.find("Level ended: ") != std::string::npos;
+    })) << "the run plays a level to its end";
     EXPECT_TRUE(first.log == second.log) << FirstDifference(first.log, second.log);
     EXPECT_EQ(first.outboxes, second.outboxes);
 }
