@@ -105,6 +105,8 @@ TEST_F(TransformPoseCacheTest, ADescendantFollowsEveryWriteAbove) {
 
 }  // namespace
 
+namespace {
+
 /// Names the transforms it hears of, as the physics world would list them.
 class HeardPoses final : public engine::PoseObserver {
 public:
@@ -193,3 +195,5 @@ TEST_F(TransformPoseCacheTest, AnObserverHearsEveryWriteThatMovesItsPoseOnceUnti
     c->transform().SetLocalPosition({0, 0, 3});
     EXPECT_EQ(take(), none);
 }
+
+}  // namespace
