@@ -20,6 +20,12 @@ int Counter(Resources_Enum type) {
     return CharacterUpgradeManager::Counter(type);
 }
 
+/// What a gold upgrade takes of a counter: the cost, at most what the counter
+/// holds, and nothing from a counter below 0 (that would pay the player).
+int Charge(int cost, Resources_Enum type) {
+    return std::max(0, std::min(cost, Counter(type)));
+}
+
 template <class TWidget>
 void Show(const engine::Ref<TWidget>& widget, bool show) {
     if (widget) widget->gameObject()->SetActive(show);
@@ -199,8 +205,8 @@ void CharacterUpgradeModel::UpgradeWithGold() {
     const auto character = SelectedData();
     const auto row = character ? CharacterUpgradeManager::TakeCostData(*character) : std::nullopt;
     if (!row || !characters) return;
-    Upgrade(std::min(row->MoneyCost, Counter(Resources_Enum::Money)),
-            std::min(row->FighterBadgeCost, Counter(Resources_Enum::FighterBagde)),
+    Upgrade(Charge(row->MoneyCost, Resources_Enum::Money),
+            Charge(row->FighterBadgeCost, Resources_Enum::FighterBagde),
             characters->UpgradeGoldPrice);
     Initialize();
 }

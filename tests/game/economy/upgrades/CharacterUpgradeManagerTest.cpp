@@ -3,7 +3,8 @@
 // video (the change events in order, "UpgradeCharacter"), the affordability
 // tests, the health-bar icon, and the two rewarded videos of the character
 // screen: the video unlock ("UnlockCharacter-" + type) and the popup's
-// upgrade after a video ("UpgradeWithAd"), which charges nothing.
+// upgrade after a video ("UpgradeWithAd"), which charges nothing; and the
+// upgrade arrow's bounce on real time.
 
 #include <string>
 #include <utility>
@@ -15,10 +16,12 @@
 #include "WeaponTesting.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiAssets.h"
 #include "game/economy/upgrades/CharacterUpgradeViewModel.h"
+#include "game/economy/upgrades/UpgradePopupArrowIconAnimation.h"
 #include "game/flow/level/PlayerData.h"
 
 namespace screens_test {
@@ -324,6 +327,31 @@ TEST_F(CharacterUpgradeManagerTest, AfterAVideoThePopupUpgradesWithoutChargeAndA
     EXPECT_FALSE(popup.gameObject()->activeSelf());
     EXPECT_EQ(model.currentUpgradeMethod, CharacterUpgradeMethod::OpenGoldPopup)
         << "the refresh chose again from the resources";
+}
+
+TEST_F(CharacterUpgradeManagerTest, TheUpgradeArrowBobsOnRealTimeAndRestartsWhenEnabled) {
+    auto arrow = Node("Arrow");
+    const auto rect = arrow->GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition({30.0f, 40.0f});
+    arrow->AddComponent<UpgradePopupArrowIconAnimation>();
+    engine::Time::SetTimeScale(0.0f);  // a paused game
+    struct Case {
+        double after;
+        float lift;
+    };
+    double at = 0.0;
+    for (const auto& c : {Case{0.25, 14.142f}, Case{0.5, 20.0f}, Case{1.0, 0.0f}}) {
+        StepSeconds(c.after - at);
+        at = c.after;
+        EXPECT_NEAR(rect->anchoredPosition().y, 40.0f + c.lift, 0.5f) << c.after;
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 30.0f);
+    }
+    StepSeconds(0.5);
+    arrow->SetActive(false);
+    arrow->SetActive(true);
+    Step();
+    EXPECT_NEAR(rect->anchoredPosition().y, 40.0f, 2.0f) << "enabling starts from the bottom";
+    engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

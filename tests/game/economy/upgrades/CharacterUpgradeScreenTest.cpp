@@ -430,6 +430,18 @@ TEST_F(CharacterScreenTest, WithGoldAtThePriceThePopupUpgradesPayingWhatThereIsP
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     EXPECT_EQ(popup->UpgradeButton->transform().localScale(), engine::Vector3::one());
     EXPECT_EQ(Count(Resources_Enum::Gold), 0);
+
+    // A counter below 0 gives nothing and takes nothing.
+    charged.clear();
+    SetCharacterCounts(-30, 0, Characters().UpgradeGoldPrice);
+    Reopen();
+    Click(View().upgradeButton);
+    Click(popup->UpgradeButton);
+    EXPECT_EQ(fallback->CurrentLevel(), 2);
+    EXPECT_EQ(charged, (std::vector<Charge>{{Resources_Enum::Money, 0},
+                                            {Resources_Enum::FighterBagde, 0},
+                                            {Resources_Enum::Gold, -50}}));
+    EXPECT_EQ(Count(Resources_Enum::Money), -30);
 }
 
 TEST_F(CharacterScreenTest, GoToStoreSwitchesTheBottomMenuToTheStoreTabWithoutUpgrading) {
