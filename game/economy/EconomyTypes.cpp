@@ -18,6 +18,7 @@
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/LootboxItemViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/economy/upgrades/MissingPopup.h"
 #include "game/economy/upgrades/SelectionButton.h"
@@ -58,6 +59,8 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
+    types.Register<LootboxItemView>();
+    types.Register<LootboxItemViewModel>();
     // Weapon purchase, upgrades and their screen.
     types.Register<WeaponUpgradeManager>();
     types.Register<SelectionButton>();
