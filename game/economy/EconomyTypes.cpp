@@ -20,6 +20,7 @@
 #include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/LootboxItemViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/MissingPopup.h"
 #include "game/economy/upgrades/SelectionButton.h"
 #include "game/economy/upgrades/WeaponUpgradeButton.h"
@@ -57,6 +58,8 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
+    types.Register<Store_View>();
+    types.Register<StoreViewModel>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
     types.Register<LootboxItemView>();

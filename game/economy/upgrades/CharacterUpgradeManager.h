@@ -30,4 +30,7 @@ public:
     /// The packaged character whose save key is saved as equipped, else the
     /// default character; null only when neither is packaged.
     [[nodiscard]] std::shared_ptr<Models::CharacterData> GetActiveCharacterData() const;
+    /// Whether some owned character can be upgraded now (the bottom menu's
+    /// marker and reminder ask). No character can be upgraded yet: false.
+    [[nodiscard]] bool IsUpgradeExist() const { return false; }
 };
