@@ -59,6 +59,12 @@ const std::vector<std::string>& Labels() {
     return labels;
 }
 
+/// A popup's button is up: the answering hand has something to press first.
+bool PopupUp(const Seen& seen) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [](const auto& button) { return !button.screen.empty(); });
+}
+
 bool AtTheMap(const Seen& seen) {
     return Find(seen, "Shop", "") && Find(seen, "Play", "");
 }
@@ -160,7 +166,7 @@ bool HeadlessShopper::Look() {
             if (!visit.won) return false;
             if (!AtTheMap(seen)) {
                 // The menu's Play comes before the map has landed and shows its Shop: wait for it.
-                if (!Find(seen, "Play", "")) return false;
+                if (!Find(seen, "Play", "") || PopupUp(seen)) return false;
                 if (visit.mapSince < 0) visit.mapSince = Now();
                 return Now() - visit.mapSince < MapWaitSeconds;
             }

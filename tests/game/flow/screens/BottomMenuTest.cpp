@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../FlowFixture.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/screens/UIModule.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/LootboxItemViewModel.h"
 #include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/WeaponUpgradeViewModel.h"
 #include "game/flow/level/PlayerData.h"
@@ -224,6 +227,53 @@ TEST_F(BottomMenuTest, UpgradeMarkersFollowTheResourcesAndShake) {
     Rich(false);
     EXPECT_FALSE(weaponMarker->activeSelf());
     EXPECT_FALSE(shaking->Looping());
+}
+
+TEST_F(BottomMenuTest, ThePackagedSceneWiresTheTabsTheirScreensAndTheWeaponProgressPopup) {
+    StartFlow();
+    const auto& menu = *Menu();
+    ASSERT_EQ(menu.Buttons.size(), 5U);
+    std::vector<std::string> labels;
+    for (const auto& tab : menu.Buttons) {
+        ASSERT_TRUE(tab && tab->transform().childCount() > 0) << "each tab has its icon first";
+        labels.push_back(tab->transform()
+                             .GetChild(0)
+                             .GetChild(0)
+                             .gameObject()
+                             ->GetComponent<engine::ui::Text>()
+                             ->text());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Store", "Heroes", "Map", "Weapons", "Locked"}));
+    ASSERT_EQ(menu.Popups.size(), 5U);
+    EXPECT_EQ(menu.Popups[0],
+              engine::Ref<Bindmere::Core::ViewModelBase>(StoreViewModel::Registered()));
+    EXPECT_FALSE(menu.Popups[2]) << "the map has no screen of its own";
+    EXPECT_EQ(menu.Popups[3],
+              engine::Ref<Bindmere::Core::ViewModelBase>(WeaponUpgradeViewModel::Registered()));
+    EXPECT_FALSE(menu.Popups[4]);
+    ASSERT_TRUE(menu.SelectionButton && menu.SelectionButton->transform().childCount() == 2);
+    EXPECT_EQ(menu.SelectionButton->transform()
+                  .GetChild(1)
+                  .gameObject()
+                  ->GetComponent<engine::ui::Text>()
+                  ->text(),
+              "Play");
+    EXPECT_TRUE(menu.UpgradeMarker(BottomMenuController::kCharacterTab));
+    EXPECT_TRUE(menu.UpgradeMarker(BottomMenuController::kWeaponTab));
+    EXPECT_GT(menu.Buttons[4]->transform().GetChild(0).childCount(), 1) << "the locked tab's text";
+
+    const auto popup = LootboxItemViewModel::Registered();
+    ASSERT_TRUE(popup && popup->Initialized());
+    const auto& view = *popup->View();
+    EXPECT_TRUE(view.weaponImage && view.weaponBackgroundImage && view.newWeaponText &&
+                view.nextUnlockText && view.progressText && view.weaponName && view.claimButton &&
+                view.continueButton && view.continueButtonText);
+    // After the first win the popup shows the way to the level-2 weapon.
+    WinAndWaitForVictory();
+    ContinueToMap();
+    EXPECT_TRUE(view.IsActive());
+    EXPECT_EQ(LootboxItemManager::Instance()->Progress(), 50);
+    EXPECT_EQ(view.weaponName->text(), "Harrier");
 }
 
 }  // namespace
