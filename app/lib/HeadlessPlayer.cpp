@@ -95,8 +95,8 @@ void ReadAndPress(Reading& reading) {
 
 const std::vector<std::string>& HeadlessPlayer::Answers() {
     static const std::vector<std::string> answers = {
-        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",   "Play",
-        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway"};
+        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",    "Play",
+        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway", "Lose it"};
     return answers;
 }
 

@@ -18,7 +18,9 @@
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/LootboxItemViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/CharacterButton.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/CharacterUpgradeViewModel.h"
@@ -60,8 +62,12 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
+    types.Register<Store_View>();
+    types.Register<StoreViewModel>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
+    types.Register<LootboxItemView>();
+    types.Register<LootboxItemViewModel>();
     // Weapon purchase, upgrades and their screen.
     types.Register<WeaponUpgradeManager>();
     types.Register<SelectionButton>();
