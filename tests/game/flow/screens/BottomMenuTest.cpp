@@ -192,8 +192,12 @@ TEST_F(BottomMenuTest, NoReminderAtFourLevelsAndACharacterUpgradeGoesToTheCharac
     EXPECT_FALSE(Menu()->CheckUpgradeView(true)) << "0 >= 4 - 4";
     EXPECT_FALSE(HardLevel()->View()->IsActive());
 
+    // Money and badges cover a character's next level, not a weapon's (no parts).
+    Rich(false);
+    SetCount(Resources_Enum::Money, 100000);
+    SetCount(Resources_Enum::FighterBagde, 100000);
     PlayerData::SetLastPlayedLevel(6);
-    ASSERT_TRUE(Menu()->CheckHardLevelPopup(false));
+    ASSERT_TRUE(Menu()->CheckUpgradeView(true));
     HardLevel()->Model().GoToUpgrade();
     EXPECT_EQ(Menu()->LastSelectedIndex(), BottomMenuController::kCharacterTab);
 
@@ -214,7 +218,7 @@ TEST_F(BottomMenuTest, UpgradeMarkersFollowTheResourcesAndShake) {
     EXPECT_FALSE(weaponMarker->activeSelf());
     Rich(true);
     EXPECT_TRUE(weaponMarker->activeSelf()) << "at once, on the resource change";
-    EXPECT_FALSE(characterMarker->activeSelf()) << "no character can be upgraded yet";
+    EXPECT_TRUE(characterMarker->activeSelf()) << "gold covers a character upgrade too";
     const auto shaking = weaponMarker->GetComponent<BottomMenuUpgradeAnimation>();
     ASSERT_TRUE(shaking);
     EXPECT_TRUE(shaking->Looping());
@@ -226,6 +230,7 @@ TEST_F(BottomMenuTest, UpgradeMarkersFollowTheResourcesAndShake) {
     EXPECT_NE(weaponMarker->transform().localEulerAngles().z, 0.0f) << "and shakes again";
     Rich(false);
     EXPECT_FALSE(weaponMarker->activeSelf());
+    EXPECT_FALSE(characterMarker->activeSelf());
     EXPECT_FALSE(shaking->Looping());
 }
 
