@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -145,6 +147,44 @@ std::shared_ptr<Tweener<float>> TweenPunchRotation(Transform& target, Vector3 pu
     return Punch(target, duration, vibrato, elasticity, [start, punch](Transform& t, float swing) {
         t.SetLocalRotation(start * Quaternion::Euler(punch * swing));
     });
+}
+
+std::shared_ptr<Tweener<float>> TweenPunchPosition(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato, float elasticity) {
+    const Vector3 start = target.localPosition();
+    return Punch(target, duration, vibrato, elasticity, [start, punch](Transform& t, float swing) {
+        t.SetLocalPosition(start + punch * swing);
+    });
+}
+
+std::shared_ptr<Tweener<float>> TweenShakeScale(Transform& target, float duration, float strength,
+                                                int vibrato, float randomness, bool fadeOut) {
+    const Vector3 start = target.localScale();
+    const int jolts = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+    const float turn = std::clamp(randomness, 0.0f, 180.0f);
+    // Jolt k is reached at k / jolts of the way; the last is the start itself.
+    std::vector<Vector3> offsets;
+    Vector3 direction = Random::onUnitSphere();
+    for (int k = 1; k < jolts; ++k) {
+        const float left =
+            fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(jolts) : 1.0f;
+        direction = Quaternion::AngleAxis(Random::Range(-turn, turn), Random::onUnitSphere()) *
+                    (direction * -1.0f);
+        offsets.push_back(direction * (strength * left));
+    }
+    offsets.push_back(Vector3::zero());
+    auto tween = Make(
+        target, 1.0f, duration, [](Transform&) { return 0.0f; },
+        [start, offsets, jolts](Transform& t, const float& p) {
+            const float at = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(jolts);
+            const int k = std::min(jolts - 1, static_cast<int>(at));
+            const Vector3 from =
+                k == 0 ? Vector3::zero() : offsets[static_cast<std::size_t>(k - 1)];
+            const Vector3 to = offsets[static_cast<std::size_t>(k)];
+            t.SetLocalScale(start + Vector3::Lerp(from, to, at - static_cast<float>(k)));
+        });
+    tween->SetEase(Ease::Linear);
+    return tween;
 }
 
 }  // namespace engine

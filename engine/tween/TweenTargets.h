@@ -33,6 +33,17 @@ std::shared_ptr<Tweener<float>> TweenPunchScale(Transform& target, Vector3 punch
 /// swinging as TweenPunchScale does; ends on the start rotation.
 std::shared_ptr<Tweener<float>> TweenPunchRotation(Transform& target, Vector3 punch, float duration,
                                                    int vibrato = 10, float elasticity = 1.0f);
+/// Punches the local position by `punch` and back, swinging as TweenPunchScale
+/// does; ends on the start position.
+std::shared_ptr<Tweener<float>> TweenPunchPosition(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato = 10, float elasticity = 1.0f);
+/// Shakes the local scale: about `vibrato` random jolts a second of up to
+/// `strength` on each axis, turned at most `randomness` degrees (0..180) from
+/// the previous jolt's direction, shrinking to nothing with `fadeOut`; ends on
+/// the start scale. The jolts are drawn from the engine's random sequence when made.
+std::shared_ptr<Tweener<float>> TweenShakeScale(Transform& target, float duration, float strength,
+                                                int vibrato = 10, float randomness = 90.0f,
+                                                bool fadeOut = true);
 std::shared_ptr<Tweener<Vector3>> TweenLocalPosition(Transform& target, Vector3 end,
                                                      float duration);
 std::shared_ptr<Tweener<Vector3>> TweenPosition(Transform& target, Vector3 end, float duration);

@@ -18,7 +18,10 @@
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/rewards/SnipersLuckViewModel.h"
+#include "game/economy/rewards/UIEffects.h"
 #include "game/economy/upgrades/MissingPopup.h"
 #include "game/economy/upgrades/SelectionButton.h"
 #include "game/economy/upgrades/WeaponUpgradeButton.h"
@@ -55,7 +58,12 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<GamblingController>();
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
+    types.Register<UIEffects>();
+    types.Register<MissionView>();
+    types.Register<MissionViewModel>();
     types.Register<SnipersLuckManager>();
+    types.Register<SnipersLuckView>();
+    types.Register<SnipersLuckViewModel>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
     // Weapon purchase, upgrades and their screen.
