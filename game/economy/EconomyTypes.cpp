@@ -18,6 +18,7 @@
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/MissionManager.h"
 #include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/economy/rewards/SnipersLuckViewModel.h"
@@ -59,6 +60,7 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
     types.Register<UIEffects>();
+    types.Register<MissionManager>();
     types.Register<MissionView>();
     types.Register<MissionViewModel>();
     types.Register<SnipersLuckManager>();
