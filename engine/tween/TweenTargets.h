@@ -40,6 +40,15 @@ std::shared_ptr<Tweener<float>> TweenPunchRotation(Transform& target, Vector3 pu
 std::shared_ptr<Tweener<float>> TweenShakeRotation(Transform& target, float duration,
                                                    Vector3 strength, int vibrato = 10,
                                                    float randomness = 90.0f, bool fadeOut = true);
+/// Punches the local position by `punch` and back, swinging as TweenPunchScale
+/// does; ends on the start position.
+std::shared_ptr<Tweener<float>> TweenPunchPosition(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato = 10, float elasticity = 1.0f);
+/// Shakes the local scale by up to `strength` on each axis, swinging as
+/// TweenShakeRotation does; ends on the start scale. Repeatable.
+std::shared_ptr<Tweener<float>> TweenShakeScale(Transform& target, float duration, float strength,
+                                                int vibrato = 10, float randomness = 90.0f,
+                                                bool fadeOut = true);
 std::shared_ptr<Tweener<Vector3>> TweenLocalPosition(Transform& target, Vector3 end,
                                                      float duration);
 std::shared_ptr<Tweener<Vector3>> TweenPosition(Transform& target, Vector3 end, float duration);

@@ -19,8 +19,12 @@
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/LootboxItemViewModel.h"
+#include "game/economy/rewards/MissionManager.h"
+#include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/rewards/SnipersLuckViewModel.h"
 #include "game/economy/rewards/StoreViewModel.h"
+#include "game/economy/rewards/UIEffects.h"
 #include "game/economy/upgrades/CharacterButton.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/CharacterUpgradeViewModel.h"
@@ -61,9 +65,15 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<GamblingController>();
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
+    types.Register<UIEffects>();
+    types.Register<MissionManager>();
+    types.Register<MissionView>();
+    types.Register<MissionViewModel>();
     types.Register<SnipersLuckManager>();
     types.Register<Store_View>();
     types.Register<StoreViewModel>();
+    types.Register<SnipersLuckView>();
+    types.Register<SnipersLuckViewModel>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
     types.Register<LootboxItemView>();

@@ -16,6 +16,7 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/economy/items/ShopViewModel.h"
+#include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -353,7 +354,10 @@ void UIManager::KillSelectionAnimations() {
         choice->KillAnimations();
 }
 void UIManager::MissionPopupOpen(Action onPopupClosed) {
-    missionClosed_ = std::move(onPopupClosed);
+    const auto missions = Registered<MissionViewModel>();
+    if (!missions || !missions->Initialized()) return;
+    missions->Model().CloseAction = std::move(onPopupClosed);
+    missions->Open({});
 }
 void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
     mapSettingsClosed_ = std::move(onPopupClosed);
