@@ -212,24 +212,24 @@ std::shared_ptr<Tweener<float>> TweenShakeAnchorPos(ui::RectTransform& target, f
                      if (snapping) offset = {std::round(offset.x), std::round(offset.y)};
                      r.SetAnchoredPosition(start + offset);
                  });
-    std::shared_ptr<Tweener<float>> TweenPunchPosition(
-        Transform & target, Vector3 punch, float duration, int vibrato, float elasticity) {
-        const Vector3 start = target.localPosition();
-        return Punch(target, duration, vibrato, elasticity,
-                     [start, punch](Transform& t, float swing) {
-                         t.SetLocalPosition(start + punch * swing);
-                     });
-    }
+}
 
-    std::shared_ptr<Tweener<float>> TweenShakeScale(Transform & target, float duration,
-                                                    float strength, int vibrato, float randomness,
-                                                    bool fadeOut) {
-        const Vector3 start = target.localScale();
-        return Shake(target, duration, vibrato, std::clamp(randomness, 0.0f, 180.0f), fadeOut,
-                     [start, strength](Transform& t, Vector2 swing) {
-                         // One swing drives every axis: x and z along it, y across it.
-                         t.SetLocalScale(start + Vector3{swing.x, swing.y, swing.x} * strength);
-                     });
-    }
+std::shared_ptr<Tweener<float>> TweenPunchPosition(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato, float elasticity) {
+    const Vector3 start = target.localPosition();
+    return Punch(target, duration, vibrato, elasticity, [start, punch](Transform& t, float swing) {
+        t.SetLocalPosition(start + punch * swing);
+    });
+}
+
+std::shared_ptr<Tweener<float>> TweenShakeScale(Transform& target, float duration, float strength,
+                                                int vibrato, float randomness, bool fadeOut) {
+    const Vector3 start = target.localScale();
+    return Shake(target, duration, vibrato, std::clamp(randomness, 0.0f, 180.0f), fadeOut,
+                 [start, strength](Transform& t, Vector2 swing) {
+                     // One swing drives every axis: x and z along it, y across it.
+                     t.SetLocalScale(start + Vector3{swing.x, swing.y, swing.x} * strength);
+                 });
+}
 
 }  // namespace engine
