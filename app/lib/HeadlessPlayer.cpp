@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessRewards.h"
 #include "app/lib/HeadlessShopper.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -78,6 +79,7 @@ void ReadAndPress(Reading& reading) {
     if (!HeadlessPlayer::GlanceDue(reading.lastGlance)) return;
     // While it shops, the hands are busy there.
     if (HeadlessShopper::Look()) return;
+    if (HeadlessRewards::Look()) return;
     const auto seen = HeadlessPlayer::VisibleAnswers();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
@@ -95,8 +97,8 @@ void ReadAndPress(Reading& reading) {
 
 const std::vector<std::string>& HeadlessPlayer::Answers() {
     static const std::vector<std::string> answers = {
-        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",   "Play",
-        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway"};
+        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",    "Play",
+        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway", "Lose it"};
     return answers;
 }
 

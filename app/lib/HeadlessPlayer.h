@@ -7,9 +7,10 @@
 // match wins: OK on the consent prompt, "Tap to Play" on the start menu,
 // the victory's rewarded "x2" when a video is ready, else its Continue, Play on the map, five stars
 // on the rate-us popup, "No Thanks" on the revive offer, Retry after a defeat, the first lane on
-// the path choice, "Play Anyway" on the hard-level warning. At the map after a win its shopping
-// hand (HeadlessShopper) looks first, and the answers wait while it shops. Headless runs only; it
-// also hands the frame's touches to the UI, as a device's input layer does.
+// the path choice, "Play Anyway" on the hard-level warning, "Lose it" on a weapon offered for a
+// video. At the map after a win its shopping hand (HeadlessShopper) looks first, and the answers
+// wait while it shops. Headless runs only; it also hands the frame's touches to the UI, as a
+// device's input layer does.
 
 #include <string>
 #include <vector>

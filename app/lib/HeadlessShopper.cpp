@@ -15,15 +15,24 @@ using Seen = std::vector<HeadlessPlayer::SeenButton>;
 
 constexpr const char* kShopScreen = "ShopPopup";
 constexpr const char* kVictoryScreen = "VictoryPopup";
+constexpr const char* kWeaponScreen = "WeaponUpgradePopup";
+/// The bottom menu's weapon tab, and the marker it shows while an upgrade is affordable.
+constexpr const char* kWeaponTab = "Weapons";
+constexpr const char* kUpgradeMarker = "Upgrade View";
 
-enum class Phase { Waiting, Entering, Browsing, Leaving };
+enum class Phase { Waiting, Entering, Browsing, Leaving, Upgrading };
 
 struct Visit {
     Phase phase = Phase::Waiting;
     bool won = false;  // a victory was seen since the last visit
     /// The tab pressed last: -1 before the first.
     int tab = -1;
+    /// Upgrading: the weapon screen was opened, and an upgrade was refused.
+    bool weaponsOpen = false;
+    bool refused = false;
     double lastProgress = 0;
+    /// When the menu's Play was first seen before the map's Shop, or -1.
+    double mapSince = -1;
     HeadlessPlayer::Reader reader{HeadlessShopper::PagingSeconds};
 };
 
@@ -42,11 +51,18 @@ const HeadlessPlayer::SeenButton* Find(const Seen& seen, const std::string& labe
 
 const std::vector<std::string>& Labels() {
     static const std::vector<std::string> labels = [] {
-        std::vector<std::string> all = {"Continue", "x2", "Shop", "Play", "Buy", ">", "Close"};
+        std::vector<std::string> all = {"Continue", "x2",    "Shop",    "Play",    "Buy",
+                                        ">",        "Close", "Upgrade", kWeaponTab};
         for (const auto& tab : HeadlessShopper::Tabs()) all.push_back(tab);
         return all;
     }();
     return labels;
+}
+
+/// A popup's button is up: the answering hand has something to press first.
+bool PopupUp(const Seen& seen) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [](const auto& button) { return !button.screen.empty(); });
 }
 
 bool AtTheMap(const Seen& seen) {
@@ -90,6 +106,35 @@ void Browse(Visit& visit, const Seen& seen) {
     if (Press(visit, Find(seen, "Close", kShopScreen))) visit.phase = Phase::Leaving;
 }
 
+/// Whether the weapon tab shows its upgrade marker.
+bool UpgradeShown(const HeadlessPlayer::SeenButton* tab) {
+    const auto* marker = tab ? tab->button->transform().Find(kUpgradeMarker) : nullptr;
+    return marker && marker->gameObject()->activeInHierarchy();
+}
+
+/// The weapon screen's next step: open it while its tab shows the marker,
+/// upgrade while it still does (leaving a missing-resources offer closed),
+/// then back to the map. False once the hands are free again.
+bool Upgrade(Visit& visit, const Seen& seen) {
+    const auto* tab = Find(seen, kWeaponTab, "");
+    if (!visit.weaponsOpen) {
+        if (!UpgradeShown(tab)) return false;
+        if (Press(visit, tab)) visit.weaponsOpen = true;
+        return true;
+    }
+    if (const auto* close = Find(seen, "Close", kWeaponScreen)) {
+        if (Press(visit, close)) visit.refused = true;
+        return true;
+    }
+    const auto* upgrade = Find(seen, "Upgrade", kWeaponScreen);
+    if (upgrade && !visit.refused && UpgradeShown(tab)) {
+        Press(visit, upgrade);
+        return true;
+    }
+    if (Press(visit, tab)) visit = Visit{};
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& HeadlessShopper::Tabs() {
@@ -102,10 +147,11 @@ bool HeadlessShopper::Look() {
     const auto seen = HeadlessPlayer::VisibleButtons(Labels());
     const bool inShop = Find(seen, "Close", kShopScreen) != nullptr;
     if (visit.phase != Phase::Waiting && !inShop && visit.phase != Phase::Entering &&
-        AtTheMap(seen)) {
-        // Back at the map: the other hand plays on.
+        visit.phase != Phase::Upgrading && AtTheMap(seen)) {
+        // Back at the map: the weapons next, then the other hand plays on.
         visit = Visit{};
-        return false;
+        visit.phase = Phase::Upgrading;
+        visit.lastProgress = Now();
     }
     if (visit.phase != Phase::Waiting && Now() - visit.lastProgress > GiveUpSeconds) {
         engine::LogWarning("Headless player: the shop visit got nowhere; leaving it.");
@@ -117,7 +163,13 @@ bool HeadlessShopper::Look() {
             if (std::any_of(seen.begin(), seen.end(),
                             [](const auto& button) { return button.screen == kVictoryScreen; }))
                 visit.won = true;
-            if (!visit.won || !AtTheMap(seen)) return false;
+            if (!visit.won) return false;
+            if (!AtTheMap(seen)) {
+                // The menu's Play comes before the map has landed and shows its Shop: wait for it.
+                if (!Find(seen, "Play", "") || PopupUp(seen)) return false;
+                if (visit.mapSince < 0) visit.mapSince = Now();
+                return Now() - visit.mapSince < MapWaitSeconds;
+            }
             visit.phase = Phase::Entering;
             visit.lastProgress = Now();
             [[fallthrough]];
@@ -134,6 +186,10 @@ bool HeadlessShopper::Look() {
             return true;
         case Phase::Leaving:
             return true;
+        case Phase::Upgrading:
+            if (Upgrade(visit, seen)) return true;
+            visit = Visit{};
+            return false;
     }
     return false;
 }

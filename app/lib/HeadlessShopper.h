@@ -4,11 +4,13 @@
 // tab from left to right, stepping on through each page from where it stands
 // with its ">" button, and presses "Buy" wherever the buy button can be
 // pressed (the coins cover the price shown), then "Close". It pages as a
-// person flicks through a shop, quicker than it reads a dialog. Back at the map it hands over to
-// the answering hand, which plays on. It reads only the buttons the screen shows (pressable, on
-// top, with the labels on them and the screen they belong to), taps as a person does, and never
-// watches videos for an item. A visit that stops getting anywhere (nothing to press for
-// GiveUpSeconds) is left. Headless runs only; main thread.
+// person flicks through a shop, quicker than it reads a dialog. Back at the map, while the bottom
+// menu's "Weapons" tab shows its upgrade marker, it opens the weapon screen and presses "Upgrade"
+// until the marker goes (closing a missing-resources offer, which it never pays), then presses the
+// tab again. Then it hands over to the answering hand, which plays on. It reads only the buttons
+// the screen shows (pressable, on top, with the labels on them and the screen they belong to), taps
+// as a person does, and never watches videos for an item. A visit that stops getting anywhere
+// (nothing to press for GiveUpSeconds) is left. Headless runs only; main thread.
 
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ public:
 
     /// Real seconds each press in the shop is looked at first.
     static constexpr double PagingSeconds = 0.4;
+    /// Real seconds the hands wait at the map for its Shop after a win.
+    static constexpr double MapWaitSeconds = 8.0;
     /// Real seconds without a press after which a shop visit is given up.
     static constexpr double GiveUpSeconds = 20.0;
 };

@@ -49,7 +49,9 @@ public:
     static int KillAll(bool complete = false);
     static int Complete(const void* target);
     static int Pause(const void* target);
+    static int Pause(const Object& target) { return Pause(dynamic_cast<const void*>(&target)); }
     static int Play(const void* target);
+    static int Play(const Object& target) { return Play(dynamic_cast<const void*>(&target)); }
 
     // ---- queries ----
     /// Whether a live tween has this target (and, with `playing`, is not paused).

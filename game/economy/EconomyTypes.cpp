@@ -18,9 +18,19 @@
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/LootboxItemViewModel.h"
+#include "game/economy/rewards/MissionManager.h"
+#include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/rewards/SnipersLuckViewModel.h"
+#include "game/economy/rewards/StoreViewModel.h"
+#include "game/economy/rewards/UIEffects.h"
+#include "game/economy/upgrades/CharacterButton.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
+#include "game/economy/upgrades/CharacterUpgradeViewModel.h"
 #include "game/economy/upgrades/MissingPopup.h"
 #include "game/economy/upgrades/SelectionButton.h"
+#include "game/economy/upgrades/UpgradePopupArrowIconAnimation.h"
 #include "game/economy/upgrades/WeaponUpgradeButton.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeViewModel.h"
@@ -55,9 +65,19 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<GamblingController>();
     types.Register<AchievementManager>();
     types.Register<CoinManager>();
+    types.Register<UIEffects>();
+    types.Register<MissionManager>();
+    types.Register<MissionView>();
+    types.Register<MissionViewModel>();
     types.Register<SnipersLuckManager>();
+    types.Register<Store_View>();
+    types.Register<StoreViewModel>();
+    types.Register<SnipersLuckView>();
+    types.Register<SnipersLuckViewModel>();
     types.Register<LootBoxManager>();
     types.Register<LootboxItemManager>();
+    types.Register<LootboxItemView>();
+    types.Register<LootboxItemViewModel>();
     // Weapon purchase, upgrades and their screen.
     types.Register<WeaponUpgradeManager>();
     types.Register<SelectionButton>();
@@ -65,6 +85,12 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<MissingPopup>();
     types.Register<WeaponUpgradeView>();
     types.Register<WeaponUpgradeViewModel>();
+    types.Register<UpgradePopupArrowIconAnimation>();
+    // Character purchase, upgrades and their screen.
+    types.Register<CharacterUpgradeManager>();
+    types.Register<CharacterButton>();
+    types.Register<CharacterUpgradeView>();
+    types.Register<CharacterUpgradeViewModel>();
 }
 
 }  // namespace game

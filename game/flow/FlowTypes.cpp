@@ -62,6 +62,7 @@ void RegisterFlowTypes(engine::TypeRegistry& types) {
     types.Register<LevelPinView>();
     types.Register<MapView>();
     types.Register<BottomMenuController>();
+    types.Register<BottomMenuUpgradeAnimation>();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/combat/world/splineMove.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ShopManager.h"
+#include "game/economy/rewards/LootBoxManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -356,6 +357,8 @@ void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
         CustomSetEvents("COMPLETE", args.analyticsParams);
         PlayerData::AddToLastPlayedLevel(1);
         PlayerData::AddToArrowHeadShotCount(1);
+        if (const auto& boxes = LootBoxManager::Instance())
+            boxes->CollectDue(PlayerData::LastPlayedLevel());
         WinGame();
         LockItem();
         return;

@@ -1,5 +1,7 @@
 #include "game/economy/rewards/CoinManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/TweenTargets.h"
@@ -52,17 +54,20 @@ void CoinManager::Fly(engine::Vector3 start, const engine::Ref<engine::Transform
         engine::TweenPosition(body, targetPosition, duration)
             ->SetEase(easeType)
             .SetIgnoreTimeScale()
-            .OnComplete([self = engine::RefTo(this), coin] {
-                if (self) self->Land(coin);
+            .OnComplete([] {
+                Managers::VibrationManager::VibrateHigh(
+                    Managers::VibrationManager::VibrationPreset::Success);
+            })
+            .OnKill([self = engine::RefTo(this), coin] {
+                if (self) self->ReturnToPool(coin);
             });
     }
 }
 
-void CoinManager::Land(const engine::Ref<engine::GameObject>& coin) {
-    if (!coin) return;
+void CoinManager::ReturnToPool(const engine::Ref<engine::GameObject>& coin) {
+    if (!coin || std::find(coinsQueue.begin(), coinsQueue.end(), coin) != coinsQueue.end()) return;
     coin->SetActive(false);
     coinsQueue.push_back(coin);
-    Managers::VibrationManager::VibrateHigh(Managers::VibrationManager::VibrationPreset::Success);
 }
 
 void CoinManager::Describe(engine::Describer& d) {

@@ -3,7 +3,8 @@
 // whenever coins are won, for the show only (callers pay first; nothing here
 // changes a balance). The pool is made once, when the manager wakes; at most
 // `maxCoins` coins fly at once and a request for more shows only the idle
-// ones. Points are in the coin pictures' space: screen pixels under the
+// ones; a coin whose flight is stopped on the way is idle again at once.
+// Points are in the coin pictures' space: screen pixels under the
 // screen-space canvas that holds the manager. Flights run on unscaled time.
 // Main thread only.
 
@@ -57,7 +58,10 @@ public:
 private:
     void Fly(engine::Vector3 start, const engine::Ref<engine::Transform>& target, int amount,
              MoneyImage image, bool showMoney);
-    void Land(const engine::Ref<engine::GameObject>& coin);
+    /// A coin back in the queue, inactive: on arrival, and also when its
+    /// flight is stopped on the way (a stopped coin would otherwise be lost
+    /// to the pool for the rest of the run).
+    void ReturnToPool(const engine::Ref<engine::GameObject>& coin);
 };
 
 constexpr auto EnumNames(CoinManager::MoneyImage) {

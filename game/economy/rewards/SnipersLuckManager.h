@@ -1,9 +1,9 @@
 #pragma once
-// The luck wheel: every tenth completed level (from 10) the level map opens
-// it once. So far it holds what the map calls (which levels are luck levels,
-// and whether the wheel is due, saved under "SnipersLuck" when it opens) and
-// the static event that pays its prize. The wheel screen comes with its own
-// work; until it is registered, a due opening is only recorded. Main thread only.
+// The luck wheel's manager: every tenth completed level (from 10) the level
+// map asks it to open the wheel, once per due level (the level it opened at is
+// saved under "SnipersLuck"); it sets the wheel's reward multiplier just before
+// the screen opens, and raises the static event that pays the prize, which
+// the resources manager turns into counter changes. Main thread only.
 
 #include "foundation/framework/SingletonBehaviour.h"
 #include "game/economy/items/Resources_Enum.h"
@@ -14,13 +14,18 @@ public:
     [[nodiscard]] static bool IsSnipersLuckLevel(int level) {
         return level >= 2 && level % 10 == 0;
     }
-    /// When the completed-level count is a luck level not shown yet: saves it
-    /// and works out the wheel's multiplier. Returns whether it was due.
+    /// When the completed-level count is a luck level not shown yet: saves it,
+    /// works out the multiplier and opens the wheel (when its screen is
+    /// registered). Returns whether it was due.
     bool CheckOpen();
+    /// Raises SnipersLuckReward with both.
+    static void GetRewardResource(Managers::Resources_Enum resource, int amount);
 
     [[nodiscard]] static Managers::ResourceEvent& SnipersLuckReward() {
         return Managers::StaticResourceEvent<SnipersLuckManager>();
     }
 
+    static constexpr const char* SavedLevelKey = "SnipersLuck";
+    /// The reward scale of the current wheel.
     float LuckMultiplier = 1.0f;
 };

@@ -14,6 +14,7 @@
 #include "game/combat/feedback/HitSfxManager.h"
 #include "game/combat/feedback/tutorial/TutorialManager.h"
 #include "game/combat/world/splineMove.h"
+#include "game/economy/rewards/LootboxItemManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/ReviveViewModel.h"
@@ -148,6 +149,7 @@ void LevelManager::LoadLevel() {
     levelHandle_ = engine::Addressables::InstantiateAsync(entry->asset);
     levelHandle_->Completed +=
         engine::Bind<void(engine::AddressableOperation&)>(this, &LevelManager::OnLevelInstantiated);
+    if (const auto& progress = LootboxItemManager::Instance()) progress->ResetView();
     if (const auto& ui = UIManager::Instance()) ui->SetLoadingScreenImages();
 }
 

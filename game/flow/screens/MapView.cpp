@@ -184,6 +184,10 @@ void MapView::BulletRewardClicked() {
         {}, "MapBulletReward");
 }
 
+void MapView::MissionsClicked() {
+    if (const auto& ui = UIManager::Instance()) ui->MissionPopupOpen({});
+}
+
 void MapView::AchievementsClicked() {
     if (achievementButton) SetChildActive(*achievementButton->gameObject(), 0, false);
 }

@@ -163,7 +163,7 @@ private:
     void ShopClicked();
     void BulletRewardClicked();
     void AchievementsClicked();
-    void MissionsClicked() {}
+    void MissionsClicked();
     void ResourcesClicked() {}
     void SettingsClicked() {}
     void DailyRewardClicked() {}

@@ -5,6 +5,8 @@
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/rewards/CoinManager.h"
+#include "game/economy/rewards/LootboxItemManager.h"
+#include "game/economy/rewards/LootboxItemViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/VictoryViewModel.h"
@@ -143,6 +145,17 @@ void VictoryModel::Continue() {
                 if (const auto& game = GameManager::Instance()) game->TransitionToNextLevel(false);
             },
             1.0f, 0.0f);
+    ShowWeaponProgress();
+}
+
+void VictoryModel::ShowWeaponProgress() {
+    const auto& progress = LootboxItemManager::Instance();
+    if (!progress || progress->IsRewardsFinished()) return;
+    if (const auto popup = LootboxItemViewModel::Registered(); popup && popup->Initialized()) {
+        popup->Model().InitializeAdStateTracking();
+        popup->Open({});
+    }
+    progress->CalculateProgress();
 }
 
 void VictoryModel::MapButtonControl() {

@@ -28,8 +28,9 @@ public:
     [[nodiscard]] static VictoryModel& Current();
 
     // ---- buttons ----
-    /// Pays the earned coins, clears the tally, closes the popup and covers
-    /// the screen on to the map. Runs once per victory.
+    /// Pays the earned coins, clears the tally, closes the popup, covers
+    /// the screen on to the map and, while weapons remain to unlock, opens
+    /// the weapon-progress popup. Runs once per victory.
     void Continue();
     /// The multiply button: stops the bar (0.6 s later the video) or asks at once.
     void RewardedContinue();
@@ -56,6 +57,7 @@ private:
     std::shared_ptr<Tally> tally_;
     /// A rewarded video was watched: multiply, then continue.
     void RewardSuccess();
+    void ShowWeaponProgress();
 
 public:
     // ---- data (the shared tally) ----

@@ -8,6 +8,7 @@
 #include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
 #include "game/combat/feedback/AudioManager.h"
+#include "game/economy/rewards/LootBoxManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -155,8 +156,24 @@ void VictoryViewModel::UnbindCounters() {
 // ---- loot box, multiplier, continue -----------------------------------------------------
 
 void VictoryViewModel::ShowLootBoxProgress() {
-    // No loot-box milestones are authored yet: with no next box the area hides.
-    if (View()->lootBoxRoot) View()->lootBoxRoot->SetActive(false);
+    auto& view = *View();
+    const auto& boxes = LootBoxManager::Instance();
+    const auto progress =
+        boxes ? boxes->GetLootBoxProgress(PlayerData::LastPlayedLevel()) : LootBoxProgress{};
+    if (view.lootBoxRoot) view.lootBoxRoot->SetActive(progress.box != nullptr);
+    if (!progress.box || !view.lootBoxImage) return;
+    const auto image = view.lootBoxImage;
+    const auto text = view.lootBoxText;
+    const auto showFill = [image, text] {
+        if (image && text)
+            text->SetText("%" + std::to_string(static_cast<int>(100.0f * image->fillAmount())));
+    };
+    image->SetFillAmount(progress.before);
+    showFill();
+    engine::TweenFillAmount(*image, progress.after, 0.8f)
+        ->SetEase(engine::Ease::Linear)
+        .SetIgnoreTimeScale(true)
+        .OnUpdate(showFill);
 }
 
 void VictoryViewModel::GamblingSystemController() {

@@ -18,20 +18,25 @@ std::string Trim(const std::string& text) {
 
 std::optional<std::string> LocalizationManager::GetLocalizationString(
     const std::string& key) const {
+    return Lookup(mtable.get(), key);
+}
+
+std::optional<std::string> LocalizationManager::Lookup(
+    const platform::localisation::StringTable* table, const std::string& key) {
     const auto& culture = engine::Culture::Current();
     const std::string wanted = culture.ToLower(key);
     const auto fail = [&key](const std::string& why) {
         engine::LogInfo("LocalizationManager: \"" + key + "\": " + why);
         return std::optional<std::string>(std::string());
     };
-    if (!mtable) return fail("no string table");
+    if (!table) return fail("no string table");
     // Before the localisation module has chosen a language, the table's first one stands.
     const std::string& code = QuorvaleGames::Localization::Linguara::ActiveLanguageCode();
     const auto* language = code.empty()
-                               ? (mtable->languages.empty() ? nullptr : &mtable->languages[0])
-                               : mtable->Language(code);
+                               ? (table->languages.empty() ? nullptr : &table->languages[0])
+                               : table->Language(code);
     if (!language) return fail("no table for the current language");
-    for (const auto& entry : mtable->shared) {
+    for (const auto& entry : table->shared) {
         if (culture.ToLower(Trim(entry.key)) != wanted) continue;
         const auto text = language->Text(entry.id);
         if (!text) return std::nullopt;

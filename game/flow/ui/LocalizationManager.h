@@ -22,6 +22,9 @@ public:
     [[nodiscard]] std::optional<std::string> GetLocalizationString(const std::string& key) const;
     /// As GetLocalizationString, with none read as "" (what a text widget shows).
     [[nodiscard]] static std::string Text(const std::string& key);
+    /// GetLocalizationString over another table (a screen's own string table).
+    [[nodiscard]] static std::optional<std::string> Lookup(
+        const platform::localisation::StringTable* table, const std::string& key);
 
     void Describe(engine::Describer& d) override { d.Field("mtable", mtable); }
 

@@ -154,7 +154,6 @@ private:
 
     // Close actions kept for the screens that are not built yet; the built
     // ones keep theirs in their own models.
-    Action missionClosed_;
     Action mapSettingsClosed_;
     int rateUsShown_ = 0;
     bool fading_ = false;

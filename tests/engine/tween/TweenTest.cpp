@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -10,6 +14,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -393,6 +398,42 @@ TEST_F(TweenTest, PunchesSwingAboutTheStartWithShrinkingSwingsAndEndOnIt) {
     Step(Frames(0.3f));
     EXPECT_LT(engine::Quaternion::Angle(go->transform().localRotation(), start), 1e-3f);
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
+}
+
+TEST_F(TweenTest, ShakesStayWithinTheirStrengthFadeAndEndOnTheStartTheSameEachTime) {
+    auto go = engine::GameObject::Create("Icon");
+    auto rect = go->AddComponent<engine::ui::RectTransform>();
+    rect->SetAnchoredPosition({10.0f, 20.0f});
+    go->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    const auto shakeOnce = [&] {
+        std::vector<engine::Vector2> path;
+        engine::TweenShakeAnchorPos(*rect, 0.5f, 50.0f, 20, 90.0f, true, true);
+        engine::TweenShakeRotation(go->transform(), 0.5f, {0.0f, 0.0f, 5.0f}, 20, 5.0f, true);
+        float largestEarly = 0.0f, largestLate = 0.0f, largestTurn = 0.0f;
+        for (int frame = 0; frame < Frames(0.5f); ++frame) {
+            Step();
+            const auto offset = rect->anchoredPosition() - engine::Vector2{10.0f, 20.0f};
+            const float size = offset.magnitude();
+            EXPECT_LE(size, 50.0f + 1.0f);
+            EXPECT_EQ(offset.x, std::round(offset.x)) << "snapping keeps whole units";
+            if (frame < Frames(0.15f)) largestEarly = std::max(largestEarly, size);
+            if (frame >= Frames(0.35f)) largestLate = std::max(largestLate, size);
+            float z = go->transform().localEulerAngles().z;
+            if (z > 180.0f) z -= 360.0f;
+            EXPECT_LE(std::abs(z), 5.0f + 1e-3f);
+            largestTurn = std::max(largestTurn, std::abs(z));
+            path.push_back(offset);
+        }
+        Step(2);
+        EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{10.0f, 20.0f}));
+        EXPECT_NEAR(go->transform().localEulerAngles().z, 0.0f, 1e-3f);
+        EXPECT_GT(largestEarly, 20.0f);
+        EXPECT_LT(largestLate, largestEarly) << "fading out";
+        EXPECT_GT(largestTurn, 1.0f);
+        return path;
+    };
+    const auto first = shakeOnce();
+    EXPECT_EQ(shakeOnce(), first) << "repeatable";
 }
 
 }  // namespace

@@ -169,10 +169,13 @@ TEST_F(FlowTest, VictoryOpensAfterItsDelayPausesAndPaysTheCoinsOnce) {
     const auto& view = *VictoryViewModel::Registered()->View();
     EXPECT_EQ(view.claimCount->text(), "X2");
     EXPECT_FALSE(view.gambling->gameObject()->activeSelf());
-    EXPECT_FALSE(view.lootBoxRoot->activeSelf());
+    // The packaged first loot box falls due at 1 level: its bar fills from 0 to 1 in 0.8 s.
+    EXPECT_TRUE(view.lootBoxRoot->activeSelf());
     EXPECT_EQ(view.completeIndicator->text(), "+1,000");
     // Continue shows after 1.75 s of real time, while the game is paused.
     StepRealSeconds(1.6);
+    EXPECT_EQ(view.lootBoxText->text(), "%100");
+    EXPECT_FLOAT_EQ(view.lootBoxImage->fillAmount(), 1.0f);
     EXPECT_FALSE(view.continueButton->gameObject()->activeSelf());
     StepRealSeconds(0.3);
     EXPECT_TRUE(view.continueButton->gameObject()->activeSelf());

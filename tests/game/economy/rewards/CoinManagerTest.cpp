@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/screens/UIModule.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/economy/rewards/UIEffects.h"
 #include "game/flow/ui/TopBar.h"
 #include "support/CoinFly.h"
 #include "support/RailLevel.h"
@@ -116,6 +120,50 @@ TEST_F(CoinManagerTest, ARequestBeyondTheIdleCoinsShowsOnlyTheIdleOnes) {
     Frames(1.0);
     EXPECT_EQ(coins->transform().childCount(), count) << "the same ten coins fly again";
     EXPECT_EQ(coins->IdleCoins(), 10);
+}
+
+TEST_F(CoinManagerTest, AFlightStoppedOnTheWayReturnsItsCoinsAndASecondBurstUsesOnlyIdleOnes) {
+    coins->Animate({100, 100, 0}, 10, Image::coin);
+    Frames(0.2);
+    engine::Tweens::KillAll();  // what a screen that stops every animation does
+    EXPECT_EQ(coins->IdleCoins(), 10) << "no coin is lost to the pool";
+    EXPECT_TRUE(Flying().empty());
+    EXPECT_EQ(successes, 0) << "no haptic for a coin that never arrived";
+
+    // Two mission claims in quick succession: the second shows the coins landed since.
+    const auto& origin = coins->CollectCoinHouse;
+    coins->AddCoinsHouseMission(*origin, 10, Image::coin);
+    Frames(0.7);
+    const int landed = coins->IdleCoins();
+    EXPECT_GT(landed, 0);
+    EXPECT_LT(landed, 10);
+    coins->AddCoinsHouseMission(*origin, 10, Image::coin);
+    EXPECT_EQ(Flying().size(), 10u);
+    EXPECT_EQ(coins->IdleCoins(), 0);
+    Frames(1.0);
+    EXPECT_EQ(coins->IdleCoins(), 10);
+    EXPECT_EQ(successes, 10 + landed);
+}
+
+TEST_F(CoinManagerTest, AShineKeepsItsTemplatesColourForAnEmptyColourAndGoesAway) {
+    const auto& effects = UIEffects::Instance();
+    ASSERT_TRUE(effects && effects->ShineTemplate) << "the scene places the shine";
+    const auto own = effects->ShineTemplate->GetComponent<engine::ui::Image>()->color();
+    const auto count = effects->transform().childCount();
+    effects->Shine({300, 400, 0}, 240.0f, 0.3f, 40.0f, {0, 0, 0, 0});
+    effects->Shine({300, 400, 0}, 240.0f, 0.3f, 40.0f, {1, 0, 0, 1});
+    ASSERT_EQ(effects->transform().childCount(), count + 2);
+    const auto& kept = effects->transform().GetChild(count);
+    const auto& tinted = effects->transform().GetChild(count + 1);
+    EXPECT_EQ(kept.gameObject()->GetComponent<engine::ui::Image>()->color(), own);
+    EXPECT_EQ(tinted.gameObject()->GetComponent<engine::ui::Image>()->color(),
+              engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(kept.gameObject()->GetComponent<engine::ui::RectTransform>()->sizeDelta(),
+              engine::Vector2(240.0f, 240.0f));
+    Frames(0.15);
+    EXPECT_GT(kept.localScale().x, 0.9f) << "grown by half the duration";
+    Frames(0.3);
+    EXPECT_EQ(effects->transform().childCount(), count) << "gone after it shrank";
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The headless player's hand for the map's rewards. When the luck wheel is
+// up it presses "Spin", then "Collect" (it never watches a video to double).
+// At the map, when the missions button carries a badge with a number, it
+// opens the missions, presses "Claim" while a claim can be pressed and then
+// "Close"; it looks in once per map visit (the badge is the map's, read as
+// the map was shown). It reads only the buttons the screen shows, as the
+// other hands do. Headless runs only; main thread.
+
+namespace app {
+
+class HeadlessRewards {
+public:
+    /// One look at the screen, made at each of the player's glances; true
+    /// while this hand has the player's hands (the answers wait).
+    static bool Look();
+};
+
+}  // namespace app
