@@ -299,4 +299,33 @@ TEST_F(RasterizerTest, TextsAreDrawnInTheirRectangleInTheirColour) {
     EXPECT_EQ(CountId(raster.DrawScene(), id), 0);
 }
 
+TEST_F(RasterizerTest, AWorldSpaceBarStandsInTheSceneInFrontOfWhatIsBehindIt) {
+    auto enemy = MakeBox("Enemy", {0, 0, 10}, {2, 2, 2}, Color::red());
+    auto canvas = ui_test::MakeCanvas("HealthBar");
+    canvas->SetRenderMode(engine::ui::RenderMode::WorldSpace);
+    auto canvasRect = canvas->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(canvasRect);
+    canvasRect->SetSizeDelta({2, 0.5f});
+    canvas->transform().SetPosition({0, 0, 8});  // in front of the enemy's face at z = 9
+    auto bar = ui_test::MakeRect("Fill", canvas->transform(), {0, 0}, {2, 0.5f});
+    auto image = bar->AddComponent<engine::ui::Image>();
+    image->SetColor(Color::green());
+    image->SetType(engine::ui::ImageType::Filled);
+    image->SetFillMethod(engine::ui::FillMethod::Horizontal);
+    image->SetFillAmount(0.5f);  // the left half shows
+
+    const auto& frame = raster.DrawScene();
+    const auto shown = PixelOfWorld(frame, {-0.5f, 0, 8});
+    const auto cut = PixelOfWorld(frame, {0.5f, 0, 8});
+    EXPECT_EQ(frame.ObjectAt(shown.x, shown.y), bar);
+    EXPECT_TRUE(frame.IsUiAt(shown.x, shown.y));
+    EXPECT_GT(frame.PixelAt(shown.x, shown.y).g, 200);
+    EXPECT_EQ(frame.ObjectAt(cut.x, cut.y), enemy->gameObject()) << "the filled part only";
+
+    // Behind the enemy, the bar is hidden.
+    canvas->transform().SetPosition({0, 0, 12});
+    raster.DrawScene();
+    EXPECT_EQ(CountId(frame, bar->GetInstanceID()), 0);
+}
+
 }  // namespace
