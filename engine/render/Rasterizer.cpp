@@ -167,6 +167,32 @@ struct Blend {
     std::uint32_t opaque = 0;
 };
 
+/// A radial fill: the part of the rectangle inside its shown sector.
+void PaintSector(Frame& frame, const DrawUi& item, const std::array<Corner, 4>& corners,
+                 const Blend& blend, bool takesId) {
+    constexpr float kTurn = 6.2831853f;
+    const float cx = (corners[0].x + corners[2].x) * 0.5f;
+    const float cy = (corners[0].y + corners[2].y) * 0.5f;
+    const float shown = item.sweep * kTurn;
+    std::uint32_t* pixels = frame.mutablePixels().data();
+    std::int32_t* ids = frame.mutableIds().data();
+    const auto width = static_cast<std::size_t>(frame.width());
+    const Scissor all{0, 0, frame.width(), frame.height()};
+    FillConvex(corners.data(), 4, all, [&](int y, int x0, int x1) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = x0; x < x1; ++x) {
+            // Frame rows run down: flip y so angles turn as on the screen.
+            const float angle =
+                std::atan2(cy - (static_cast<float>(y) + 0.5f), static_cast<float>(x) + 0.5f - cx);
+            float from = item.clockwise ? item.startRadians - angle : angle - item.startRadians;
+            from = std::fmod(std::fmod(from, kTurn) + kTurn, kTurn);
+            if (from > shown) continue;
+            blend.Over(pixels[row + static_cast<std::size_t>(x)]);
+            if (takesId) ids[row + static_cast<std::size_t>(x)] = item.objectId;
+        }
+    });
+}
+
 // Corners of the unit cube by bits (x = 1, y = 2, z = 4); faces as corner cycles.
 constexpr std::array<std::array<int, 4>, 6> kFaces{
     {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}}};
@@ -365,6 +391,10 @@ void Rasterizer::PaintUi(const DrawView& view, const DrawUi& item) {
     std::uint32_t* pixels = frame_.mutablePixels().data();
     std::int32_t* ids = frame_.mutableIds().data();
     const auto width = static_cast<std::size_t>(frame_.width());
+    if (item.sweep < 1.0f) {
+        PaintSector(frame_, item, corners, blend, takesId);
+        return;
+    }
     FillConvex(corners.data(), 4, all, [&](int y, int x0, int x1) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
         for (int x = x0; x < x1; ++x) blend.Over(pixels[row + static_cast<std::size_t>(x)]);

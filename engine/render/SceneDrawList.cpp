@@ -189,6 +189,15 @@ void SceneDrawList::CollectUi() {
         } else if (const auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
             if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f) return;
             item.corners = FilledCorners(*image, item.corners);
+            if (image->type() == ui::ImageType::Filled &&
+                image->fillMethod() == ui::FillMethod::Radial360) {
+                // Origins: bottom, right, top, left.
+                constexpr float kQuarter = 1.5707963f;
+                const float starts[4] = {-kQuarter, 0, kQuarter, 2 * kQuarter};
+                item.sweep = image->fillAmount();
+                item.startRadians = starts[std::clamp(image->fillOrigin(), 0, 3)];
+                item.clockwise = image->fillClockwise();
+            }
         }
         entries.push_back(std::move(entry));
         Note(go, true);

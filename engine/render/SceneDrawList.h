@@ -62,6 +62,10 @@ struct DrawUi {
     std::array<Vector2, 4> corners{};
     Color color = Color::white();  // alpha includes the canvas groups'
     int objectId = 0;
+    // ---- radial fills: the shown sector around the rectangle's centre ----
+    float sweep = 1;         // share of the full turn shown; 1: the whole rectangle
+    float startRadians = 0;  // where the sector starts (0: right, counter-clockwise up)
+    bool clockwise = true;
     // ---- texts only ----
     std::string text;    // as shown (rich-text tags removed)
     float fontSize = 0;  // screen pixels

@@ -328,4 +328,37 @@ TEST_F(RasterizerTest, AWorldSpaceBarStandsInTheSceneInFrontOfWhatIsBehindIt) {
     EXPECT_EQ(CountId(frame, bar->GetInstanceID()), 0);
 }
 
+TEST_F(RasterizerTest, ARadialFillShowsItsSectorFromItsOrigin) {
+    auto canvas = ui_test::MakeCanvas("Hud");
+    auto meter = ui_test::MakeRect("Meter", canvas->transform(), {0, 0}, {400, 400});
+    auto image = meter->AddComponent<engine::ui::Image>();
+    image->SetType(engine::ui::ImageType::Filled);
+    image->SetFillMethod(engine::ui::FillMethod::Radial360);
+    image->SetFillOrigin(2);  // the top
+    struct Case {
+        float amount;
+        bool clockwise;
+        std::vector<engine::Vector2> shown, hidden;  // canvas units from the centre
+    };
+    const std::vector<Case> cases{
+        {0.5f, true, {{150, 0}, {10, 150}}, {{-150, 0}, {-10, 150}}},   // the right half
+        {0.5f, false, {{-150, 0}, {-10, 150}}, {{150, 0}, {10, 150}}},  // the left half
+        {0.25f, true, {{100, 100}}, {{100, -100}, {-100, 100}}},        // the top-right quarter
+        {1.0f, true, {{150, 0}, {-150, 0}, {0, -150}}, {}},
+    };
+    for (const auto& c : cases) {
+        image->SetFillAmount(c.amount);
+        image->SetFillClockwise(c.clockwise);
+        const auto& frame = raster.DrawScene();
+        auto idAt = [&](engine::Vector2 offset) {
+            const auto pixel = frame.PixelOf(ui_test::Screen(offset));
+            return pixel ? frame.ObjectIdAt(pixel->x, pixel->y) : -1;
+        };
+        for (const auto& p : c.shown)
+            EXPECT_EQ(idAt(p), meter->GetInstanceID()) << c.amount << " " << p.x << "," << p.y;
+        for (const auto& p : c.hidden)
+            EXPECT_EQ(idAt(p), 0) << c.amount << " " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
