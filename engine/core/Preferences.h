@@ -10,8 +10,9 @@
 // since the last checkpoint is lost to a crash, so the game leaves there only
 // what a replay gives back (the counts and drops of the level in play). A
 // float that is not finite is written as "Infinity", "-Infinity" or "NaN",
-// since JSON numbers cannot hold it. A get of a key saved as another kind reads the default, with one
-// warning per key and run naming the file and key. Main thread only.
+// since JSON numbers cannot hold it. A get of a key saved as another kind
+// reads the default, with one warning per key and run naming the file and
+// key. Main thread only.
 
 #include <filesystem>
 #include <optional>
