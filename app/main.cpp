@@ -47,9 +47,14 @@ int main(int argc, char** argv) {
     }
     if (args.assets.empty()) args.assets = SCOPELINE_ASSETS_DIR;
     if (args.dataDir.empty()) args.dataDir = std::filesystem::current_path() / "scopeline-data";
+    // Paths built from a relative folder would read as addresses to the web client.
+    args.assets = app::Absolute(args.assets);
+    args.dataDir = app::Absolute(args.dataDir);
     // A run without scenes or without a place to save would only look like one.
     if (auto problem = app::CheckAssetsFolder(args.assets); !problem.empty())
         return Refuse(problem);
+    if (auto warning = app::DataFolderExposure(args.dataDir); !warning.empty())
+        engine::LogWarning(warning);
     if (auto problem = app::CheckDataFolder(args.dataDir); !problem.empty()) return Refuse(problem);
 
     engine::LaunchOptions options;

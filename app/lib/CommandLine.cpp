@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/DataFiles.h"
+#include "engine/core/SceneManager.h"
+
 namespace app {
 namespace {
 
@@ -46,13 +49,13 @@ std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
+}  // namespace
+
 std::filesystem::path Absolute(const std::filesystem::path& path) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.lexically_normal();
 }
-
-}  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     ParsedCommandLine parsed;
@@ -121,20 +124,36 @@ std::string CheckAssetsFolder(const std::filesystem::path& assets) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec))
         return "the assets folder " + where + " does not exist";
+    bool holdsScenes = false;
     for (const auto& e : std::filesystem::directory_iterator(assets / "Scenes", ec))
-        if (e.path().extension() == ".json" && e.is_regular_file(ec)) return {};
-    return "the assets folder " + where + " holds no scenes (looked for Scenes/*.json)";
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) holdsScenes = true;
+    if (!holdsScenes)
+        return "the assets folder " + where + " holds no scenes (looked for Scenes/*.json)";
+    // The settings choose the first scene: a list that cannot be read is not guessed at.
+    const auto list = engine::SceneManager::ReadBuildList(Absolute(assets));
+    if (!list.error.empty()) return list.error;
+    if (list.scenes.empty())
+        return "the project settings " +
+               Quoted(Absolute(assets / "ProjectSettings.json").string()) +
+               " hold a \"scenes\" that names no scene";
+    return {};
 }
 
 std::string CheckDataFolder(const std::filesystem::path& dataDir) {
     const auto refused = "cannot write to the data folder " + Quoted(Absolute(dataDir).string());
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) return refused + ": " + ec.message();
+    if (const auto made = engine::CreatePrivateFolders(dataDir))
+        return refused + ": " + made.message();
     if (!std::filesystem::is_directory(dataDir, ec)) return refused + ": it is not a folder";
+    // The store could neither read such a "prefs.json" nor save over it.
+    const auto prefs = dataDir / "prefs.json";
+    if (const auto status = std::filesystem::status(prefs, ec);
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "cannot use the saved preferences " + Quoted(Absolute(prefs).string()) +
+               ": it is not a regular file";
     // Saves go through a temporary file beside the real one: try exactly that.
     const auto probe = (dataDir / ".scopeline-write-check").string();
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return refused + ": " + ErrnoText(errno);
     const bool written = ::write(fd, "ok", 2) == 2;
     const int writeError = errno;
@@ -142,6 +161,14 @@ std::string CheckDataFolder(const std::filesystem::path& dataDir) {
     ::unlink(probe.c_str());
     if (!written) return refused + ": " + ErrnoText(writeError);
     return {};
+}
+
+std::string DataFolderExposure(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec) || !engine::OthersCanRead(dataDir)) return {};
+    return "The data folder " + Quoted(Absolute(dataDir).string()) +
+           " can be read by other users (mode " + engine::ModeText(dataDir) +
+           "); its mode is kept, but saves belong to the player alone.";
 }
 
 }  // namespace app

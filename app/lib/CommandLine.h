@@ -34,10 +34,21 @@ struct ParsedCommandLine {
 [[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 [[nodiscard]] std::string_view UsageText();
 
-/// Empty when `assets` holds scenes to run; else one line naming the folder.
+/// `path` made absolute (and normal) against the working folder, so that no
+/// path built from it reads as anything but a local file; `path` itself when
+/// that fails.
+[[nodiscard]] std::filesystem::path Absolute(const std::filesystem::path& path);
+
+/// Empty when `assets` holds scenes to run and project settings that name
+/// them (or none, when it has no build list); else one line naming the folder,
+/// or the settings file and key.
 [[nodiscard]] std::string CheckAssetsFolder(const std::filesystem::path& assets);
-/// Creates `dataDir` when missing and checks that a file can be written in it;
-/// empty when it can, else one line naming the folder and the reason.
+/// Creates `dataDir` (0700) when missing and checks that a file can be
+/// written in it and that its "prefs.json", when there, is a regular file;
+/// empty when so, else one line naming the folder or file and the reason.
 [[nodiscard]] std::string CheckDataFolder(const std::filesystem::path& dataDir);
+/// Empty when only the player can read `dataDir` (or it does not exist yet);
+/// else a warning naming the folder and its mode, which is kept.
+[[nodiscard]] std::string DataFolderExposure(const std::filesystem::path& dataDir);
 
 }  // namespace app

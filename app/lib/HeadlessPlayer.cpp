@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/lib/HeadlessFighter.h"
+#include "app/lib/HeadlessShopper.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
@@ -58,11 +59,9 @@ void ForwardTouches() {
     }
 }
 
-/// What the player is reading and when it last pressed.
+/// What the answering hand is reading, and when it last glanced.
 struct Reading {
-    engine::Ref<engine::ui::Button> button;
-    double since = 0;
-    double lastPress = -1e9;
+    HeadlessPlayer::Reader reader;
     double lastGlance = -1e9;
 };
 
@@ -74,10 +73,11 @@ struct LastLook {
 };
 
 void ReadAndPress(Reading& reading) {
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
     // A person glances at the screen, not at every frame; reading every frame
     // cost most of a headless level's frame.
     if (!HeadlessPlayer::GlanceDue(reading.lastGlance)) return;
+    // While it shops, the hands are busy there.
+    if (HeadlessShopper::Look()) return;
     const auto seen = HeadlessPlayer::VisibleAnswers();
     const HeadlessPlayer::SeenButton* choice = nullptr;
     for (const auto& answer : HeadlessPlayer::Answers()) {
@@ -88,22 +88,7 @@ void ReadAndPress(Reading& reading) {
             }
         if (choice) break;
     }
-    if (!choice) {
-        reading.button = {};
-        return;
-    }
-    if (reading.button != choice->button) {
-        reading.button = choice->button;
-        reading.since = now;
-    }
-    if (now - reading.since < HeadlessPlayer::ReadingSeconds ||
-        now - reading.lastPress < HeadlessPlayer::ReadingSeconds)
-        return;
-    engine::LogInfo("Headless player: pressing \"" + choice->label + "\"" +
-                    (choice->screen.empty() ? std::string() : " on " + choice->screen));
-    engine::InputInjector::Tap(HeadlessPlayer::Finger, choice->position);
-    reading.lastPress = now;
-    reading.button = {};
+    reading.reader.Follow(choice);
 }
 
 }  // namespace
@@ -127,9 +112,15 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleAnswers() {
     const int frame = engine::Time::frameCount();
     const std::uint64_t version = engine::detail::SceneVersion();
     if (last.frame == frame && last.sceneVersion == version) return last.seen;
-    // The pressable buttons with an answer on them and their centres, then
-    // what lies on top at each centre, in one look over the canvases.
-    const auto& answers = Answers();
+    auto seen = VisibleButtons(Answers());
+    last = {frame, version, seen};
+    return seen;
+}
+
+std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons(
+    const std::vector<std::string>& labels) {
+    // The pressable buttons so labelled and their centres, then what lies on
+    // top at each centre, in one look over the canvases.
     std::vector<SeenButton> candidates;
     std::vector<engine::Vector2> centres;
     for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
@@ -137,7 +128,7 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleAnswers() {
         const auto rect = button->GetComponent<engine::ui::RectTransform>();
         if (!rect) continue;
         std::string label = LabelOf(*button);
-        if (std::find(answers.begin(), answers.end(), label) == answers.end()) continue;
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) continue;
         const engine::Vector2 centre = rect->ScreenRect().center();
         candidates.push_back({button, std::move(label), {}, centre});
         centres.push_back(centre);
@@ -150,8 +141,26 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleAnswers() {
         candidate.screen = ScreenOf(*candidate.button);
         seen.push_back(std::move(candidate));
     }
-    last = {frame, version, seen};
     return seen;
+}
+
+bool HeadlessPlayer::Reader::Follow(const SeenButton* choice) {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (!choice) {
+        button_ = {};
+        return false;
+    }
+    if (button_ != choice->button) {
+        button_ = choice->button;
+        since_ = now;
+    }
+    if (now - since_ < reading_ || now - lastPress_ < reading_) return false;
+    engine::LogInfo("Headless player: pressing \"" + choice->label + "\"" +
+                    (choice->screen.empty() ? std::string() : " on " + choice->screen));
+    engine::InputInjector::Tap(Finger, choice->position);
+    lastPress_ = now;
+    button_ = {};
+    return true;
 }
 
 void HeadlessPlayer::Install(engine::Engine& engine) {

@@ -7,8 +7,9 @@
 // match wins: OK on the consent prompt, "Tap to Play" on the start menu,
 // the victory's rewarded "x2" when a video is ready, else its Continue, Play on the map, five stars
 // on the rate-us popup, "No Thanks" on the revive offer, Retry after a defeat, the first lane on
-// the path choice, "Play Anyway" on the hard-level warning. Headless runs only; it also hands the
-// frame's touches to the UI, as a device's input layer does.
+// the path choice, "Play Anyway" on the hard-level warning. At the map after a win its shopping
+// hand (HeadlessShopper) looks first, and the answers wait while it shops. Headless runs only; it
+// also hands the frame's touches to the UI, as a device's input layer does.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,22 @@ public:
         engine::Vector2 position;
     };
 
+    /// A hand's reading: a button is tapped once it has stayed in view for the
+    /// reading time (ReadingSeconds unless given), and never sooner than that
+    /// after the hand's last tap.
+    class Reader {
+    public:
+        explicit Reader(double readingSeconds = ReadingSeconds) : reading_(readingSeconds) {}
+        /// Reads `choice` (none: nothing worth pressing is in view); true when it taps now.
+        bool Follow(const SeenButton* choice);
+
+    private:
+        double reading_;
+        engine::Ref<engine::ui::Button> button_;
+        double since_ = 0;
+        double lastPress_ = -1e9;
+    };
+
     /// The labels the player answers with, in the order it prefers them.
     [[nodiscard]] static const std::vector<std::string>& Answers();
     /// Every button a finger can press now that carries one of the answers:
@@ -43,6 +60,9 @@ public:
     /// are read first, so only those buttons are looked for on top. Looked at
     /// once a frame: both hands asking in one frame share the look.
     [[nodiscard]] static std::vector<SeenButton> VisibleAnswers();
+    /// The same look for other labels, taken afresh on every call.
+    [[nodiscard]] static std::vector<SeenButton> VisibleButtons(
+        const std::vector<std::string>& labels);
     /// Whether a hand that last glanced in the real-time slot `lastSlot` (a
     /// tenth of a second each) is due to glance again; updates `lastSlot`.
     /// Both hands glance in the same frames, so they share one look.

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/core/Timing.h"
 #include "foundation/screens/ViewModel.h"
 #include "foundation/text/Format.h"
 #include "game/combat/camera/CameraManager.h"
@@ -18,6 +19,8 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/player/Cover.h"
 #include "game/player/PathControllers.h"
+#include "services/ads/core/Adhaven.h"
+#include "services/ads/core/FullScreenAds.h"
 
 namespace app {
 
@@ -73,8 +76,27 @@ void OnLevelStarted() {
     WatchCovers(*manager->CurrentLevel);
 }
 
+/// A full-screen ad is on the screen or still to come: what its close writes is not written yet.
+bool FullScreenAdPending() {
+    using QuorvaleGames::AdhavenModule::Adhaven;
+    return Adhaven::Interstitial().ShowPending() || Adhaven::RewardedVideo().ShowPending() ||
+           Adhaven::AppOpen().ShowPending();
+}
+
+void Quit(const Run& run) {
+    engine::LogInfo("Level run: " + std::to_string(run.ended) + " levels ended; quitting.");
+    engine::Engine::Get().RequestQuit();
+}
+
+engine::Routine QuitOnceNoAdIsPending(std::shared_ptr<const Run> run) {
+    co_await engine::WaitWhile(FullScreenAdPending);
+    Quit(*run);
+}
+
 /// A level's end screen has opened: the outcome is told with what the victory pays.
-void OnScreenOpened(Run& run, Bindmere::Core::ViewModelBase& screen) {
+/// After the last one the run quits once that screen's ad has closed.
+void OnScreenOpened(const std::shared_ptr<Run>& shared, Bindmere::Core::ViewModelBase& screen) {
+    Run& run = *shared;
     if (!run.pendingWon) return;
     const Bindmere::Core::ViewModelBase& opened = screen;
     const bool victory = typeid(opened) == typeid(VictoryViewModel);
@@ -84,9 +106,9 @@ void OnScreenOpened(Run& run, Bindmere::Core::ViewModelBase& screen) {
     engine::LogInfo(Now() + " Level ended: " + (*run.pendingWon ? "won" : "lost") +
                     ", coins earned " + std::to_string(coins));
     run.pendingWon.reset();
-    if (++run.ended < run.levels) return;
-    engine::LogInfo("Level run: " + std::to_string(run.ended) + " levels ended; quitting.");
-    engine::Engine::Get().RequestQuit();
+    if (++run.ended != run.levels) return;
+    if (!FullScreenAdPending()) return Quit(run);
+    engine::Timing::RunRoutine(QuitOnceNoAdIsPending(shared));
 }
 
 }  // namespace
@@ -111,7 +133,7 @@ void InstallLevelRunner(engine::LoadHooks& hooks, int levels) {
         };
         Bindmere::Core::ViewModelBase::Activated() +=
             engine::Delegate<void(Bindmere::Core::ViewModelBase&)>(
-                [run](Bindmere::Core::ViewModelBase& screen) { OnScreenOpened(*run, screen); });
+                [run](Bindmere::Core::ViewModelBase& screen) { OnScreenOpened(run, screen); });
     });
 }
 

@@ -5,7 +5,8 @@
 // cover's stop or pass, each camera-director state with its game time, and
 // each level ended, won or lost, with the coins its victory pays. After N
 // ended levels have reached their end screen (victory or defeat) the run
-// quits; `--seconds` caps it in game time.
+// quits, once no full-screen ad is still to close, so the last screen's ad
+// has written what its close writes; `--seconds` caps it in game time.
 
 #include "engine/core/LoadHooks.h"
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
@@ -29,13 +30,6 @@ AddressablesState& State() {
     return state;
 }
 
-/// Addresses are relative names inside the folder; anything that could leave it is unknown.
-bool IsPlainAddress(std::string_view address) {
-    if (address.empty() || address.front() == '/' || address.front() == '\\') return false;
-    const std::filesystem::path p{std::string(address)};
-    return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
-}
-
 std::filesystem::path FileOf(std::string_view address) {
     return Addressables::Folder() / (std::string(address) + ".json");
 }
@@ -47,7 +41,8 @@ std::filesystem::path Addressables::Folder() {
 
 bool Addressables::Exists(std::string_view address) {
     std::error_code ec;
-    return IsPlainAddress(address) && std::filesystem::is_regular_file(FileOf(address), ec);
+    // Addresses are relative names inside the folder; anything that could leave it is unknown.
+    return IsPackagedName(address) && std::filesystem::is_regular_file(FileOf(address), ec);
 }
 
 void Addressables::SetLoadSeconds(double seconds) {

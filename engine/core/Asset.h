@@ -22,10 +22,16 @@ public:
     virtual void OnLoaded() {}
 };
 
+/// True when `name` (a resource path, an address) stays inside the folder it
+/// is joined to: not empty, not absolute, no ".." part. Packaged data and
+/// saves name assets; neither may reach a file outside the assets.
+[[nodiscard]] bool IsPackagedName(std::string_view name);
+
 class Resources {
 public:
     /// The asset at "<assets>/Resources/<path>.json", read into T; null when
-    /// the file is absent or does not hold a T. Shared per path.
+    /// the file is absent or does not hold a T, and (logged) when `path` is
+    /// not a packaged name. Shared per path.
     template <class T>
     [[nodiscard]] static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path, &typeid(T)));
@@ -37,6 +43,10 @@ public:
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     /// Drops the cache (new launch).
     static void Clear();
+    /// Releases assets nothing refers to any more. Data assets stay shared and
+    /// mutable for the whole run, and headless nothing holds pixels, so this
+    /// releases nothing; screens call it where a device would free memory.
+    static void UnloadUnusedAssets() {}
     [[nodiscard]] static std::filesystem::path ResourcesFolder();
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/DeviceProfile.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,10 @@ public:
         LogWarning("Device profile '" + source_ + "': \"" + key + "\" is not " +
                    std::string(expected) + "; keeping the default.");
         return false;
+    }
+    void Ignore(const std::string& key) const {
+        LogWarning("Device profile '" + source_ + "': \"" + key +
+                   "\" is not a device setting; ignored.");
     }
     void RefuseEntry(const std::string& key, std::string_view needs) const {
         LogWarning("Device profile '" + source_ + "': \"" + key + "\": " + std::string(needs) +
@@ -200,6 +205,22 @@ void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
     p.safeAreaHeight = height;
 }
 
+/// Every key a profile may hold at its top; "sdk" holds the stand-ins' own.
+constexpr std::array kKnownKeys{
+    "bundleIdentifier",   "productName",      "companyName",      "version",
+    "platform",           "isMobilePlatform", "deviceModel",      "operatingSystem",
+    "displayRefreshRate", "screenWidth",      "screenHeight",     "dpi",
+    "safeArea",           "systemLanguage",   "culture",          "region",
+    "advertisingId",      "randomSeed",       "sceneLoadSeconds", "wallClockUtc",
+    "utcOffsetMinutes",   "reachability",     "background",       "sdk"};
+
+/// A misspelt key would leave its setting at the default without a word.
+void WarnUnknownKeys(const ProfileReader& in, const json& j) {
+    for (const auto& item : j.items())
+        if (std::find(kKnownKeys.begin(), kKnownKeys.end(), item.key()) == kKnownKeys.end())
+            in.Ignore(item.key());
+}
+
 }  // namespace
 
 DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view source) {
@@ -240,6 +261,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     }
     ReadReachabilityList(in, j, p.reachability);
     ReadBackgroundList(in, j, p.background);
+    WarnUnknownKeys(in, j);
     if (const auto sdk = j.find("sdk"); sdk != j.end()) {
         if (!sdk->is_object()) {
             in.Refuse("sdk", "an object of stand-in settings");

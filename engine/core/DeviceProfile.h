@@ -81,7 +81,8 @@ struct DeviceProfile {
 
     /// Reads a profile; a bad file logs and yields the defaults. Every value
     /// is type-checked: a wrong type logs `source` and the key, and that value
-    /// keeps its default (an unreadable list entry is skipped). Never throws.
+    /// keeps its default (an unreadable list entry is skipped); a key that is
+    /// no setting is named once and ignored. Never throws.
     [[nodiscard]] static DeviceProfile FromFile(const std::filesystem::path& path);
     [[nodiscard]] static DeviceProfile FromJson(const nlohmann::json& j,
                                                 std::string_view source = "(in memory)");

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Culture.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/LoadHooks.h"
@@ -70,21 +71,12 @@ void ResetClock(bool fromSystem, const DeviceProfile& device) {
     c.utcOffsetTicks.store(static_cast<std::int64_t>(device.utcOffsetMinutes) * 60 * 10'000'000LL);
 }
 
-std::vector<std::string> ReadBuildList(const std::filesystem::path& assets) {
-    std::vector<std::string> list;
-    auto settings = ReadJsonFile(assets / "ProjectSettings.json");
-    if (settings && settings->contains("scenes") && (*settings)["scenes"].is_array()) {
-        for (const auto& s : (*settings)["scenes"])
-            if (s.is_string()) list.push_back(s.get<std::string>());
-    }
-    if (list.empty()) {
-        // No settings: every scene file, in name order.
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(assets / "Scenes", ec))
-            if (e.path().extension() == ".json") list.push_back(e.path().filename().string());
-        std::sort(list.begin(), list.end());
-    }
-    return list;
+/// The build list; settings that name no usable list leave it empty (logged),
+/// rather than guessing one from the scene files.
+std::vector<std::string> BuildListOf(const std::filesystem::path& assets) {
+    auto list = SceneManager::ReadBuildList(assets);
+    if (!list.error.empty()) LogError("Scenes: " + list.error + "; no scene is in the build list.");
+    return std::move(list.scenes);
 }
 }  // namespace
 
@@ -188,11 +180,12 @@ void Engine::Boot() {
     if (!Culture::SetCurrent(device_->culture))
         LogWarning("Device profile: unknown culture '" + device_->culture + "'; using en-US.");
     Random::InitState(device_->randomSeed);
-    std::error_code ec;
-    if (!options_.dataDir.empty()) std::filesystem::create_directories(options_.dataDir, ec);
+    if (const auto made = CreatePrivateFolders(options_.dataDir))
+        LogError("Cannot create the data folder '" + options_.dataDir.string() +
+                 "': " + made.message());
     Preferences::Open(options_.dataDir);
     Resources::Clear();
-    scenes_ = std::make_unique<SceneManager>(ReadBuildList(options_.assetsDir),
+    scenes_ = std::make_unique<SceneManager>(BuildListOf(options_.assetsDir),
                                              options_.assetsDir / "Scenes");
     scenes_->SetLoadSeconds(device_->sceneLoadSeconds);
     if (options_.installSystems) options_.installSystems(*this);

@@ -1,28 +1,26 @@
 #include "engine/core/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <variant>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 
 namespace engine {
 namespace {
 
-using Entry = std::variant<int, float, std::string>;
+using Entry = Preferences::SavedValue;
 
 struct Store {
     std::filesystem::path file;
@@ -33,6 +31,11 @@ struct Store {
     // an explicit save, and the failure is logged once until a write succeeds.
     bool heldAfterFailure = false;
     bool failureLogged = false;
+    // A damaged file that could not be kept aside is never written over.
+    bool keepsDamagedFile = false;
+    // Keys already warned about in this run (a value read as another kind, a
+    // count out of range), so a value read every frame is named once.
+    std::set<std::string, std::less<>> warned;
 };
 
 Store& TheStore() {
@@ -66,12 +69,41 @@ void Set(std::string_view key, T value) {
     MarkDirty(s);
 }
 
+/// Logs `text` as a warning the first time in this run that `key` calls for one.
+void WarnOnce(Store& s, std::string_view key, const std::string& text) {
+    if (!s.warned.insert(std::string(key)).second) return;
+    LogWarning(text);
+}
+
+template <class T>
+constexpr const char* KindName() {
+    if constexpr (std::is_same_v<T, int>)
+        return "an int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "a float";
+    else
+        return "a string";
+}
+
+const char* KindName(const Entry& e) {
+    return std::visit([](const auto& v) { return KindName<std::decay_t<decltype(v)>>(); }, e);
+}
+
+/// The value of `key` when it is saved as a T. A value saved as another kind
+/// reads as absent, with one warning naming the file and key (a tampered or
+/// older save: the caller's default holds until the key is set again).
 template <class T>
 const T* Get(std::string_view key) {
     auto& s = TheStore();
     auto it = s.values.find(key);
     if (it == s.values.end()) return nullptr;
-    return std::get_if<T>(&it->second);
+    const T* value = std::get_if<T>(&it->second);
+    if (!value)
+        WarnOnce(s, key,
+                 "Preferences: '" + s.file.string() + "' holds \"" + std::string(key) + "\" as " +
+                     KindName(it->second) + " where " + KindName<T>() +
+                     " is read; using the default until it is set again.");
+    return value;
 }
 
 // JSON has no infinities or NaN (a number writer puts null, which no reader
@@ -133,32 +165,41 @@ bool FromJson(const nlohmann::json& j, Store& s) {
     return true;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+/// Copies a damaged file to "<file>.corrupt" for inspection and starts empty.
+/// When no whole copy could be made the file is the only one left: it is
+/// never saved over in this run.
+void KeepDamagedFileAside(Store& s) {
+    const std::filesystem::path aside = s.file.string() + ".corrupt";
+    const std::string asideName = aside.filename().string();
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const auto temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    std::string failure;
+    std::filesystem::copy_file(s.file, aside, std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    if (ec) {
+        failure = ec.message();
+    } else {
+        const auto size = std::filesystem::file_size(s.file, ec);
+        const auto copied = ec ? 0 : std::filesystem::file_size(aside, ec);
+        if (ec)
+            failure = ec.message();
+        else if (copied != size)
+            failure = "the copy holds " + std::to_string(copied) + " of " + std::to_string(size) +
+                      " bytes";
+        std::filesystem::permissions(
+            aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
+    if (failure.empty()) {
+        LogError("Preferences: '" + s.file.string() + "' is damaged; kept aside as '" + asideName +
+                 "', starting with empty preferences.");
+        return;
     }
-    return true;
+    s.keepsDamagedFile = true;
+    LogError("Preferences: '" + s.file.string() + "' is damaged and could not be kept aside as '" +
+             asideName + "' (" + failure +
+             "); starting with empty preferences, which will not be saved over it.");
 }
+
+}  // namespace
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     const int* v = Get<int>(key);
@@ -172,6 +213,19 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     const std::string* v = Get<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
+int Preferences::GetCount(std::string_view key, int defaultValue) {
+    const int saved = GetInt(key, defaultValue);
+    const int count = std::clamp(saved, 0, kMaxCount);
+    if (count != saved && HasKey(key))
+        WarnOnce(TheStore(), key,
+                 "Preferences: '" + TheStore().file.string() + "' holds \"" + std::string(key) +
+                     "\" as " + std::to_string(saved) + ", beyond the counts of 0 to " +
+                     std::to_string(kMaxCount) + "; reading " + std::to_string(count) + ".");
+    return count;
+}
+void Preferences::AddToCount(std::string_view key, int amount) {
+    SetInt(key, SaturatingCount(GetCount(key), amount));
+}
 void Preferences::SetInt(std::string_view key, int value) {
     Set(key, value);
 }
@@ -180,6 +234,15 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 void Preferences::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
+}
+std::optional<Preferences::SavedValue> Preferences::GetSaved(std::string_view key) {
+    const auto& values = TheStore().values;
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+void Preferences::SetSaved(std::string_view key, SavedValue value) {
+    std::visit([key](auto&& v) { Set(key, std::move(v)); }, std::move(value));
 }
 bool Preferences::HasKey(std::string_view key) {
     return TheStore().values.contains(key);
@@ -200,6 +263,10 @@ void Preferences::DeleteAll() {
 void Preferences::Save() {
     auto& s = TheStore();
     if (!s.dirty || !s.open) return;
+    if (s.keepsDamagedFile) {
+        s.heldAfterFailure = true;  // told at open; Close names what is lost
+        return;
+    }
     if (WriteFileAtomically(s.file, ToJson(s).dump(1))) {
         if (s.failureLogged) LogInfo("Preferences: '" + s.file.string() + "' written again.");
         s.dirty = s.heldAfterFailure = s.failureLogged = false;
@@ -217,26 +284,30 @@ void Preferences::Open(const std::filesystem::path& dataDir) {
     s = Store{};
     s.file = dataDir / "prefs.json";
     s.open = true;
-    std::ifstream in(s.file, std::ios::binary);
-    if (!in) return;
+    std::error_code ec;
+    const auto status = std::filesystem::status(s.file, ec);
+    if (!std::filesystem::exists(status)) return;
+    if (!std::filesystem::is_regular_file(status)) {
+        s.keepsDamagedFile = true;
+        LogError("Preferences: '" + s.file.string() +
+                 "' is not a regular file; starting with empty preferences, which will not be "
+                 "saved.");
+        return;
+    }
     Store read;
     bool ok = false;
-    try {
-        ok = FromJson(nlohmann::json::parse(in), read);
-    } catch (const std::exception&) {
-        ok = false;
+    if (std::ifstream in(s.file, std::ios::binary); in) {
+        try {
+            ok = FromJson(nlohmann::json::parse(in), read);
+        } catch (const std::exception&) {
+            ok = false;
+        }
     }
-    in.close();
     if (ok) {
         s.values = std::move(read.values);
         return;
     }
-    // Keep the damaged file for inspection; start empty.
-    std::error_code ec;
-    std::filesystem::copy_file(s.file, s.file.string() + ".corrupt",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    LogError("Preferences: '" + s.file.string() + "' is damaged; kept aside as '" +
-             s.file.filename().string() + ".corrupt', starting with empty preferences.");
+    KeepDamagedFileAside(s);
 }
 
 void Preferences::Close() {

@@ -5,11 +5,14 @@
 // engine writes it at the end of any frame that left it dirty, on Save, and
 // after the pause and quit handlers have run. A float that is not finite is
 // written as "Infinity", "-Infinity" or "NaN", since JSON numbers cannot hold
-// it. Main thread only.
+// it. A get of a key saved as another kind reads the default, with one
+// warning per key and run naming the file and key. Main thread only.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
 
@@ -23,7 +26,30 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     [[nodiscard]] static bool HasKey(std::string_view key);
+
+    // ---- counts ----
+    /// The largest count the game keeps (levels played, kills, steps). A
+    /// tampered or very old save may hold up to the int's top; it reads as this,
+    /// so what the game adds to it or multiplies it by stays in range.
+    static constexpr int kMaxCount = 1'000'000'000;
+    /// The int under `key` as a count within 0..kMaxCount; a saved value outside
+    /// is clamped, with one warning naming the file and key.
+    [[nodiscard]] static int GetCount(std::string_view key, int defaultValue = 0);
+    /// Adds `amount` to the count under `key`, staying within 0..kMaxCount.
+    static void AddToCount(std::string_view key, int amount);
+    /// `count + amount` kept within 0..kMaxCount (a count read clamped cannot overflow).
+    [[nodiscard]] static constexpr int SaturatingCount(int count, int amount) {
+        const long long sum = static_cast<long long>(count) + amount;
+        return static_cast<int>(sum < 0 ? 0 : sum > kMaxCount ? kMaxCount : sum);
+    }
+
     static void DeleteKey(std::string_view key);
+
+    /// A saved value of any kind, to keep a record aside exactly as it was.
+    using SavedValue = std::variant<int, float, std::string>;
+    /// The value of `key` whatever its kind; none when absent. Never warns.
+    [[nodiscard]] static std::optional<SavedValue> GetSaved(std::string_view key);
+    static void SetSaved(std::string_view key, SavedValue value);
     static void DeleteAll();
     /// Writes the file now if anything changed. A failed write is logged once
     /// (until a write succeeds again) and the values stay unsaved: the next
@@ -33,6 +59,8 @@ public:
     // ---- engine side ----
     /// Opens the store of a data folder (reads the file; a damaged file is
     /// logged, kept aside as "prefs.json.corrupt" and the store opens empty).
+    /// When it cannot be kept aside whole, or "prefs.json" is no regular file,
+    /// that is logged and the store never writes over it in this run.
     static void Open(const std::filesystem::path& dataDir);
     static void Close();
     /// Whether the end of this frame should write the file: there are unsaved
@@ -40,9 +68,5 @@ public:
     [[nodiscard]] static bool IsDirty();
     [[nodiscard]] static std::filesystem::path FilePath();
 };
-
-/// Writes bytes to `path` atomically: a temporary file in the same folder,
-/// flushed, then renamed over the old one. False (and the old file intact) on failure.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -20,6 +21,12 @@ Cache& TheCache() {
 }
 }  // namespace
 
+bool IsPackagedName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    const std::filesystem::path p{std::string(name)};
+    return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+}
+
 std::filesystem::path Resources::ResourcesFolder() {
     return Engine::Get().Options().assetsDir / "Resources";
 }
@@ -29,6 +36,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::ty
     const std::string key(path);
     if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;
     if (!Engine::IsRunning()) return nullptr;
+    if (!IsPackagedName(key)) {
+        LogError("Resources: '" + key + "' is not a name inside the Resources folder; refused.");
+        return nullptr;
+    }
     const auto file = ResourcesFolder() / (key + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;

@@ -7,6 +7,9 @@
 //   Flag          int 1 or 0; true only when the stored int is exactly 1.
 //   InvertedFlag  int 0 or 1 ("muted" keys); true when the stored int is 0.
 //   Int, Float    the store's int and float.
+//   Count         the store's int as a count (levels played, kills): read
+//                 within 0..Preferences::kMaxCount (a tampered or very old
+//                 save is clamped, with one warning), and Add saturates there.
 //   Text          the store's string.
 //   Date          the decimal text of the signed 64-bit binary date (a local
 //                 time as its UTC ticks with the top bit set, converted with
@@ -24,7 +27,7 @@
 
 namespace engine {
 
-enum class KeyEncoding { Flag, InvertedFlag, Int, Float, Text, Date };
+enum class KeyEncoding { Flag, InvertedFlag, Int, Count, Float, Text, Date };
 
 /// How one encoding reads and writes: `Value` is what a get returns, `Default`
 /// what a key declares, `Input` what a set takes.
@@ -46,6 +49,10 @@ public:
 
     [[nodiscard]] Value Get() const { return Codec::Read(name_, default_, owner_); }
     void Set(Input value) const { Codec::Write(name_, value); }
+    /// Counts: adds `amount`, staying within 0..Preferences::kMaxCount.
+    void Add(int amount) const requires(E == KeyEncoding::Count) {
+        Set(Preferences::SaturatingCount(Get(), amount));
+    }
     [[nodiscard]] bool IsSet() const { return Preferences::HasKey(name_); }
     void Delete() const { Preferences::DeleteKey(name_); }
 
@@ -61,6 +68,7 @@ private:
 using FlagKey = SavedKey<KeyEncoding::Flag>;
 using InvertedFlagKey = SavedKey<KeyEncoding::InvertedFlag>;
 using IntKey = SavedKey<KeyEncoding::Int>;
+using CountKey = SavedKey<KeyEncoding::Count>;
 using FloatKey = SavedKey<KeyEncoding::Float>;
 using TextKey = SavedKey<KeyEncoding::Text>;
 using DateKey = SavedKey<KeyEncoding::Date>;
@@ -96,6 +104,17 @@ struct KeyCodec<KeyEncoding::Int> {
     using Input = int;
     static int Read(std::string_view key, int defaultValue, std::string_view) {
         return Preferences::GetInt(key, defaultValue);
+    }
+    static void Write(std::string_view key, int value) { Preferences::SetInt(key, value); }
+};
+
+template <>
+struct KeyCodec<KeyEncoding::Count> {
+    using Value = int;
+    using Default = int;
+    using Input = int;
+    static int Read(std::string_view key, int defaultValue, std::string_view) {
+        return Preferences::GetCount(key, defaultValue);
     }
     static void Write(std::string_view key, int value) { Preferences::SetInt(key, value); }
 };

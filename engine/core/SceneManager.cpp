@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -130,6 +131,53 @@ Event<void(Scene*, Scene*)>& SceneManager::activeSceneChanged() {
 }
 
 // ---- engine side -----------------------------------------------------------------
+
+BuildList SceneManager::ReadBuildList(const std::filesystem::path& assets) {
+    const auto file = assets / "ProjectSettings.json";
+    const std::string where = "the project settings '" + file.string() + "'";
+    BuildList list;
+    std::error_code ec;
+    json settings;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in || std::filesystem::is_directory(file, ec)) {
+            list.error = where + " cannot be read";
+            return list;
+        }
+        try {
+            settings = json::parse(in, nullptr, true, true);
+        } catch (const std::exception& e) {
+            list.error = where + " do not parse: " + e.what();
+            return list;
+        }
+    }
+    if (settings.is_object() && settings.contains("scenes")) {
+        const auto& scenes = settings["scenes"];
+        if (!scenes.is_array()) {
+            list.error = where + " hold a \"scenes\" that is not a list of scene names";
+            return list;
+        }
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            if (!scenes[i].is_string() || scenes[i].get_ref<const std::string&>().empty()) {
+                list.error = where + " hold \"scenes\"[" + std::to_string(i) +
+                             "], which is not a scene name";
+                list.scenes.clear();
+                return list;
+            }
+            list.scenes.push_back(scenes[i].get<std::string>());
+        }
+        return list;
+    }
+    if (!settings.is_null() && !settings.is_object()) {
+        list.error = where + " are not a JSON object";
+        return list;
+    }
+    // No build list: every scene file, in name order.
+    for (const auto& e : std::filesystem::directory_iterator(assets / "Scenes", ec))
+        if (e.path().extension() == ".json") list.scenes.push_back(e.path().filename().string());
+    std::sort(list.scenes.begin(), list.scenes.end());
+    return list;
+}
 
 SceneManager::SceneManager(std::vector<std::string> buildList, std::filesystem::path scenesDir)
     : buildList_(std::move(buildList)),
@@ -467,6 +515,11 @@ std::shared_ptr<GameObject> SceneManager::FileReader::Instantiate(const json& pa
     if (depth_ >= kMaxPrefabDepth) {
         LogError(b.in.Where() + ": prefab '" + name + "' nests deeper than " +
                  std::to_string(kMaxPrefabDepth) + " prefabs; skipped.");
+        return nullptr;
+    }
+    if (!IsPackagedName(name)) {
+        LogError(b.in.Where() + ": prefab '" + name +
+                 "' is not a name inside the Resources folder; skipped.");
         return nullptr;
     }
     auto prefab = ReadJsonFile(Resources::ResourcesFolder() / (name + ".json"));

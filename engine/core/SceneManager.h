@@ -46,6 +46,13 @@ private:
     bool allowActivation_ = true;
 };
 
+/// The scenes of a build, in build order, as the project settings give them.
+struct BuildList {
+    std::vector<std::string> scenes;
+    /// Empty when the settings could be used; else one line naming the file and key.
+    std::string error;
+};
+
 class SceneManager {
 public:
     // ---- the engine's scene API (static, on the running engine) ----
@@ -73,6 +80,11 @@ public:
     static Event<void(Scene*, Scene*)>& activeSceneChanged();
 
     // ---- engine side ----
+    /// The "scenes" of "<assets>/ProjectSettings.json"; every scene file of
+    /// "<assets>/Scenes" in name order when the file is absent or has no
+    /// "scenes" key. Settings that cannot be read or parsed, or a "scenes"
+    /// that is not a list of scene names, give no scene and the error.
+    [[nodiscard]] static BuildList ReadBuildList(const std::filesystem::path& assets);
     explicit SceneManager(std::vector<std::string> buildList, std::filesystem::path scenesDir);
     ~SceneManager();
 

@@ -1,8 +1,9 @@
 #pragma once
 // Material: named shader properties (colours, textures by name, texture
-// offsets, floats). Shared as an asset; a renderer hands out its own copy on
-// first material() access (see Renderer.h). Headless, textures are kept by
-// name only.
+// offsets, floats), with shortcuts for the main colour, main texture and
+// normal map. Shared as an asset; a renderer hands out its own copy on first
+// material() access (see Renderer.h). Headless, textures are kept by name
+// only.
 
 #include <map>
 #include <string>
@@ -41,6 +42,9 @@ public:
     void SetColor(Color value) { SetColor(kMainColor, value); }
     [[nodiscard]] std::string mainTexture() const { return GetTexture(kMainTexture); }
     void SetMainTexture(std::string texture) { SetTexture(kMainTexture, std::move(texture)); }
+    /// The normal map "_BumpMap"; empty when unset.
+    [[nodiscard]] std::string normalMap() const { return GetTexture(kNormalMap); }
+    void SetNormalMap(std::string texture) { SetTexture(kNormalMap, std::move(texture)); }
     [[nodiscard]] Vector2 mainTextureOffset() const { return GetTextureOffset(kMainTexture); }
     void SetMainTextureOffset(Vector2 offset) { SetTextureOffset(kMainTexture, offset); }
 
@@ -51,6 +55,7 @@ public:
 
     static constexpr const char* kMainColor = "_Color";
     static constexpr const char* kMainTexture = "_MainTex";
+    static constexpr const char* kNormalMap = "_BumpMap";
 
 private:
     std::string shader_ = "Standard";

@@ -35,6 +35,26 @@ std::shared_ptr<Tweener<V>> Make(T& target, V end, float duration, Get get, Set 
     tween->SetTarget(target);
     return tween;
 }
+
+/// A punch: progress 0..1 drives `apply` with the swing factor of that moment, a sine of
+/// `vibrato` half-waves shrinking by `elasticity`, exactly 0 at the end.
+template <class Apply>
+std::shared_ptr<Tweener<float>> Punch(Transform& target, float duration, int vibrato,
+                                      float elasticity, Apply apply) {
+    auto progress = std::make_shared<float>(0.0f);
+    const float swings = static_cast<float>(std::max(1, vibrato));
+    const float damping = std::clamp(elasticity, 0.0f, 1.0f);
+    auto tween = Make(
+        target, 1.0f, duration, [progress](Transform&) { return *progress; },
+        [progress, swings, damping, apply](Transform& t, const float& p) {
+            *progress = p;
+            const float pi = 3.14159265358979f;
+            const float swing = std::sin(p * swings * pi) * (1.0f - p * damping);
+            apply(t, p >= 1.0f ? 0.0f : swing);
+        });
+    tween->SetEase(Ease::Linear);
+    return tween;
+}
 }  // namespace
 
 std::shared_ptr<Tweener<Vector3>> TweenLocalScale(Transform& target, Vector3 end, float duration) {
@@ -113,21 +133,18 @@ std::shared_ptr<Tweener<float>> TweenValue(ui::Slider& target, float end, float 
 
 std::shared_ptr<Tweener<float>> TweenPunchScale(Transform& target, Vector3 punch, float duration,
                                                 int vibrato, float elasticity) {
-    // The progress runs 0..1; the scale is the start plus a decaying swing.
-    auto start = std::make_shared<Vector3>(target.localScale());
-    auto progress = std::make_shared<float>(0.0f);
-    const float swings = static_cast<float>(std::max(1, vibrato));
-    const float damping = std::clamp(elasticity, 0.0f, 1.0f);
-    auto tween = Make(
-        target, 1.0f, duration, [progress](Transform&) { return *progress; },
-        [start, progress, punch, swings, damping](Transform& t, const float& p) {
-            *progress = p;
-            const float pi = 3.14159265358979f;
-            const float swing = std::sin(p * swings * pi) * (1.0f - p * damping);
-            t.SetLocalScale(*start + punch * (p >= 1.0f ? 0.0f : swing));
-        });
-    tween->SetEase(Ease::Linear);
-    return tween;
+    const Vector3 start = target.localScale();
+    return Punch(target, duration, vibrato, elasticity, [start, punch](Transform& t, float swing) {
+        t.SetLocalScale(start + punch * swing);
+    });
+}
+
+std::shared_ptr<Tweener<float>> TweenPunchRotation(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato, float elasticity) {
+    const Quaternion start = target.localRotation();
+    return Punch(target, duration, vibrato, elasticity, [start, punch](Transform& t, float swing) {
+        t.SetLocalRotation(start * Quaternion::Euler(punch * swing));
+    });
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ std::shared_ptr<Tweener<Vector3>> TweenLocalScale(Transform& target, float end, 
 /// duration, each smaller by `elasticity` (0..1); ends on the start scale.
 std::shared_ptr<Tweener<float>> TweenPunchScale(Transform& target, Vector3 punch, float duration,
                                                 int vibrato = 10, float elasticity = 1.0f);
+/// Punches the local rotation by the Euler angles `punch` (degrees) and back,
+/// swinging as TweenPunchScale does; ends on the start rotation.
+std::shared_ptr<Tweener<float>> TweenPunchRotation(Transform& target, Vector3 punch, float duration,
+                                                   int vibrato = 10, float elasticity = 1.0f);
 std::shared_ptr<Tweener<Vector3>> TweenLocalPosition(Transform& target, Vector3 end,
                                                      float duration);
 std::shared_ptr<Tweener<Vector3>> TweenPosition(Transform& target, Vector3 end, float duration);

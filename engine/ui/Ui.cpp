@@ -19,6 +19,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Register<ui::Sprite>();
     types.Register<ui::Font>();
     types.Register<ui::ScrollRect>();
+    types.Register<ui::ScrollSnap>();
     types.Register<ui::HorizontalLayoutGroup>();
     types.Register<ui::VerticalLayoutGroup>();
     types.Register<ui::GridLayoutGroup>();

@@ -15,6 +15,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAssets.h"
@@ -27,7 +28,7 @@ class TypeRegistry;
 
 /// Registers the UI components and assets (Canvas, CanvasScaler,
 /// RectTransform, CanvasGroup, Image, Text, RichText, Button, Toggle, Slider,
-/// Sprite, Font, ScrollRect and the layout groups) by their short names.
+/// Sprite, Font, ScrollRect, ScrollSnap and the layout groups) by their short names.
 void RegisterUiTypes(TypeRegistry& types);
 /// Per launch, at boot: registers the UI types and starts a fresh event system.
 void InstallUi(Engine& engine);

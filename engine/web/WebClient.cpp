@@ -78,12 +78,35 @@ std::optional<std::string> PercentDecode(std::string_view s) {
     return out;
 }
 
+// ---- addresses ----------------------------------------------------------------
+
+/// The scheme of an absolute address in lower case; empty for a relative one.
+std::string SchemeOf(std::string_view url) {
+    std::size_t i = 0;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' ||
+                              url[i] == '-' || url[i] == '.'))
+        ++i;
+    if (i == 0 || i >= url.size() || url[i] != ':' ||
+        !std::isalpha(static_cast<unsigned char>(url[0])))
+        return {};
+    std::string scheme(url.substr(0, i));
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+bool IsWebScheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
 // ---- files ------------------------------------------------------------------
 
 /// The local path an address names, or none when it is not a file address.
-/// A file address with a remote host or a bad escape yields an empty path.
+/// An address without a scheme is a path (a relative one from the working
+/// folder), never a host. A file address with a remote host or a bad escape
+/// yields an empty path.
 std::optional<std::filesystem::path> LocalPath(const std::string& url) {
     if (!url.empty() && url.front() == '/') return std::filesystem::path(url);
+    if (SchemeOf(url).empty()) return std::filesystem::path(url);
     constexpr std::string_view kScheme = "file://";
     if (!StartsWithNoCase(url, kScheme)) return std::nullopt;
     std::string_view rest = std::string_view(url).substr(kScheme.size());
@@ -119,20 +142,6 @@ WebResponse ReadLocalFile(const std::filesystem::path& path, const std::string& 
 }
 
 // ---- redirects --------------------------------------------------------------
-
-/// The scheme of an absolute address in lower case; empty for a relative one.
-std::string SchemeOf(std::string_view url) {
-    std::size_t i = 0;
-    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' ||
-                              url[i] == '-' || url[i] == '.'))
-        ++i;
-    if (i == 0 || i >= url.size() || url[i] != ':' ||
-        !std::isalpha(static_cast<unsigned char>(url[0])))
-        return {};
-    std::string scheme(url.substr(0, i));
-    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme;
-}
 
 bool IsFollowedRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -412,6 +421,10 @@ void WebClient::Run(const std::shared_ptr<WebOperation>& op, const WebRequest& r
             response = Failure(WebResult::ConnectionError, "Request aborted");
         else if (auto path = LocalPath(request.url()))
             response = ReadLocalFile(*path, request.url());
+        else if (const auto scheme = SchemeOf(request.url()); !IsWebScheme(scheme))
+            response = Failure(WebResult::ConnectionError, "Unsupported address scheme '" + scheme +
+                                                               "' in " + request.url() +
+                                                               " (http, https and file only)");
         else if (!curlReady_)
             response = Failure(WebResult::ConnectionError, "The web client is not available");
         else

@@ -2,9 +2,11 @@
 // The engine's web client. A WebRequest describes one transfer (method,
 // address, body, headers, time-out); Send() runs it on a worker thread of its
 // own and returns the shared WebOperation that reports it. Addresses may be
-// http(s)://, file:// or a plain absolute path (packaged files: 200 with the
-// bytes, 404 when missing). Redirects are followed up to a limit; TLS peers
-// and host names are verified.
+// http(s)://, file:// or a plain path (packaged files: 200 with the bytes, 404
+// when missing); an address without a scheme is always a local path (a
+// relative one from the working folder), never a host, and any other scheme
+// fails with a connection error naming it. Redirects are followed up to a
+// limit; TLS peers and host names are verified.
 //
 // Under the virtual clock a frame does not advance time while a transfer sent
 // with `holdsEngineTime` is outstanding (see StepHolds): the answer is posted

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
 #include "foundation/runtime/LogExtensions.h"
@@ -74,8 +75,8 @@ void Linguara::ResetFirstRunFolder() {
     const auto folder = LocalizationUtility::PersistentLanguagesFolder();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    if (error) engine::LogError("Cannot create " + folder.string() + ": " + error.message());
+    if (const auto made = engine::CreatePrivateFolders(folder))
+        engine::LogError("Cannot create " + folder.string() + ": " + made.message());
     engine::Preferences::SetInt(LocalizationUtility::StoredPrefsFirstLangInitialization, 1);
 }
 

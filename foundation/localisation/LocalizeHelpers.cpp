@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/web/WebRequest.h"
@@ -19,9 +20,8 @@ namespace {
 namespace Log = QuorvaleGames::Utilities::Extensions;
 
 void EnsureFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) engine::LogError("Cannot create " + folder.string() + ": " + error.message());
+    if (const auto error = engine::CreatePrivateFolders(folder))
+        engine::LogError("Cannot create " + folder.string() + ": " + error.message());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 // unreadable file) is logged, reported to the error callback as CorruptedFile,
 // and the store opens empty. Before the first save over such a record it is
 // kept aside under the same id with ".corrupt" appended (preference key
-// "<id>.corrupt", or file "<file>.corrupt"), so a bad read loses nothing. The
+// "<id>.corrupt", or file "<file>.corrupt"), so a bad read loses nothing. A
+// preference record saved as a number, not as text, is such a record too. The
 // only throw is Get<T> of a stored value of another kind (InvalidCastException).
 //
 // Main thread only (the backings use the engine's preferences and data folder).
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Value.h"
 #include "foundation/storage/Encryptor.h"
 #include "foundation/storage/HoardlyUtils.h"
@@ -155,7 +157,7 @@ public:
 private:
     bool KeepAside() override;
 
-    std::string unreadableText_;
+    engine::Preferences::SavedValue unreadableRecord_;
 };
 
 /// Kept as raw record bytes in the file GetPersistentPath(id()).

@@ -2,7 +2,10 @@
 
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "foundation/storage/Hoardly.h"
@@ -27,16 +30,24 @@ HoardlyPreferences::HoardlyPreferences(std::string id, HoardlyErrorHandler onErr
     : Hoardly(std::move(id), std::move(onError), autoSave, std::move(phrase)) {
     std::string text = engine::Preferences::GetString(this->id());
     if (text.empty()) {
+        // A number under the key is a record of another kind, not a missing one.
+        if (auto saved = engine::Preferences::GetSaved(this->id());
+            saved && !std::holds_alternative<std::string>(*saved)) {
+            unreadableRecord_ = std::move(*saved);
+            LoadUnreadable("InvalidCastException: The record under '" + this->id() +
+                           "' in prefs.json is a number, not Base-64 text.");
+            return;
+        }
         engine::LogInfo(std::string(kNoSaveFile));
         return;
     }
     const auto record = foundation::crypto::Base64Decode(text);
     if (!record) {
-        unreadableText_ = std::move(text);
+        unreadableRecord_ = std::move(text);
         LoadUnreadable("FormatException: The input is not a valid Base-64 string.");
         return;
     }
-    if (!Load(*record)) unreadableText_ = std::move(text);
+    if (!Load(*record)) unreadableRecord_ = std::move(text);
 }
 
 void HoardlyPreferences::Save() {
@@ -48,8 +59,7 @@ void HoardlyPreferences::Save() {
 
 bool HoardlyPreferences::KeepAside() {
     // Written together with the new record by the same flush.
-    engine::Preferences::SetString(CorruptKey(), unreadableText_);
-    unreadableText_.clear();
+    engine::Preferences::SetSaved(CorruptKey(), std::exchange(unreadableRecord_, std::string()));
     engine::LogWarning("Hoardly : The unreadable record under '" + id() +
                        "' was kept aside under '" + CorruptKey() + "' before saving over it.");
     return true;

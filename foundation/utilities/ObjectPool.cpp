@@ -46,6 +46,8 @@ ObjectPool::ObjectRef ObjectPool::Spawn(const ObjectRef& original, const engine:
                                    [](const ObjectRef& r) { return !r->activeSelf(); });
     if (free == instances.end()) {
         auto copy = engine::Instantiate(original, position, rotation, parent);
+        // A copy of an inactive template would read as free and go to the next caller too.
+        if (!copy->activeSelf()) copy->SetActive(true);
         instances.push_back(copy);
         return copy;
     }

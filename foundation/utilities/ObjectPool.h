@@ -33,8 +33,9 @@ public:
 
     // ---- spawn ----
     /// The oldest free instance of `original`, re-placed (world pose) under
-    /// `parent` and switched on; or a new copy when none is free. An absent
-    /// template logs an error and spawns nothing.
+    /// `parent` and switched on; or, when none is free, a new copy placed so
+    /// and switched on too (an inactive template's copy included), so it is
+    /// in use when returned. An absent template logs an error and spawns nothing.
     ObjectRef Spawn(const ObjectRef& original, const engine::Vector3& position,
                     const engine::Quaternion& rotation, engine::Transform* parent);
     /// Spawns the component's object; the T on the result, or none.

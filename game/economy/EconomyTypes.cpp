@@ -10,11 +10,20 @@
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
+#include "game/economy/items/ShopView.h"
+#include "game/economy/items/ShopViewModel.h"
+#include "game/economy/items/StoreScene.h"
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
+#include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/upgrades/MissingPopup.h"
+#include "game/economy/upgrades/SelectionButton.h"
+#include "game/economy/upgrades/WeaponUpgradeButton.h"
+#include "game/economy/upgrades/WeaponUpgradeManager.h"
+#include "game/economy/upgrades/WeaponUpgradeViewModel.h"
 
 namespace game {
 
@@ -36,6 +45,11 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<Managers::InventoryManager>();
     types.Register<Managers::EquipmentManager>();
     types.Register<Managers::ShopManager>();
+    types.Register<Views::ShopView>();
+    types.Register<Views::ShopItemElement>();
+    types.Register<Views::ShopCategoryButton>();
+    types.Register<ViewModels::ShopViewModel>();
+    types.Register<StoreScene>();
     types.Register<Managers::ItemManager>();
     // Rewards.
     types.Register<GamblingController>();
@@ -43,6 +57,14 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<CoinManager>();
     types.Register<SnipersLuckManager>();
     types.Register<LootBoxManager>();
+    types.Register<LootboxItemManager>();
+    // Weapon purchase, upgrades and their screen.
+    types.Register<WeaponUpgradeManager>();
+    types.Register<SelectionButton>();
+    types.Register<WeaponUpgradeButton>();
+    types.Register<MissingPopup>();
+    types.Register<WeaponUpgradeView>();
+    types.Register<WeaponUpgradeViewModel>();
 }
 
 }  // namespace game

@@ -4,8 +4,10 @@
 // stored in asset data and must not change; 20 is unused.
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Enum.h"
+#include "engine/ui/UiAssets.h"
 
 namespace Models {
 
@@ -97,5 +99,8 @@ constexpr auto EnumNames(ItemIcon) {
         E{ItemIcon::money_5, "money_5"},
     };
 }
+
+/// The packaged picture "Item Icons/" + the icon's name; null when not packaged.
+[[nodiscard]] std::shared_ptr<engine::ui::Sprite> ItemIconSprite(ItemIcon icon);
 
 }  // namespace Models

@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/loading/GameInitializer.h"
+#include "game/flow/screens/BottomMenuController.h"
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
@@ -60,6 +61,7 @@ void RegisterFlowTypes(engine::TypeRegistry& types) {
     types.Register<HardLevelViewModel>();
     types.Register<LevelPinView>();
     types.Register<MapView>();
+    types.Register<BottomMenuController>();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Exceptions.h"
@@ -129,20 +130,22 @@ void GameManager::LoadFirstLevel() {
                     self->MainPlayer = op.Result();
                 else
                     engine::LogError("GameManager: the player \"" + self->MainPlayerAddress +
-                                     "\" could not be made.");
+                                     "\" could not be made; no level is loaded.");
             });
     }
-    // The level loads once the player stands in the scene (at once when it already does).
+    // The level loads once the player stands in the scene (at once when it already does),
+    // never without it: the level's first read of the player would make a bare one.
     const auto load = [self = engine::RefTo(this)] {
-        const auto loadLevel = [] {
+        const auto loadLevel = [](const engine::AddressableOperation* player) {
+            if (player && player->Status() != engine::AsyncOperationStatus::Succeeded) return;
             if (const auto& levels = LevelManager::Instance()) levels->LoadLevel();
         };
         if (!self || !self->playerMade_ || self->playerMade_->IsDone()) {
-            loadLevel();
+            loadLevel(self ? self->playerMade_.get() : nullptr);
             return;
         }
         self->playerMade_->Completed += engine::Delegate<void(engine::AddressableOperation&)>(
-            [loadLevel](engine::AddressableOperation&) { loadLevel(); });
+            [loadLevel](engine::AddressableOperation& player) { loadLevel(&player); });
     };
     try {
         const auto& ui = UIManager::Instance();
@@ -293,7 +296,7 @@ void GameManager::DebugSetLevel() {
         engine::LogWarning("Tester level box: \"" + text + "\" is not a level number.");
         return;
     }
-    PlayerData::SetLastPlayedLevel(std::max(0, n - 1));
+    PlayerData::SetLastPlayedLevel(n > 0 ? n - 1 : 0);
     if (PlayerData::LastPlayedLevel() == 0) engine::Preferences::DeleteAll();
     SettingsRestart();
     if (levelNumber) levelNumber->SetText(text);
@@ -351,8 +354,8 @@ void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
     if (args.success) {
         SendLevelInfosToAttribution(CountwiseUtility::GetLevelEventName(LevelNumber(), "complete"));
         CustomSetEvents("COMPLETE", args.analyticsParams);
-        PlayerData::SetLastPlayedLevel(PlayerData::LastPlayedLevel() + 1);
-        PlayerData::SetArrowHeadShotCount(PlayerData::ArrowHeadShotCount() + 1);
+        PlayerData::AddToLastPlayedLevel(1);
+        PlayerData::AddToArrowHeadShotCount(1);
         WinGame();
         LockItem();
         return;
@@ -407,10 +410,10 @@ void GameManager::LockItem() {
         return true;
     };
     if (unlock(Enumerations::ShopItemCategory::Bow, shop->weaponLockedItemList,
-               [] { PlayerData::SetWeaponUnlockedCount(PlayerData::WeaponUnlockedCount() + 1); }))
+               [] { PlayerData::AddToWeaponUnlockedCount(1); }))
         return;
     unlock(Enumerations::ShopItemCategory::Armor, shop->armorLockedItemList,
-           [] { PlayerData::SetArmorUnlockedCount(PlayerData::ArmorUnlockedCount() + 1); });
+           [] { PlayerData::AddToArmorUnlockedCount(1); });
 }
 
 void GameManager::NextlockedItem(LockShopItemwAdsModel* lockitem,
@@ -449,7 +452,14 @@ void GameManager::ResetDirector() {
 void GameManager::RetryGame() {
     const auto& ui = UIManager::Instance();
     ResetDirector();
-    if (const auto& player = Controller::PlayerController::Instance()) player->isGunControl = false;
+    if (const auto& player = Controller::PlayerController::Instance()) {
+        player->isGunControl = false;
+        // A death left the model limp: it stands and animates again for the replay.
+        if (player->Character)
+            if (const auto animator = player->Character->GetComponent<engine::Animator>())
+                animator->SetEnabled(true);
+        player->RagdollBodiesIsKinematic(true);
+    }
     VictoryModel::Current().PointUpdate();
     const auto covered = [] {
         const auto& game = GameManager::Instance();
@@ -472,6 +482,7 @@ void GameManager::RetryGame() {
 }
 
 void GameManager::SettingsRestart() {
+    DefeatViewModel::TakeAdSuccess();  // a rewarded continue does not carry into the restart
     StopPlayerOnPath();
     RetryGame();
 }

@@ -59,6 +59,14 @@ void PlayerController::Start() {
             _audioManager = managers->GetComponent<Managers::AudioManager>();
     }
     Gun::GunShooted() += engine::Delegate<void()>(this, &PlayerController::Gun_GunShooted);
+    // The HUD learns of the new player here rather than on creation: the screens' registry is
+    // a single instance that its first read settles, and a player made before the screens
+    // would settle it to none.
+    if (const auto view = TopBarViewModel::FindView()) {
+        ShowHud(view->pistolChangeImage, true);
+        ShowHud(view->sniperChangeImage, false);
+    }
+    ShowBulletsLeft(MagazineCapacity(CurrentWeapon) - SniperShootCount);
     // The player arrives as a prefab after the rig's scene: its views follow it from here.
     if (const auto& director = CameraManager::Instance()) {
         director->WirePlayerRig(tpsCharacter ? engine::RefTo(&tpsCharacter->transform())
@@ -276,6 +284,9 @@ void PlayerController::Describe(engine::Describer& d) {
         .Field("Character", Character)
         .Field("ikduration", ikduration)
         .Field("KestrelleSelectionLineTemplate", KestrelleSelectionLineTemplate)
+        .Field("playerWeaponSkin", playerWeaponSkin)
+        .Field("playerRocketSkin", playerRocketSkin)
+        .Field("playerArmorSkin", playerArmorSkin)
         .Receiver("ReloadAnimCompleted", [this] { ReloadAnimCompleted(); })
         .Receiver("InitializePlayer", [this] { InitializePlayer(); });
     // Clip events reach the player through CharacterAnimationEvents on the model.

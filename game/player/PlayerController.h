@@ -128,6 +128,10 @@ public:
     void ReloadAnimCompleted();
     /// Per level: counts and reload cleared, crosshair target centred.
     void InitializePlayer();
+    /// The magazine of a weapon class: the equipped weapon's capacity (0 without one).
+    [[nodiscard]] static int MagazineCapacity(Enumerations::CoverWeapon type);
+    /// The top bar's bullet indicator shows "x" and `remaining`.
+    static void ShowBulletsLeft(int remaining);
 
     // ---- loadout and character model ----
     /// Replaces the character model under characterFBX with the active
@@ -231,6 +235,11 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> m_ragdollBodies;
     engine::Ref<engine::GameObject> _sniperOnScene;
     engine::Ref<engine::GameObject> _pistolOnScene;
+    /// The launcher, ammunition and armour models the shop dresses (the
+    /// armour's renderer has two materials).
+    engine::Ref<engine::GameObject> playerWeaponSkin;
+    engine::Ref<engine::GameObject> playerRocketSkin;
+    engine::Ref<engine::GameObject> playerArmorSkin;
 
 private:
     /// Plays a trigger through the model's animator wrapper (when there is one).

@@ -8,7 +8,9 @@
 #include "foundation/utilities/ObjectPool.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/combat/camera/CameraManager.h"
+#include "game/combat/enemies/EnemyAdvancedContoller.h"
 #include "game/combat/enemies/EnemyManager.h"
+#include "game/combat/enemies/EnemySpawner.h"
 #include "game/combat/world/splineMove.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
@@ -271,8 +273,20 @@ void PlayerController::EscapeForwardFront(const std::string& animState) {
 }
 
 void PlayerController::enemyLookAroundAfterMove() {
-    // The enemies' look-around needs their behaviour and spawner components,
-    // which come with the enemy behaviour; until then no enemy has one.
+    const auto& waves = Managers::EnemyManager::Instance();
+    if (!waves) return;
+    static constexpr const char* kLooks[] = {"FearLookAround", "StandingLookAround",
+                                             "NervousLookAround"};
+    for (const auto& enemy : waves->enemyList) {
+        const auto ai = enemy ? enemy->GetComponent<EnemyAdvancedContoller>()
+                              : engine::Ref<EnemyAdvancedContoller>();
+        if (!ai || !ai->animController) continue;
+        // Riders of a helicopter have no ground to look around from.
+        const auto spawner = enemy->GetComponentInParent<EnemySpawner>();
+        if (!spawner || spawner->isEnemyInHeli) continue;
+        const char* look = kLooks[engine::Random::Range(1, 4) - 1];
+        ai->animController->AnyStateAnimControl(look, look, true);
+    }
 }
 
 void PlayerController::ExplodePlayer() {

@@ -13,25 +13,21 @@
 
 namespace Controller {
 
-namespace {
-
 using Enumerations::CoverWeapon;
 using GameState = Managers::CameraManager::GameState;
 
-int CapacityOf(CoverWeapon type) {
+int PlayerController::MagazineCapacity(CoverWeapon type) {
     const auto& upgrades = WeaponUpgradeManager::Instance();
     if (!upgrades) return 0;
     const auto weapon = upgrades->TakeEquipedWeaponData(type);
     return weapon ? weapon->Capacity() : 0;
 }
 
-void ShowRemaining(int remaining) {
+void PlayerController::ShowBulletsLeft(int remaining) {
     if (auto view = TopBarViewModel::FindView(); view && view->bulletIndicator) {
         view->bulletIndicator->SetText("x" + std::to_string(remaining));
     }
 }
-
-}  // namespace
 
 void PlayerController::Gun_GunShooted() {
     CheckForReload();
@@ -43,10 +39,10 @@ void PlayerController::Gun_GunShooted() {
 }
 
 void PlayerController::CheckForReload() {
-    const int capacity = CapacityOf(CurrentWeapon);
+    const int capacity = MagazineCapacity(CurrentWeapon);
     int& count = CurrentWeapon == CoverWeapon::Sniper ? SniperShootCount : PistolShootCount;
     count += 1;
-    ShowRemaining(capacity - count);
+    ShowBulletsLeft(capacity - count);
     Reloading = count == capacity;
     if (Reloading) ReloadGun();
 }
@@ -100,7 +96,7 @@ void PlayerController::ReloadAnimCompleted() {
     const bool sniper =
         weapon ? weapon->Type == CoverWeapon::Sniper : CurrentWeapon == CoverWeapon::Sniper;
     (sniper ? SniperShootCount : PistolShootCount) = 0;
-    ShowRemaining(weapon ? weapon->Capacity() : 0);
+    ShowBulletsLeft(weapon ? weapon->Capacity() : 0);
     if (view) ShowHud(view->reloadingPanel, false);
 }
 

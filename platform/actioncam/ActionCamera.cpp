@@ -31,7 +31,7 @@ void ActionCameraPreset::Record(PresetNotice notice) {
     std::string text = engine::EnumToString(notice.kind);
     if (notice.projectile) text += " " + notice.projectile->name();
     engine::Log(engine::LogType::Log, std::move(text), "ActionCamera");
-    notices_.push_back(std::move(notice));
+    notices_.Add(std::move(notice));
 }
 
 ActionCamera::ActionCamera() : preset_(std::make_shared<ActionCameraPreset>()) {}

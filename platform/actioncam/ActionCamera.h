@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "platform/core/RecentCalls.h"
 
 namespace platform {
 
@@ -49,12 +50,13 @@ public:
                         const engine::Ref<engine::Component>& reaction, engine::Vector3 point);
     void OnDestroy();
 
-    [[nodiscard]] const std::vector<PresetNotice>& notices() const { return notices_; }
+    /// The recent notices (see RecentCalls), oldest first.
+    [[nodiscard]] const std::vector<PresetNotice>& notices() const { return notices_.Calls(); }
 
 private:
     void Record(PresetNotice notice);
 
-    std::vector<PresetNotice> notices_;
+    RecentCalls<PresetNotice> notices_;
 };
 
 struct ActionEnvironment {

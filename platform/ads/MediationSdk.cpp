@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "platform/ads/MediationSdkUnits.h"
+#include "platform/core/RecentCalls.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -32,7 +33,7 @@ struct SdkState {
     /// Loaded, not yet shown ads by kind and unit id.
     std::map<std::pair<FullScreenKind, std::string>, MediationAdInfo> ready;
     std::map<std::pair<FullScreenKind, std::string>, int> loads;
-    std::vector<FullScreenShow> shows;
+    RecentCalls<FullScreenShow> shows;
 };
 
 SdkState& State() {
@@ -46,7 +47,7 @@ SdkState& State() {
         state.listeners.clear();
         state.ready.clear();
         state.loads.clear();
-        state.shows.clear();
+        state.shows.Clear();
     });
     return state;
 }
@@ -152,7 +153,7 @@ void MediationSdk::ShowFullScreen(FullScreenKind kind, const std::string& adUnit
                                   const std::string& placement, const std::string& customData) {
     std::optional<MediationAdInfo> shown;
     WithState([&](SdkState& s) {
-        s.shows.push_back({kind, adUnitId, placement, customData});
+        s.shows.Add({kind, adUnitId, placement, customData});
         const auto it = s.ready.find({kind, adUnitId});
         if (it == s.ready.end()) return;
         shown = it->second;
@@ -188,7 +189,7 @@ int MediationSdk::LoadCount(FullScreenKind kind, const std::string& adUnitId) {
 
 std::vector<FullScreenShow> MediationSdk::Shows() {
     std::vector<FullScreenShow> copy;
-    WithState([&](SdkState& s) { copy = s.shows; });
+    WithState([&](SdkState& s) { copy = s.shows.Calls(); });
     return copy;
 }
 

@@ -197,7 +197,7 @@ public:
     [[nodiscard]] static bool IsFullScreenReady(FullScreenKind kind, const std::string& adUnitId);
     static void ShowFullScreen(FullScreenKind kind, const std::string& adUnitId,
                                const std::string& placement, const std::string& customData);
-    /// Loads and shows asked for so far (any thread).
+    /// Loads asked for so far, and the recent shows (see RecentCalls), oldest first (any thread).
     [[nodiscard]] static int LoadCount(FullScreenKind kind, const std::string& adUnitId);
     [[nodiscard]] static std::vector<FullScreenShow> Shows();
 

@@ -9,6 +9,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "platform/analytics/AnalyticsOutbox.h"
+#include "platform/core/RecentCalls.h"
 #include "platform/core/SdkSettings.h"
 #include "platform/core/WorkerAnswers.h"
 
@@ -20,8 +21,8 @@ struct State {
     std::mutex mutex;  // guards `attribution`, which workers set
     std::optional<AttributionSdk::Attribution> attribution;
     bool offline = false;
-    std::vector<std::string> lifecycle;
-    std::vector<std::string> urls;
+    RecentCalls<std::string> lifecycle;
+    RecentCalls<std::string> urls;
 };
 
 State& TheState() {
@@ -120,7 +121,7 @@ void AttributionSdk::TrackAdRevenue(const std::string& source, const std::string
 }
 
 void AttributionSdk::AppWillOpenUrl(const std::string& url) {
-    TheState().urls.push_back(url);
+    TheState().urls.Add(url);
 }
 
 void AttributionSdk::SetOfflineMode(bool enabled) {
@@ -128,11 +129,11 @@ void AttributionSdk::SetOfflineMode(bool enabled) {
 }
 
 void AttributionSdk::OnPause() {
-    TheState().lifecycle.emplace_back("pause");
+    TheState().lifecycle.Add("pause");
 }
 
 void AttributionSdk::OnResume() {
-    TheState().lifecycle.emplace_back("resume");
+    TheState().lifecycle.Add("resume");
 }
 
 std::string AttributionSdk::GetAdid() {
@@ -155,11 +156,11 @@ bool AttributionSdk::OfflineMode() {
 }
 
 const std::vector<std::string>& AttributionSdk::Lifecycle() {
-    return TheState().lifecycle;
+    return TheState().lifecycle.Calls();
 }
 
 const std::vector<std::string>& AttributionSdk::OpenedUrls() {
-    return TheState().urls;
+    return TheState().urls.Calls();
 }
 
 }  // namespace platform

@@ -110,7 +110,7 @@ public:
     /// The attribution record: none before the first attribution change.
     [[nodiscard]] static std::optional<Attribution> GetAttribution();
 
-    // ---- what the SDK was told (this launch) ----
+    // ---- what the SDK was told (this launch; the recent calls, see RecentCalls) ----
     [[nodiscard]] static const std::optional<Config>& StartedWith();
     [[nodiscard]] static bool OfflineMode();
     [[nodiscard]] static const std::vector<std::string>& Lifecycle();  ///< "pause", "resume"

@@ -1,6 +1,8 @@
 #include "platform/core/SdkSettings.h"
 
 #include <exception>
+#include <mutex>
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
 
 namespace platform {
 namespace {
@@ -66,7 +69,17 @@ template void SdkSettings::Take(const char*, double&) const;
 template void SdkSettings::Take(const char*, std::string&) const;
 
 void SdkSettings::Warn(const char* key, const std::string& problem) const {
-    engine::LogWarning("Device profile: sdk." + name_ + "." + key + " " + problem);
+    // Stand-ins read their settings on every call: each key is named once a launch.
+    struct Warned {
+        std::set<std::string> keys;
+    };
+    static std::mutex lock;
+    const std::string name = "sdk." + name_ + "." + key;
+    {
+        std::lock_guard guard(lock);
+        if (!engine::ResetOnce::Static<Warned>().keys.insert(name).second) return;
+    }
+    engine::LogWarning("Device profile: " + name + " " + problem);
 }
 
 AnswerSettings SdkSettings::ReadAnswer(const AnswerKeys& keys, AnswerSettings defaults) const {

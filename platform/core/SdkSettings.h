@@ -29,7 +29,8 @@ public:
     template <class T>
     void Take(const char* key, T& out) const;
 
-    /// Logs "Device profile: sdk.<name>.<key> <problem>" as a warning.
+    /// Logs "Device profile: sdk.<name>.<key> <problem>" as a warning, once
+    /// a launch per key: stand-ins read their settings on every call.
     void Warn(const char* key, const std::string& problem) const;
 
     // ---- how a request is answered ----

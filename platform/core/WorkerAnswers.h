@@ -1,13 +1,17 @@
 #pragma once
 // Answers of outside SDK stand-ins that arrive on a worker thread, as the real
 // SDKs' answers do. Each answer is due at an engine real time (the request
-// time plus the latency the device profile gives). Its worker waits for the
-// engine clock to reach that time and then runs the answer on the worker.
-// The first frame that reaches a due time holds at the start of its input
-// phase until the answer has run (at most HoldLimitSeconds of real time), so
-// whatever the answer hands to the main thread is handled at the same engine
-// time in every run: work queued for the main-thread dispatcher runs in that
-// very frame, work posted to the engine's post queue in the next one.
+// time plus the latency the device profile gives). One worker thread gives
+// them all, one at a time, in the order they fall due (answers due at the
+// same time in the order scheduled); it waits on the engine clock, not on the
+// system clock: at the start of its input phase each frame releases the
+// answers due by its time that were scheduled before, and holds there until
+// they have run (at most HoldLimitSeconds of real time). An answer scheduled
+// after that point, by the rest of the frame or by an answer, waits for the
+// next frame. So whatever an answer hands to the main thread is handled at
+// the same engine time and in the same order in every run: work queued for
+// the main-thread dispatcher runs in that very frame, work posted to the
+// engine's post queue in the next one.
 
 #include <cstddef>
 #include <functional>
@@ -18,8 +22,9 @@ namespace platform {
 
 class WorkerAnswers {
 public:
-    /// Main thread, engine running. Runs `answer` once on a worker thread when
-    /// engine real time reaches `dueRealtime`; never when the engine stops first.
+    /// Main thread (or an answer on the worker), engine running. Runs `answer`
+    /// once on the worker thread in the first later frame whose engine real
+    /// time reaches `dueRealtime`; never when the engine stops first.
     static void Schedule(double dueRealtime, std::function<void()> answer);
     /// As Schedule, due `after.delaySeconds` of engine real time from now;
     /// nothing is scheduled when `after.neverAnswers`.
@@ -27,7 +32,8 @@ public:
     /// Answers scheduled and not yet given.
     [[nodiscard]] static std::size_t PendingCount();
 
-    /// Longest real time a frame waits for one due answer before going on without it.
+    /// Longest real time a frame waits for its due answers before going on
+    /// without them; the frames then hold for no answer until the late one is given.
     static constexpr double HoldLimitSeconds = 5.0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
+#include "platform/core/RecentCalls.h"
 #include "platform/core/SdkSettings.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace {
 struct State {
     bool read = false;
     AndroidVibrator::Settings settings;
-    std::vector<AndroidVibrator::Call> calls;
+    RecentCalls<AndroidVibrator::Call> calls;
 };
 
 State& TheState() {
@@ -36,7 +37,7 @@ const AndroidVibrator::Settings& AndroidVibrator::Device() {
 }
 
 void AndroidVibrator::Record(std::string method, std::vector<std::int64_t> args) {
-    TheState().calls.push_back({std::move(method), std::move(args), engine::Time::time()});
+    TheState().calls.Add({std::move(method), std::move(args), engine::Time::time()});
 }
 
 void AndroidVibrator::VibrateEffect() {
@@ -71,7 +72,7 @@ bool AndroidVibrator::PerformHapticFeedback(int key, const std::vector<std::int6
 }
 
 const std::vector<AndroidVibrator::Call>& AndroidVibrator::Calls() {
-    return TheState().calls;
+    return TheState().calls.Calls();
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 // Stand-in of the Android vibrator service, the VibrationEffect factories and
 // the player view's haptic feedback, reached by the haptics module through the
 // engine's bridge to Android objects. It answers as the device profile says
-// and records every call handed to the platform, in order, with the engine
-// time it was made at. Main thread only.
+// and records the recent calls handed to the platform (see RecentCalls), in
+// order, with the engine time each was made at. Main thread only.
 //   "sdk": {"haptics": {"apiLevel": 33, "hasVibrator": true,
 //           "hasAmplitudeControl": true, "hapticFeedbackThrows": false}}
 
@@ -53,7 +53,7 @@ public:
     /// "performHapticFeedback"(key) or (key, flags); throws when the profile says so.
     static bool PerformHapticFeedback(int key, const std::vector<std::int64_t>& flags);
 
-    /// Every call so far this launch.
+    /// The recent calls of this launch, oldest first.
     [[nodiscard]] static const std::vector<Call>& Calls();
 
 private:

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -38,9 +39,10 @@ protected:
         int status = -1;
         std::vector<std::string> stderrLines;
     };
-    /// Runs the game binary with `args`; its standard output is discarded.
-    [[nodiscard]] Run RunGame(const std::string& args) const {
-        const std::string command = std::string("cd '") + dir_.string() + "' && '" +
+    /// Runs the game binary with `args` after the shell commands `before`;
+    /// its standard output is discarded.
+    [[nodiscard]] Run RunGame(const std::string& args, const std::string& before = {}) const {
+        const std::string command = before + std::string("cd '") + dir_.string() + "' && '" +
                                     SCOPELINE_GAME + "' " + args + " 2>&1 >/dev/null";
         Run run;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -165,6 +167,101 @@ TEST_F(CommandLineTest, TheGameRefusesToStartWithOneLineAndANonZeroStatus) {
     const auto ok = RunGame("--seconds 1 --data-dir data");
     EXPECT_EQ(ok.status, 0);
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
+}
+
+TEST_F(CommandLineTest, SettingsThatNameNoUsableSceneListOrAPrefsFileThatIsNoFileStopTheStart) {
+    struct Case {
+        std::string folder, settings, line;
+        bool prefix;  // the line goes on with the parser's own words
+    };
+    const std::string here = dir_.string();
+    const auto settingsOf = [&](const std::string& folder) {
+        return "scopeline: the project settings '" + here + "/" + folder +
+               "/ProjectSettings.json' ";
+    };
+    const Case cases[] = {
+        {"unparsed", "{\"scenes\": [", settingsOf("unparsed") + "do not parse: ", true},
+        {"text", R"({"scenes": "Scenes/Loading.json"})",
+         settingsOf("text") + "hold a \"scenes\" that is not a list of scene names", false},
+        {"empty", R"({"scenes": []})",
+         settingsOf("empty") + "hold a \"scenes\" that names no scene", false},
+        {"number", R"({"scenes": [1]})",
+         settingsOf("number") + "hold \"scenes\"[0], which is not a scene name", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::create_directories(dir_ / c.folder / "Scenes");
+        std::ofstream(dir_ / c.folder / "Scenes" / "Loading.json") << R"({"objects": []})";
+        std::ofstream(dir_ / c.folder / "ProjectSettings.json") << c.settings;
+        const auto run = RunGame("--seconds 1 --data-dir data --assets " + c.folder);
+        EXPECT_EQ(run.status, 2);
+        ASSERT_EQ(run.stderrLines.size(), 1u);
+        if (c.prefix)
+            EXPECT_EQ(run.stderrLines[0].rfind(c.line, 0), 0u) << run.stderrLines[0];
+        else
+            EXPECT_EQ(run.stderrLines[0], c.line);
+    }
+    fs::create_directories(dir_ / "data" / "prefs.json");
+    fs::permissions(dir_ / "data", fs::perms::owner_all);  // no warning about who may read it
+    const auto run = RunGame("--seconds 1 --data-dir data");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.stderrLines.size(), 1u);
+    EXPECT_EQ(run.stderrLines[0], "scopeline: cannot use the saved preferences '" + here +
+                                      "/data/prefs.json': it is not a regular file");
+}
+
+TEST_F(CommandLineTest, ARelativeAssetsFolderIsReadFromDiskNeverAsAnAddress) {
+    fs::create_directory_symlink(SCOPELINE_ASSETS_DIR, dir_ / "relassets");
+    const auto run = RunGame("--seconds 2 --data-dir data --assets relassets");
+    EXPECT_EQ(run.status, 0);
+    for (const auto& line : run.stderrLines)
+        EXPECT_EQ(line.find("Cannot read"), std::string::npos) << line;
+    const auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto packaged =
+        readAll(fs::path(SCOPELINE_ASSETS_DIR) / "StreamingAssets" / "Languages" / "en.txt");
+    ASSERT_FALSE(packaged.empty());
+    EXPECT_EQ(readAll(dir_ / "data" / "Languages" / "en.txt"), packaged);
+}
+
+TEST_F(CommandLineTest, WhatTheGameWritesIsThePlayersAloneWhateverTheUmask) {
+    // Six seconds: the analytics back-ends have started and written their outboxes.
+    const auto run = RunGame("--seconds 6 --data-dir fresh/data", "umask 000 && ");
+    EXPECT_EQ(run.status, 0);
+    const auto modeOf = [](const fs::path& p) {
+        return fs::status(p).permissions() & fs::perms::mask;
+    };
+    const auto folder = fs::perms::owner_all;
+    const auto file = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(modeOf(dir_ / "fresh"), folder);
+    EXPECT_EQ(modeOf(dir_ / "fresh" / "data"), folder);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "fresh" / "data")) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? folder : file);
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    for (const char* written : {"prefs.json", "Languages/en.txt", "analytics-firebase.jsonl"})
+        EXPECT_TRUE(fs::exists(dir_ / "fresh" / "data" / written)) << written;
+    EXPECT_GE(files, 4) << "preferences, the language copy and the outboxes";
+
+    // A folder the player made keeps its mode; the game says that others can read it.
+    fs::create_directories(dir_ / "shared");
+    fs::permissions(dir_ / "shared", fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    const auto shared = RunGame("--seconds 1 --data-dir shared", "umask 000 && ");
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_EQ(modeOf(dir_ / "shared"), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+    const std::string warning = "[warning] The data folder '" + dir_.string() +
+                                "/shared' can be read by other users (mode 0755); its mode is "
+                                "kept, but saves belong to the player alone.";
+    EXPECT_EQ(std::count(shared.stderrLines.begin(), shared.stderrLines.end(), warning), 1);
+    EXPECT_EQ(modeOf(dir_ / "shared" / "prefs.json"), file);
 }
 
 }  // namespace

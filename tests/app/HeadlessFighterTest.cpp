@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/camera/CameraManager.h"
+#include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/player/PlayerController.h"
 #include "game/player/weapons/Gun.h"
@@ -80,7 +81,8 @@ struct LevelCase {
     const char* address;
     int enemies;
     int waves;
-    double bound;  // game seconds
+    double bound;        // game seconds
+    int levelIndex = 0;  // levels completed before it (the saved progress)
 };
 
 class FighterWinsTest : public testing_support::FighterLevelTest,
@@ -92,6 +94,7 @@ TEST_P(FighterWinsTest, TheFighterWinsTheLevelAsAPersonWould) {
     int lost = 0;
     LevelManager::LevelCompleted() +=
         [&](const LevelFinishedArgs& args) { ++(args.success ? won : lost); };
+    PlayerData::SetLastPlayedLevel(c.levelIndex);
     StartFight(c.address);
     const double start = Now();
     ASSERT_TRUE(StepUntil([&] { return won + lost > 0; }, c.bound))
@@ -118,7 +121,9 @@ TEST_F(TapAimButtonTest, AnAimButtonThatOpensTheScopeOnATapServesTooWithASecondT
 INSTANTIATE_TEST_SUITE_P(AuthoredLevels, FighterWinsTest,
                          testing::Values(LevelCase{"Levels/Outpost", 5, 2, 90.0},
                                          LevelCase{"Levels/Warehouse", 5, 2, 120.0},
-                                         LevelCase{"Levels/Rooftops", 7, 3, 150.0}),
+                                         LevelCase{"Levels/Rooftops", 7, 3, 150.0},
+                                         // The rail level at its place in the list.
+                                         LevelCase{"Levels/Level1", 2, 1, 60.0, 10}),
                          [](const testing::TestParamInfo<LevelCase>& param) {
                              std::string name = param.param.address;
                              return name.substr(name.find('/') + 1);

@@ -1,9 +1,13 @@
 // The real game scene after a real start-up, headless, with the headless
 // player pressing what a person would and the level run counting: the start
-// menu, a scripted win and its victory, the map, a scripted loss and its
-// defeat with a retry, and the rate-us popup holding the third win's victory.
-// The wins and losses come from the level's own end calls (the fighting is
-// not this test's part); every press goes through a touch on the screen.
+// menu, a scripted win and its victory, the map with a shop visit after each
+// win, a scripted loss and its defeat with a retry (no shop after a loss),
+// and the rate-us popup holding the third win's victory. And a run that goes
+// shopping: the purchase after the first win is told in the log, and the next
+// launch on the same saves starts with the bought launcher selected and its
+// stats saved. The wins and losses come from the level's own end calls (the
+// fighting is not this test's part); every press goes through a touch on the
+// screen.
 
 #include <string>
 #include <vector>
@@ -15,8 +19,11 @@
 #include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "foundation/screens/UIModule.h"
+#include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -24,6 +31,11 @@
 
 namespace screen_flow_test {
 namespace {
+
+/// The shop's log line of a purchase (UTF-8).
+constexpr const char* kPurchased =
+    "satt\xC4\xB1n al\xC4\xB1m ba\xC5\x9F"
+    "ar\xC4\xB1";
 
 class ScreenFlowTest : public testing_support::EngineTest {
 protected:
@@ -77,12 +89,17 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("pressing \"Tap to Play\" on StartMenuPopup", 6));
     ASSERT_TRUE(StepUntilLogged("Cover 1 reached: Stop cover, stop", 10));
 
-    // A win: victory, its rewarded x2 (a video is ready) or Continue, the map lands and its Play
-    // loads the next level.
+    // A win: victory, its rewarded x2 (a video is ready) or Continue, the map lands; after a win
+    // the player goes shopping there first (its coins cover a launcher), then Play loads the
+    // next level.
     EndLevel(true);
     ASSERT_TRUE(StepUntilLogged("Level ended: won, coins earned ", 8));
     ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
-    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Shop\"", 12));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Buy\" on ShopPopup", 10));
+    ASSERT_TRUE(StepUntilLogged(kPurchased, 1));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Close\" on ShopPopup", 30));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 6));
     ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 6));
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
 
@@ -95,13 +112,16 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     EXPECT_EQ(defeat->View()->defeatInformation->text(), "You Died");
     ASSERT_TRUE(StepUntilLogged("pressing \"Retry\" on DefeatPopup", 6));
     ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 6));
+    EXPECT_EQ(logs.Count("pressing \"Shop\""), 1) << "no shopping after a loss";
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
 
     Step(60);
     EndLevel(true);
     ASSERT_TRUE(StepUntilLogged("Level ended: won", 8));
     ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
-    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 12));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Shop\"", 12));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Close\" on ShopPopup", 30));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 6));
     ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
 
     // The third completed level: rate-us first, then the victory it held.
@@ -113,6 +133,42 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("Level run: 4 levels ended; quitting.", 1));
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 3);
+}
+
+TEST_F(ScreenFlowTest, AfterAWinThePlayerBuysWhatItsCoinsCoverAndTheNextRunKeepsIt) {
+    const auto registerRun = [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+        app::RegisterLayers(types, hooks);
+        app::InstallLevelRunner(hooks, 2);
+    };
+    auto& engine = Launch(registerRun, SCOPELINE_ASSETS_DIR);
+    app::HeadlessPlayer::Install(engine);
+    ASSERT_TRUE(StepUntilLogged("Level started: Tutorial", 15));
+    ASSERT_TRUE(StepUntilLogged("Cover 1 reached", 20));
+    EXPECT_FALSE(logs.Contains("pressing \"Shop\"")) << "no shopping before a win";
+    EndLevel(true);
+
+    ASSERT_TRUE(StepUntilLogged("pressing \"Shop\"", 20));
+    ASSERT_TRUE(StepUntilLogged("<BUYITEM> Value ITEM :  tq-Weapon-Hunter", 20));
+    ASSERT_TRUE(StepUntilLogged(kPurchased, 1));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Close\" on ShopPopup", 30));
+    ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 10));
+    EXPECT_EQ(PlayerData::SelectedGun(), "tq-Weapon-Hunter");
+    EXPECT_FALSE(logs.Contains("Headless player: the shop visit got nowhere"));
+    Step(60);
+    EndLevel(true);
+    ASSERT_TRUE(StepUntilLogged("Level run: 2 levels ended; quitting.", 10));
+
+    // A second run on the same saves.
+    Relaunch();
+    StepSeconds(5);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(PlayerData::SelectedGun(), "tq-Weapon-Hunter");
+    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("GunStability", 0.0f), 2.5f);
+    EXPECT_EQ(engine::Preferences::GetInt("GunDamage", 0), 80);
+    EXPECT_EQ(engine::Preferences::GetInt("GunAmmo", 0), 9);
+    EXPECT_TRUE(Managers::InventoryManager::Instance()->CheckInventory("tq-Weapon-Hunter"));
+    EXPECT_EQ(Managers::InventoryManager::Instance()->GetQuantity("tq-Weapon-Default"), 1)
+        << "nothing granted anew";
 }
 
 }  // namespace

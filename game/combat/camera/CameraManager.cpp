@@ -491,10 +491,17 @@ void CameraManager::SetScopeBg() {
     if (sprite) ScopeBg->SetSprite(sprite);
 }
 
-void CameraManager::NightVision(bool on) {
-    const auto& levels = LevelManager::Instance();
+engine::Ref<engine::ImageEffect> CameraManager::NightVisionEffect() const {
     const auto& look = Controller::FPSController::fpsController();
-    if (!look || !look->NightVisionSpotCamera) return;
+    const auto camera = look && look->FPSCamera ? look->FPSCamera : MainCamera;
+    return camera ? camera->GetComponent<engine::ImageEffect>()
+                  : engine::Ref<engine::ImageEffect>();
+}
+
+void CameraManager::NightVision(bool on) {
+    const auto effect = NightVisionEffect();
+    if (!effect) return;
+    const auto& levels = LevelManager::Instance();
     if (on) {
         const bool nightLevel =
             levels && levels->CurrentLevel &&
@@ -502,8 +509,11 @@ void CameraManager::NightVision(bool on) {
         if (!nightLevel) return;
         if (const auto& audio = AudioManager::Instance()) audio->VisionSound();
     }
-    look->NightVisionSpotCamera->SetEnabled(on);
-    if (look->NightVisionSpot) look->NightVisionSpot->SetEnabled(on);
+    effect->SetEnabled(on);
+    if (const auto& look = Controller::FPSController::fpsController()) {
+        if (look->NightVisionSpotCamera) look->NightVisionSpotCamera->SetEnabled(on);
+        if (look->NightVisionSpot) look->NightVisionSpot->SetEnabled(on);
+    }
     if (levels && levels->VisionInfo) levels->VisionInfo->SetActive(on);
 }
 

@@ -135,6 +135,9 @@ public:
     /// Whether the camera of that state's row is active in the hierarchy.
     [[nodiscard]] bool IsLive(GameState state);
     [[nodiscard]] std::size_t QueuedCount() const { return gameStateQueue.size(); }
+    /// The night-vision effect of the engine camera that shows the scope view (the aim
+    /// rig's own camera when it has one, else the main camera); none when it carries none.
+    [[nodiscard]] engine::Ref<engine::ImageEffect> NightVisionEffect() const;
     /// Empties both queues without touching the director state (retry, next level).
     void ClearQueues();
 
@@ -173,8 +176,9 @@ public:
 
 private:
     void ProcessNextAction();
-    /// The night-vision lights and hint: on for the scope of a night-vision
-    /// level, off when the view goes back to third person.
+    /// The night-vision effect, its lights and hint: on for the scope of a
+    /// night-vision level, off when the view goes back to third person; nothing
+    /// when the scope's camera carries no effect.
     void NightVision(bool on);
     /// Each frame of the live scope: pistol corners, reticle colour by target.
     /// Colours the reticle; whether a target is under it.

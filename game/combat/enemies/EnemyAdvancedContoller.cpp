@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenTargets.h"
 #include "foundation/utilities/ObjectPool.h"
 #include "foundation/utilities/WaitUtils.h"
 #include "game/combat/camera/CameraManager.h"
@@ -349,6 +350,11 @@ engine::Routine EnemyAdvancedContoller::AutoShot() {
     co_await engine::WaitSeconds(15.0);
     autoShot = true;
     if (auto players = engine::FindWithTag("Player")) Target = players;
+    // The player feels the shot coming: its character root jolts, at full speed in slow motion.
+    if (const auto& player = PlayerController::Instance(); player && player->tpsCharacter)
+        engine::TweenPunchRotation(player->tpsCharacter->transform(), engine::Vector3::one(), 1.0f,
+                                   10, 1.0f)
+            ->SetIgnoreTimeScale();
     OnShoot();
 }
 

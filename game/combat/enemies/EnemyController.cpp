@@ -41,12 +41,26 @@ void EnemyController::EnemySpawnerCountUpdate(int enemyCount) {
     deadEnemyCount += enemyCount;
 }
 
+std::vector<engine::Ref<engine::GameObject>>& EnemyController::List(Lists which) {
+    switch (which) {
+        case Lists::PathA:
+            return enemyPosListA;
+        case Lists::PathB:
+            return enemyPosListB;
+        case Lists::Common:
+            break;
+    }
+    return enemyPosList;
+}
+
+EnemyController::Lists EnemyController::SelectedList() const {
+    return selectedPathId == 2 ? Lists::PathB : selectedPathId == 1 ? Lists::PathA : Lists::Common;
+}
+
 void EnemyController::SelectEnemySpawnList() {
-    const auto& list = selectedPathId == 2   ? enemyPosListB
-                       : selectedPathId == 1 ? enemyPosListA
-                                             : enemyPosList;
+    const auto& list = List(SelectedList());
     if (const auto& waves = Managers::EnemyManager::Instance()) {
-        waves->enemySpawnPos = list;
+        waves->InstallSpawnPoints(engine::RefTo(this), SelectedList());
         waves->currentLevel_enemyCounter = static_cast<int>(list.size());
     }
     const auto& markers = CoverPathController::Instance();

@@ -15,8 +15,15 @@ namespace Controller {
 
 class EnemyController : public engine::Component {
 public:
+    /// The level's three lists of spawn points.
+    enum class Lists { Common, PathA, PathB };
+
     /// The level's lists (the one woken last).
     [[nodiscard]] static engine::Ref<EnemyController>& enemy();
+    /// One of the lists itself.
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>>& List(Lists which);
+    /// The list of the chosen path (the common one before a choice).
+    [[nodiscard]] Lists SelectedList() const;
 
     void Awake() override;
     void Describe(engine::Describer& d) override;

@@ -42,7 +42,7 @@ void ColourMarkers(int index) {
 
 void EnemyManager::EnemyCreate() {
     // A level without this spawn point is faulty data: report it and open nothing.
-    if (spawnOpenCounter < 0 || spawnOpenCounter >= static_cast<int>(enemySpawnPos.size())) {
+    if (spawnOpenCounter < 0 || spawnOpenCounter >= static_cast<int>(enemySpawnPos().size())) {
         const auto level = CurrentLevel();
         engine::LogError("EnemyManager: faulty level " +
                          (level ? level->gameObject()->name() : std::string("(none)")) +
@@ -50,18 +50,40 @@ void EnemyManager::EnemyCreate() {
                          "; no wave opened.");
         return;
     }
-    const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)];
+    const auto& open = enemySpawnPos()[static_cast<std::size_t>(spawnOpenCounter)];
     if (open) open->SetActive(true);
     ColourMarkers(spawnOpenCounter);
     closeAll();
     if (!open) return;
     open->SetActive(true);
-    if (const auto own = open->GetComponent<EnemySpawner>(); own && own->allyAdd && own->allyHuman)
-        own->allyHuman->Play("AllyTerrified");
+    if (const auto own = open->GetComponent<EnemySpawner>()) own->TerrifyAlly();
+}
+
+void EnemyManager::InstallSpawnPoints(const engine::Ref<Controller::EnemyController>& lists,
+                                      Controller::EnemyController::Lists which) {
+    spawnLists_ = lists;
+    installed_ = which;
+}
+
+std::vector<engine::Ref<engine::GameObject>>* EnemyManager::InstalledList() const {
+    return spawnLists_ ? &spawnLists_->List(installed_) : nullptr;
+}
+
+const std::vector<engine::Ref<engine::GameObject>>& EnemyManager::enemySpawnPos() const {
+    static const std::vector<engine::Ref<engine::GameObject>> none;
+    const auto* list = InstalledList();
+    return list ? *list : none;
+}
+
+engine::Ref<engine::GameObject> EnemyManager::OpenSpawnPoint() const {
+    const bool inside =
+        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos().size());
+    return inside ? enemySpawnPos()[static_cast<std::size_t>(spawnOpenCounter)]
+                  : engine::Ref<engine::GameObject>();
 }
 
 void EnemyManager::closeAll() {
-    for (const auto& point : enemySpawnPos)
+    for (const auto& point : enemySpawnPos())
         if (point) point->SetActive(false);
 }
 
@@ -71,15 +93,12 @@ bool EnemyManager::HostageStillTied() const {
 }
 
 void EnemyManager::EnemyDead(float time) {
-    const bool haveOpen =
-        spawnOpenCounter >= 0 && spawnOpenCounter < static_cast<int>(enemySpawnPos.size());
-    const auto open = haveOpen ? enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)]
-                               : engine::Ref<engine::GameObject>();
+    const auto open = OpenSpawnPoint();
     // One kill-mission count per wave, also when a freed hostage clears it a second time.
     const int wave = open ? open->GetInstanceID() : -1;
     if (wave != countedWave_) {
         countedWave_ = wave;
-        PlayerData::SetArrowDeadCount(PlayerData::ArrowDeadCount() + 1);
+        PlayerData::AddToArrowDeadCount(1);
         engine::LogInfo("Wave cleared: " + (open ? open->name() : std::string("none")));
     }
     VibrationManager::VibrateHigh(VibrationManager::VibrationPreset::Success);
@@ -99,9 +118,7 @@ void EnemyManager::EnemyDead(float time) {
 
 void EnemyManager::ReleaseHostage() {
     try {
-        if (enemySpawnPos.empty() || spawnOpenCounter >= static_cast<int>(enemySpawnPos.size()))
-            return;
-        const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)];
+        const auto open = OpenSpawnPoint();
         const auto own = open ? open->GetComponent<EnemySpawner>() : engine::Ref<EnemySpawner>();
         if (!own || !own->allyAdd || !own->allyHuman) return;
         const bool terrified = own->allyHuman->GetCurrentAnimatorStateInfo(0).IsTag("Terrified");
@@ -115,11 +132,9 @@ bool EnemyManager::CloseWave(float time) {
     const bool saved = !HostageStillTied();
     try {
         if (enemyList.empty()) {
-            if (spawnOpenCounter < static_cast<int>(enemySpawnPos.size()))
-                if (const auto& open = enemySpawnPos[static_cast<std::size_t>(spawnOpenCounter)])
-                    open->SetActive(false);
+            if (const auto open = OpenSpawnPoint()) open->SetActive(false);
             if (saved) {
-                if (spawnOpenCounter + 1 < static_cast<int>(enemySpawnPos.size()))
+                if (spawnOpenCounter + 1 < static_cast<int>(enemySpawnPos().size()))
                     ++spawnOpenCounter;
                 if (currentLevel_enemyCounter != 0) --currentLevel_enemyCounter;
             }
@@ -138,12 +153,14 @@ bool EnemyManager::CloseWave(float time) {
     } catch (const std::exception& e) {
         engine::LogError(std::string("enemyspawn pos error : ") + e.what());
     }
+    // A hit taken just before the wave fell leaves no flash over the walk on.
+    Controller::PlayerController::SetDamageFlash(false);
     return saved;
 }
 
 void EnemyManager::Reset() {
     enemyList.clear();
-    enemySpawnPos.clear();
+    if (auto* list = InstalledList()) list->clear();
     currentLevel_enemyCounter = 0;
     spawnOpenCounter = 0;
     EnemiesAreAlerted = false;
@@ -234,13 +251,12 @@ void EnemyManager::EnemyOutlineState(bool state) {
 
 void EnemyManager::OnDestroy() {
     enemyList.clear();
-    enemySpawnPos.clear();
+    spawnLists_.Reset();
     SingletonBehaviour::OnDestroy();
 }
 
 void EnemyManager::Describe(engine::Describer& d) {
     d.Field("enemyList", enemyList)
-        .Field("enemySpawnPos", enemySpawnPos)
         .Field("currentLevel_enemyCounter", currentLevel_enemyCounter)
         .Field("spawnOpenCounter", spawnOpenCounter)
         .Field("EnemiesAreAlerted", EnemiesAreAlerted)

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "foundation/utilities/SingletonBehaviour.h"
+#include "game/combat/enemies/EnemyController.h"
 
 namespace Managers {
 
@@ -26,9 +27,20 @@ public:
     void EnemyCreate();
     /// Deactivates every spawn point.
     void closeAll();
+    /// The spawn point at `spawnOpenCounter`; none past the list's end.
+    [[nodiscard]] engine::Ref<engine::GameObject> OpenSpawnPoint() const;
+
+    // ---- the installed spawn points ----
+    /// The waves are now `lists`' list `which` (the path the player is on),
+    /// referred to, not copied, for as long as that level's lists exist.
+    void InstallSpawnPoints(const engine::Ref<Controller::EnemyController>& lists,
+                            Controller::EnemyController::Lists which);
+    /// The installed list; empty without one or once its level is gone.
+    [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& enemySpawnPos() const;
     /// The open wave may be cleared; `time` is the delay before the player walks on.
     void EnemyDead(float time);
-    /// Empties both lists, zeroes the counters, clears the alert.
+    /// Empties the live list and the installed spawn-point list (the level's own),
+    /// zeroes the counters, clears the alert.
     void Reset();
     /// Before switching to the other path's waves: the spawn points stay.
     void ResetSelection();
@@ -41,14 +53,12 @@ public:
     /// Scene events only: every enemy's outline on or off.
     void EnemyOutlineState(bool state);
 
-    /// Drops the lists with the manager.
+    /// Drops the live list and the link to the level's lists with the manager.
     void OnDestroy() override;
     void Describe(engine::Describer& d) override;
 
     // ---- fields ----
     std::vector<engine::Ref<engine::GameObject>> enemyList;
-    /// The installed per-path list (a copy: clearing it leaves the level's lists as authored).
-    std::vector<engine::Ref<engine::GameObject>> enemySpawnPos;
     int currentLevel_enemyCounter = 0;
     int spawnOpenCounter = 0;
     bool EnemiesAreAlerted = false;
@@ -56,6 +66,8 @@ public:
     int TriggeredEnemyHashCode = 0;
 
 private:
+    /// The installed list itself; null without one.
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>>* InstalledList() const;
     void RunToCover(engine::GameObject& enemy);
     void ReleaseHostage();
     /// Closes the open wave; false when a tied hostage keeps it open.
@@ -63,6 +75,8 @@ private:
     [[nodiscard]] bool HostageStillTied() const;
     /// The wave whose kill-mission count was taken (one count per wave).
     int countedWave_ = -1;
+    engine::Ref<Controller::EnemyController> spawnLists_;
+    Controller::EnemyController::Lists installed_ = Controller::EnemyController::Lists::Common;
 };
 
 }  // namespace Managers

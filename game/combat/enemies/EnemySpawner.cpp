@@ -96,6 +96,10 @@ void EnemySpawner::CoverStopAnim(int states) {
     if (states == 2) ai->Walk();
 }
 
+void EnemySpawner::TerrifyAlly() {
+    if (allyAdd && allyHuman) allyHuman->Play("AllyTerrified");
+}
+
 engine::Routine EnemySpawner::PauseWalk(float pauseTime, float speed) {
     auto enemy = enemyObj();
     if (!enemy || !enemy->GetComponent<engine::Animator>()) co_return;

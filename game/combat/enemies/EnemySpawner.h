@@ -40,6 +40,8 @@ public:
     engine::Routine PauseWalk(float pauseTime, float speed);
     /// No caller: starts PauseWalk.
     void Pause(float pause, float speed) { StartRoutine(PauseWalk(pause, speed)); }
+    /// The wave's hostage, when this record holds one, cowers ("AllyTerrified").
+    void TerrifyAlly();
 
     // ---- queries ----
     /// The enemies this spawner added (live ones; the hierarchy owns them).

@@ -81,9 +81,6 @@ void IndicatorManager::Rebuild(const std::vector<engine::Ref<engine::GameObject>
     for (const auto& enemy : enemies) {
         auto marker = pool->Spawn(ArrowTemplate, engine::Vector3{}, engine::Quaternion::identity(),
                                   Root ? &Root->transform() : nullptr);
-        // A fresh copy of a template kept inactive comes back inactive, which the pool reads as
-        // free.
-        if (marker && !marker->activeSelf()) marker->SetActive(true);
         enemyIndicatorLists.push_back({enemy, marker, std::nullopt});
     }
     listReset = false;

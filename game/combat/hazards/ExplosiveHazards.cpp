@@ -81,7 +81,7 @@ void Explosive::OnDestroy() {
 void Explosive::AfterHit(Controller::AsBullet& bullet) {
     if (const auto& director = CameraManager::Instance()) director->Explode = true;
     bullet.isHited = true;
-    PlayerData::SetArrowExplosionShotCount(PlayerData::ArrowExplosionShotCount() + 1);
+    PlayerData::AddToArrowExplosionShotCount(1);
     world::FirstOutlineWidth(*gameObject(), 0.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "game/economy/rewards/AchievementManager.h"
 
+#include <cstdint>
+
 #include "engine/core/Preferences.h"
 
 std::string AchievementManager::StepKey(AchievementType kind) {
@@ -11,8 +13,7 @@ std::string AchievementManager::CompletedCountKey(AchievementType kind) {
 }
 
 void AchievementManager::AddAchievement(AchievementType kind) {
-    const std::string key = CompletedCountKey(kind);
-    engine::Preferences::SetInt(key, engine::Preferences::GetInt(key, 0) + 1);
+    engine::Preferences::AddToCount(CompletedCountKey(kind), 1);
 }
 
 int AchievementManager::GetAchievementUnlockedCount() const {
@@ -21,9 +22,10 @@ int AchievementManager::GetAchievementUnlockedCount() const {
         const AchievementType kind = entry.key;
         const Achievement& achievement = entry.value;
         const int* growth = AchievementAddCount.Find(kind);
-        const int step = engine::Preferences::GetInt(StepKey(kind), 0);
-        const int target = achievement.MissionCount + step * (growth ? *growth : 0);
-        if (engine::Preferences::GetInt(CompletedCountKey(kind), 0) >= target) ++unlocked;
+        // Wide enough for any saved step times any configured growth.
+        const std::int64_t step = engine::Preferences::GetCount(StepKey(kind));
+        const std::int64_t target = achievement.MissionCount + step * (growth ? *growth : 0);
+        if (engine::Preferences::GetCount(CompletedCountKey(kind)) >= target) ++unlocked;
     }
     return unlocked;
 }

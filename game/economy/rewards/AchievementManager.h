@@ -52,7 +52,7 @@ struct Achievement {
 
 class AchievementManager : public QuorvaleGames::Rigwright::SingletonBehaviour<AchievementManager> {
 public:
-    /// Adds one to the kind's saved progress count.
+    /// Adds one to the kind's saved progress count (a count: it saturates, never overflows).
     static void AddAchievement(AchievementType kind);
     /// Achievements of the list whose progress has reached their current target.
     [[nodiscard]] int GetAchievementUnlockedCount() const;

@@ -23,12 +23,20 @@
 #include "game/player/CoverPathController.h"
 #include "game/player/PathControllers.h"
 #include "game/player/PlayerController.h"
+#include "game/player/hits/DamageManager.h"
+#include "platform/ik/IkComponents.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/PartialScreenAds.h"
 
 namespace {
 
 using QuorvaleGames::AdhavenModule::Adhaven;
+
+/// The player when it is in the scene, looked up without the single-instance read (which
+/// would make a bare player when there is none yet, as in fixtures that load a level first).
+engine::Ref<Controller::PlayerController> ScenePlayer() {
+    return engine::FindObjectOfType<Controller::PlayerController>(true);
+}
 
 SelectedType PathType(int saved) {
     if (saved == 0) return SelectedType::None;
@@ -62,6 +70,15 @@ engine::Event<void(const LevelFinishedArgs&)>& LevelManager::LevelCompleted() {
 
 void LevelManager::Awake() {
     ValidateLevelList();
+    Controller::DamageManager::EnemyKilled() +=
+        engine::Delegate<void()>(this, &LevelManager::OnEnemyKilled);
+}
+
+void LevelManager::OnEnemyKilled() {
+    const auto player = ScenePlayer();
+    if (!player) return;
+    if (player->CurrentWeapon == Enumerations::CoverWeapon::Sniper) ++KilledBySniper;
+    if (player->CurrentWeapon == Enumerations::CoverWeapon::Pistol) ++KilledByPistol;
 }
 
 // ---- choice -----------------------------------------------------------------------------
@@ -160,11 +177,15 @@ void LevelManager::OnLevelInstantiated(engine::AddressableOperation& op) {
     }
     if (const auto& tutorials = Managers::TutorialManager::Instance()) tutorials->Initialize();
     engine::Time::SetFixedDeltaTime(0.02f);
+    if (const auto& ui = UIManager::Instance()) ui->CloseSelectionPopup();
     if (const auto& enemies = Managers::EnemyManager::Instance()) {
         enemies->IsEnemyDetectionTriggered = false;
         enemies->TriggeredEnemyHashCode = 0;
     }
+    PrepareTopBar();
     FramePathChoice();
+    if (const auto ik = GetComponent<platform::FullBodyBipedIK>())
+        ik->solver.IKPositionWeight = 1.0f;
     CurrentLevel->Completed +=
         engine::Bind<void(const LevelFinishedArgs&)>(this, &LevelManager::ForwardCompleted);
     LevelLoaded().Invoke();
@@ -194,6 +215,27 @@ void LevelManager::Reveal() {
         revealed();
 }
 
+void LevelManager::PrepareTopBar() {
+    const auto view = TopBarViewModel::FindView();
+    if (!view) return;
+    const auto player = ScenePlayer();
+    if (player && view->playerHealthBarSlider) {
+        // Each level starts at the character's full health.
+        auto& slider = *view->playerHealthBarSlider;
+        const auto health = static_cast<float>(player->MaxHealth());
+        slider.SetMinValue(0.0f);
+        slider.SetMaxValue(health);
+        slider.SetValue(health);
+    }
+    if (auto* model = TopBarViewModel::FindModel()) model->GetCharacterHealthBarColor();
+    const int completed = PlayerData::LastPlayedLevel();
+    if (view->currentLevelText) view->currentLevelText->SetText(std::to_string(completed + 1));
+    if (view->nextLevelText) view->nextLevelText->SetText(std::to_string(completed + 2));
+    if (player)
+        Controller::PlayerController::ShowBulletsLeft(
+            Controller::PlayerController::MagazineCapacity(player->CurrentWeapon));
+}
+
 void LevelManager::FramePathChoice() {
     const auto& director = Managers::CameraManager::Instance();
     if (!CurrentLevel->SelectionA || !director || !director->CoverTargetGroup) return;
@@ -208,10 +250,7 @@ void LevelManager::FramePathChoice() {
 }
 
 void LevelManager::SpawnPlayerModel() {
-    // Looked up without the single-instance read, which would make a bare player when the
-    // scene has none yet (fixtures that load a level before making the player).
-    if (const auto player = engine::FindObjectOfType<Controller::PlayerController>(true))
-        player->SpawnCharacterModel();
+    if (const auto player = ScenePlayer()) player->SpawnCharacterModel();
 }
 
 void LevelManager::PreparePlayer() {
@@ -249,6 +288,8 @@ void LevelManager::StopForwarding() {
 }
 
 void LevelManager::OnDestroy() {
+    Controller::DamageManager::EnemyKilled() -=
+        engine::Delegate<void()>(this, &LevelManager::OnEnemyKilled);
     StopForwarding();
     CurrentLevel.Reset();
     levelHandle_.reset();
@@ -256,7 +297,9 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::DisposeLevel() {
+    if (auto* topBar = TopBarViewModel::FindModel()) topBar->CloseLowHealthAnimation();
     ReviveViewModel::AllowAgain();
+    if (const auto& ui = UIManager::Instance()) ui->KillSelectionAnimations();
     if (const auto& enemies = Managers::EnemyManager::Instance())
         enemies->EnemiesAreAlerted = false;
     const auto& player = Controller::PlayerController::Instance();

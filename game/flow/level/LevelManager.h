@@ -67,6 +67,10 @@ public:
     /// Shows or hides the night-vision spot of the aim camera.
     void SetNightVision(bool on);
 
+    // ---- kills by weapon ----
+    /// One enemy died: counted for the weapon class the player holds (rockets are not counted).
+    void OnEnemyKilled();
+
     void Awake() override;
     void OnDestroy() override;
     void Describe(engine::Describer& d) override;
@@ -92,6 +96,8 @@ private:
     void OnLevelInstantiated(engine::AddressableOperation& op);
     /// Clears the victory tally and the bonus flags before a level loads.
     void ClearLevelTally();
+    /// The health bar, the level numbers and the magazine for the level ahead.
+    void PrepareTopBar();
     void FramePathChoice();
     /// The equipped character's model on the player, before the level loads.
     void SpawnPlayerModel();

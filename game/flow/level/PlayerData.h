@@ -6,10 +6,13 @@
 // default and nothing is written until a setter runs. A new saved value is one
 // line in Keys.
 //
-// Encodings: flags are ints, true only when the stored int is exactly 1; the
-// sound and music settings are stored inverted ("MutePreference",
-// "MusicMutePreference": 0 means on); dates are the decimal text of the
-// signed 64-bit binary date form (engine/core/SavedKey.h). Main thread only.
+// Encodings: counts are ints read within 0..Preferences::kMaxCount, so a
+// tampered save cannot make the game's additions overflow, and their AddTo...
+// setters saturate there; flags are ints, true only when the stored int is
+// exactly 1; the sound and music settings are stored inverted
+// ("MutePreference", "MusicMutePreference": 0 means on); dates are the decimal
+// text of the signed 64-bit binary date form (engine/core/SavedKey.h). Main
+// thread only.
 
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ public:
     /// Completed levels; also the 0-based index of the level in play.
     [[nodiscard]] static int LastPlayedLevel() { return Keys::LastPlayedLevel.Get(); }
     static void SetLastPlayedLevel(int value) { Keys::LastPlayedLevel.Set(value); }
+    static void AddToLastPlayedLevel(int amount) { Keys::LastPlayedLevel.Add(amount); }
     /// 0 none, 1 path A, 2 path B.
     [[nodiscard]] static int LastSelectedPath() { return Keys::LastSelectedPath.Get(); }
     static void SetLastSelectedPath(int value) { Keys::LastSelectedPath.Set(value); }
@@ -31,8 +35,10 @@ public:
     static void SetLastLoadedSelectedPath(int value) { Keys::LastLoadedSelectedPath.Set(value); }
     [[nodiscard]] static int WeaponUnlockedCount() { return Keys::WeaponUnlockedCount.Get(); }
     static void SetWeaponUnlockedCount(int value) { Keys::WeaponUnlockedCount.Set(value); }
+    static void AddToWeaponUnlockedCount(int amount) { Keys::WeaponUnlockedCount.Add(amount); }
     [[nodiscard]] static int ArmorUnlockedCount() { return Keys::ArmorUnlockedCount.Get(); }
     static void SetArmorUnlockedCount(int value) { Keys::ArmorUnlockedCount.Set(value); }
+    static void AddToArmorUnlockedCount(int amount) { Keys::ArmorUnlockedCount.Add(amount); }
     [[nodiscard]] static int ArrowUnlockedCount() { return Keys::ArrowUnlockedCount.Get(); }
     static void SetArrowUnlockedCount(int value) { Keys::ArrowUnlockedCount.Set(value); }
 
@@ -65,12 +71,17 @@ public:
     // ---- missions ----
     [[nodiscard]] static int ArrowHeadShotCount() { return Keys::ArrowHeadShotCount.Get(); }
     static void SetArrowHeadShotCount(int value) { Keys::ArrowHeadShotCount.Set(value); }
+    static void AddToArrowHeadShotCount(int amount) { Keys::ArrowHeadShotCount.Add(amount); }
     [[nodiscard]] static int ArrowExplosionShotCount() {
         return Keys::ArrowExplosionShotCount.Get();
     }
     static void SetArrowExplosionShotCount(int value) { Keys::ArrowExplosionShotCount.Set(value); }
+    static void AddToArrowExplosionShotCount(int amount) {
+        Keys::ArrowExplosionShotCount.Add(amount);
+    }
     [[nodiscard]] static int ArrowDeadCount() { return Keys::ArrowDeadCount.Get(); }
     static void SetArrowDeadCount(int value) { Keys::ArrowDeadCount.Set(value); }
+    static void AddToArrowDeadCount(int amount) { Keys::ArrowDeadCount.Add(amount); }
     [[nodiscard]] static int ArrowHeadShotCountMax() { return Keys::ArrowHeadShotCountMax.Get(); }
     static void SetArrowHeadShotCountMax(int value) { Keys::ArrowHeadShotCountMax.Set(value); }
     [[nodiscard]] static int ArrowExplosionShotMax() { return Keys::ArrowExplosionShotMax.Get(); }
@@ -130,12 +141,12 @@ public:
     /// what saved files hold; never change one.
     struct Keys {
         // level progress and path choice
-        static constexpr engine::IntKey LastPlayedLevel{"LastPlayedLevel", 0};
+        static constexpr engine::CountKey LastPlayedLevel{"LastPlayedLevel", 0};
         static constexpr engine::IntKey LastSelectedPath{"LastSelectedPath", 0};
         static constexpr engine::IntKey LastLoadedSelectedPath{"LastLoadedSelectedPath", 0};
-        static constexpr engine::IntKey WeaponUnlockedCount{"WeaponUnlockedCount", 0};
-        static constexpr engine::IntKey ArmorUnlockedCount{"ArmorUnlockedCount", 0};
-        static constexpr engine::IntKey ArrowUnlockedCount{"ArrowUnlockedCount", 0};
+        static constexpr engine::CountKey WeaponUnlockedCount{"WeaponUnlockedCount", 0};
+        static constexpr engine::CountKey ArmorUnlockedCount{"ArmorUnlockedCount", 0};
+        static constexpr engine::CountKey ArrowUnlockedCount{"ArrowUnlockedCount", 0};
         // coins
         static constexpr engine::IntKey Coin{"Coin", 1000};
         static constexpr engine::FlagKey LegacyCoinsMigrated{"LegacyCoinsMigrated", false};
@@ -148,15 +159,15 @@ public:
         static constexpr engine::IntKey GunAmmo{"GunAmmo", 8};
         static constexpr engine::FloatKey BestDistance{"BestDistance", 0.0f};
         // missions
-        static constexpr engine::IntKey ArrowHeadShotCount{"ArrowHeadShotCount", 0};
-        static constexpr engine::IntKey ArrowExplosionShotCount{"ArrowExplosionShotCount", 0};
-        static constexpr engine::IntKey ArrowDeadCount{"ArrowDeadCount", 0};
-        static constexpr engine::IntKey ArrowHeadShotCountMax{"ArrowHeadShotCountMax", 5};
-        static constexpr engine::IntKey ArrowExplosionShotMax{"ArrowExplosionShotMax", 3};
-        static constexpr engine::IntKey ArrowDeadMax{"ArrowDeadMax", 10};
-        static constexpr engine::IntKey ArrowHeadRewardCount{"ArrowHeadRewardCount", 0};
-        static constexpr engine::IntKey ArrowExplosionRewardCount{"ArrowExplosionRewardCount", 0};
-        static constexpr engine::IntKey ArrowDeadRewardCount{"ArrowDeadRewardCount", 0};
+        static constexpr engine::CountKey ArrowHeadShotCount{"ArrowHeadShotCount", 0};
+        static constexpr engine::CountKey ArrowExplosionShotCount{"ArrowExplosionShotCount", 0};
+        static constexpr engine::CountKey ArrowDeadCount{"ArrowDeadCount", 0};
+        static constexpr engine::CountKey ArrowHeadShotCountMax{"ArrowHeadShotCountMax", 5};
+        static constexpr engine::CountKey ArrowExplosionShotMax{"ArrowExplosionShotMax", 3};
+        static constexpr engine::CountKey ArrowDeadMax{"ArrowDeadMax", 10};
+        static constexpr engine::CountKey ArrowHeadRewardCount{"ArrowHeadRewardCount", 0};
+        static constexpr engine::CountKey ArrowExplosionRewardCount{"ArrowExplosionRewardCount", 0};
+        static constexpr engine::CountKey ArrowDeadRewardCount{"ArrowDeadRewardCount", 0};
         // flags
         static constexpr engine::FlagKey DidArcherTutorial{"DidArcherTutorial", false};
         static constexpr engine::FlagKey DidShopOpen{"DidShopOpen", false};

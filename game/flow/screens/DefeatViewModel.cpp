@@ -121,7 +121,7 @@ void DefeatModel::Skip() {
 
 void DefeatModel::SkipButton() {
     if (!BeginLeaving()) return;
-    PlayerData::SetLastPlayedLevel(PlayerData::LastPlayedLevel() + 1);
+    PlayerData::AddToLastPlayedLevel(1);
     Locked.SetValue(false);
     CanWatchAd.SetValue(false);
     const auto& ui = UIManager::Instance();
@@ -142,7 +142,14 @@ void DefeatModel::SkipButton() {
 }
 
 void DefeatModel::OpenShop() {
-    // The shop is its own screen; until it is registered the button stays inert.
+    const auto& ui = UIManager::Instance();
+    if (leaving_ || !ui) return;
+    // The shop replaces the popup; its close brings the popup back, bound anew.
+    auto vm = viewModel;
+    ui->ShowShopPopup([vm] {
+        SetShowMoney(true);
+        if (vm) vm->Open({});
+    });
 }
 
 // ---- view model ------------------------------------------------------------------------
@@ -270,4 +277,13 @@ void DefeatViewModel::ShowFailReason(const std::string& failReason) {
             defeat->View()->defeatInformation->SetText(LocalizationManager::Text(key));
             return;
         }
+}
+
+bool DefeatViewModel::TakeAdSuccess() {
+    const auto& registry = Bindmere::Core::UIModule::Instance();
+    const auto defeat =
+        registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
+    if (!defeat || !defeat->Initialized() || !defeat->Model().AdSuccess) return false;
+    defeat->Model().AdSuccess = false;
+    return true;
 }

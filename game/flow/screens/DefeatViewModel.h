@@ -109,6 +109,8 @@ public:
     /// "Bullet_Clip_Empty", "Hostage Died" for "Hostage_Kill"; other reasons
     /// leave the text as it was.
     static void ShowFailReason(const std::string& failReason);
+    /// The registered popup's rewarded "more shots" flag, read and cleared (false without it).
+    static bool TakeAdSuccess();
 
     /// The countdown of the open popup (none while closed).
     [[nodiscard]] const std::optional<Countdown>& countdownState() const { return countdown; }

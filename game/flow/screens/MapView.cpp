@@ -14,6 +14,7 @@
 #include "foundation/screens/UIModule.h"
 #include "foundation/text/Format.h"
 #include "game/combat/feedback/VibrationManager.h"
+#include "game/economy/items/ShopViewModel.h"
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
@@ -128,6 +129,7 @@ void MapView::OnDisable() {
     Buttons(false);
     mapState = false;
     if (background) background->SetSprite({});
+    engine::Resources::UnloadUnusedAssets();
     ClearChapterMap();
 }
 
@@ -156,8 +158,13 @@ void MapView::ContinueButtonClick() {
 }
 
 void MapView::ShopClicked() {
-    // The shop is its own screen; without it the map stays where it is.
     if (continueButton) continueButton->gameObject()->SetActive(true);
+    // Without a shop the map stays where it is.
+    const auto& ui = UIManager::Instance();
+    if (!ui || !ViewModels::ShopViewModel::Registered()) return;
+    ui->ShowShopPopup({});
+    gameObject()->SetActive(false);
+    mapState = true;  // the disable cleared it; the shop's close shows the map again
 }
 
 void MapView::BulletRewardClicked() {

@@ -2,8 +2,10 @@
 
 #include "foundation/screens/UIModule.h"
 #include "game/combat/world/splineMove.h"
+#include "game/economy/items/ShopViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/screens/ScreenEvents.h"
+#include "game/flow/ui/UIManager.h"
 #include "game/player/PlayerController.h"
 
 void StartMenuView::Describe(engine::Describer& d) {
@@ -24,8 +26,12 @@ void StartMenuModel::Close() {
 }
 
 void StartMenuModel::OpenShop() {
-    // The shop is its own screen; without it the menu stays, so the player
-    // is never left at the cover with nothing to press.
+    // Without a shop the menu stays, so the player is never left at the cover
+    // with nothing to press; the shop's close brings the menu back.
+    const auto& ui = UIManager::Instance();
+    if (!ui || !ViewModels::ShopViewModel::Registered()) return;
+    ui->ShowShopPopup({});
+    if (viewModel) viewModel->Close({});
 }
 
 void StartMenuModel::StartGame() {

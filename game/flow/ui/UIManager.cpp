@@ -1,7 +1,6 @@
 #include "game/flow/ui/UIManager.h"
 
 #include <algorithm>
-#include <set>
 #include <typeindex>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "foundation/screens/UIModule.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
+#include "game/economy/items/ShopViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -46,12 +46,6 @@ constexpr const char* kLoadingScreen = "LoadingScreen/";
 engine::Ref<engine::ui::Sprite> LoadingSprite(const std::string& name) {
     return engine::Resources::Load<engine::ui::Sprite>(kLoadingScreen + name);
 }
-
-/// The view model types that pause the game while open.
-struct PausingTypes {
-    std::set<std::type_index> types{typeid(DefeatViewModel), typeid(VictoryViewModel),
-                                    typeid(RateUsViewModel), typeid(ReviveViewModel)};
-};
 
 template <class TViewModel>
 engine::Ref<TViewModel> Registered() {
@@ -279,14 +273,31 @@ void UIManager::ShowDefeatPopup(Action onPopupClosed, bool /*immediate*/) {
 }
 
 void UIManager::ShowShopPopup(Action onClosed) {
-    shopClosed_ = std::move(onClosed);
+    const auto shop = ViewModels::ShopViewModel::Registered();
+    if (!shop || !shop->Initialized()) {
+        engine::LogWarning("UIManager: no shop popup is registered.");
+        return;
+    }
+    if (shop->View())
+        if (const auto& content = shop->View()->PopupContentRoot())
+            if (const auto source = content->GetComponent<engine::AudioSource>())
+                if (const auto& audio = Managers::AudioManager::Instance())
+                    source->SetMute(audio->Muted());
+    auto& model = shop->Model();
+    model.customCloseAction = std::move(onClosed);
+    model.Initialize();
     TopBarViewModel::SetShowMoney(true);
-    engine::LogWarning("UIManager: no shop popup is registered.");
+    shop->Open({});
 }
 
 void UIManager::ShowShopOnTop() {
     openOnTop = true;
-    ShowShopPopup([] {});
+    ShowShopPopup([] {
+        const auto& ui = UIManager::Instance();
+        if (!ui || ui->activePopups.size() != 1) return;
+        const auto& open = ui->activePopups.front();
+        if (open == typeid(VictoryViewModel)) TopBarViewModel::SetShowMoney(true);
+    });
     openOnTop = false;
 }
 
@@ -333,6 +344,13 @@ void UIManager::ShowSelectioPopup(Action onPopupClosed) {
     if (const auto choice = Registered<SelectionViewModel>())
         choice->Open(std::move(onPopupClosed));
 }
+void UIManager::CloseSelectionPopup() {
+    if (const auto choice = Registered<SelectionViewModel>()) choice->Close({});
+}
+void UIManager::KillSelectionAnimations() {
+    if (const auto choice = Registered<SelectionViewModel>(); choice && choice->View())
+        choice->KillAnimations();
+}
 void UIManager::MissionPopupOpen(Action onPopupClosed) {
     missionClosed_ = std::move(onPopupClosed);
 }
@@ -347,14 +365,35 @@ void UIManager::DelayedInvoke(float delay, Action callback) {
 
 // ---- pause tracking ---------------------------------------------------------------------
 
+std::vector<UIManager::PausingRule>& UIManager::PausingRules() {
+    struct Listed {
+        std::vector<PausingRule> rules{{typeid(DefeatViewModel), &IsA<DefeatViewModel>},
+                                       {typeid(VictoryViewModel), &IsA<VictoryViewModel>},
+                                       {typeid(RateUsViewModel), &IsA<RateUsViewModel>},
+                                       {typeid(ReviveViewModel), &IsA<ReviveViewModel>}};
+    };
+    return engine::ResetOnce::Static<Listed>().rules;
+}
+
+bool UIManager::PausingRule::Matches(const ViewModelBase& viewModel) const {
+    return isA ? isA(viewModel) : std::type_index(typeid(viewModel)) == type;
+}
+
 bool UIManager::IsPausingPopup(const ViewModelBase& viewModel) {
-    const ViewModelBase& model = viewModel;
-    return engine::ResetOnce::Static<PausingTypes>().types.count(std::type_index(typeid(model))) >
-           0;
+    const auto& rules = PausingRules();
+    return std::any_of(rules.begin(), rules.end(),
+                       [&](const PausingRule& rule) { return rule.Matches(viewModel); });
 }
 
 void UIManager::AddPausingPopupType(std::type_index viewModelType) {
-    engine::ResetOnce::Static<PausingTypes>().types.insert(viewModelType);
+    AddPausingRule({viewModelType});
+}
+
+void UIManager::AddPausingRule(PausingRule rule) {
+    auto& rules = PausingRules();
+    if (std::none_of(rules.begin(), rules.end(),
+                     [&](const PausingRule& listed) { return listed.type == rule.type; }))
+        rules.push_back(rule);
 }
 
 void UIManager::OnViewModelActivated(ViewModelBase& viewModel) {

@@ -56,7 +56,9 @@ public:
     void ShowVictoryPopup(int earnedMoney, Action onPopupClosed, bool immediate);
     /// Opens the defeat popup 1 s later; `immediate` has no effect.
     void ShowDefeatPopup(Action onPopupClosed, bool immediate);
+    /// Opens the shop; `onClosed` runs once when it has closed. Nothing without a shop.
     void ShowShopPopup(Action onClosed);
+    /// Opens the shop over the current popup, which stays open and current.
     void ShowShopOnTop();
     /// Shows the level map; `onContinueClicked` is what the map's continue runs.
     void ShowMap(Action onContinueClicked);
@@ -64,6 +66,10 @@ public:
     void ShowRateUsPopup(Action onPopupClosed);
     void ShowStartMenuPopup(Action onPopupClosed);
     void ShowSelectioPopup(Action onPopupClosed);
+    /// The path choice closes (a level has loaded behind the cover).
+    void CloseSelectionPopup();
+    /// The path choice's running animations stop (a level is torn down).
+    void KillSelectionAnimations();
     void MissionPopupOpen(Action onPopupClosed);
     void MapSettingsPopupOpen(Action onPopupClosed);
     /// How often the rate-us popup has been asked for in this run.
@@ -75,11 +81,18 @@ public:
     // ---- pause tracking ----
     /// True while a pausing popup is open.
     [[nodiscard]] bool AnyPopupActive() const { return !activePopups.empty(); }
-    /// Whether `viewModel` pauses the game while open: its run-time type is a pausing one.
+    /// How a listed view model type pauses: by its class or any class derived from
+    /// it, or by exactly its class (the settings popup's rule).
+    enum class PausingMatch { ClassOrDerived, ExactClass };
+    /// Whether `viewModel` pauses the game while open: it matches a listed type.
     [[nodiscard]] static bool IsPausingPopup(const ViewModelBase& viewModel);
     /// Makes a view model type pause the game while open. The flow's own pausing
-    /// screens (victory, defeat, revive, rate-us) are known from the start; other
-    /// screens add their type once, before they first open. Reset at each launch.
+    /// screens (victory, defeat, revive, rate-us; class or derived) are listed from
+    /// the start; other pausing screens add their type once, before they first open.
+    /// Reset at each launch.
+    template <class TViewModel>
+    static void AddPausingPopupType(PausingMatch match = PausingMatch::ClassOrDerived);
+    /// Exactly this class pauses (a type known only by its id has no derived classes).
     static void AddPausingPopupType(std::type_index viewModelType);
     void OnViewModelActivated(ViewModelBase& viewModel);
     void OnViewModelDeactivated(ViewModelBase& viewModel);
@@ -118,6 +131,19 @@ public:
     bool isChestHit = false;
 
 private:
+    /// A listed pausing type: exactly its class, or what its class test accepts.
+    struct PausingRule {
+        std::type_index type;
+        bool (*isA)(const ViewModelBase&) = nullptr;  // none: exactly the class
+        [[nodiscard]] bool Matches(const ViewModelBase& viewModel) const;
+    };
+    /// The listed types of this launch, the flow's own first.
+    static std::vector<PausingRule>& PausingRules();
+    static void AddPausingRule(PausingRule rule);
+    template <class T>
+    static bool IsA(const ViewModelBase& viewModel) {
+        return dynamic_cast<const T*>(&viewModel) != nullptr;
+    }
     /// Lets a new fade start: false when the same transition already runs; a
     /// fade the other way is completed first.
     bool SettleRunningFade(bool covering);
@@ -128,7 +154,6 @@ private:
 
     // Close actions kept for the screens that are not built yet; the built
     // ones keep theirs in their own models.
-    Action shopClosed_;
     Action missionClosed_;
     Action mapSettingsClosed_;
     int rateUsShown_ = 0;
@@ -137,3 +162,9 @@ private:
     std::weak_ptr<engine::Tween> fadeTween_;
     unsigned fadeNumber_ = 0;  // numbers fades so a finished one cannot end the next
 };
+
+template <class TViewModel>
+void UIManager::AddPausingPopupType(PausingMatch match) {
+    if (match == PausingMatch::ExactClass) return AddPausingPopupType(typeid(TViewModel));
+    AddPausingRule({typeid(TViewModel), &IsA<TViewModel>});
+}

@@ -486,9 +486,19 @@ void DamageManager::doRagdoll(const engine::Ref<engine::GameObject>& hit,
 
 void DamageManager::EnemysEvent(float time) {
     const auto self = engine::RefTo(this);
+    // The wave open now; its hostage cowers when the shooting starts.
+    const auto& waves = Managers::EnemyManager::Instance();
+    const auto wave = waves ? waves->OpenSpawnPoint() : engine::Ref<engine::GameObject>();
     try {
-        WaitUtils::Instance()->WaitAndDo(false, time, [self] {
+        WaitUtils::Instance()->WaitAndDo(false, time, [self, wave] {
             engine::Time::SetFixedDeltaTime(0.02f);
+            try {
+                if (const auto own =
+                        wave ? wave->GetComponent<EnemySpawner>() : engine::Ref<EnemySpawner>())
+                    own->TerrifyAlly();
+            } catch (const std::exception& e) {
+                engine::LogError(std::string(e.what()) + ": SpawnNFCrash");
+            }
             if (!self || !self->_enemyAdvanced || self->m_isDead) return;
             try {
                 auto& ai = *self->_enemyAdvanced;

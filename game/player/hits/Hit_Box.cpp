@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/combat/feedback/HitSfxManager.h"
 #include "game/player/hits/DamageManager.h"
+#include "game/player/hits/HitVfxManager.h"
 #include "game/player/weapons/AsBullet.h"
 
 namespace Controller {
@@ -31,8 +32,9 @@ void Hit_Box::OnHit(engine::RaycastHit hit, AsBullet& bullet) {
     if (auto audio = GetComponentInParent<engine::AudioSource>()) audio->SetMute(true);
 }
 
-void Hit_Box::HitBoxFx(const engine::RaycastHit& /*hit*/, AsBullet& /*bullet*/) {
-    // Impact effects by surface kind come with the hit-effect manager.
+void Hit_Box::HitBoxFx(const engine::RaycastHit& hit, AsBullet& /*bullet*/) {
+    if (const auto& effects = Managers::HitVfxManager::Instance())
+        effects->RequestVFX(_objectType, hit);
 }
 
 void Hit_Box::Describe(engine::Describer& d) {

@@ -15,7 +15,7 @@ class Hit_Box : public AsBulletHiter {
 public:
     void Start() override;
     void OnHit(engine::RaycastHit hit, AsBullet& bullet) override;
-    /// The hit effect of the box's surface kind (comes with the hit-effect manager).
+    /// The impact effect of the box's surface kind at the hit.
     void HitBoxFx(const engine::RaycastHit& hit, AsBullet& bullet);
     void Describe(engine::Describer& d) override;
 

@@ -39,7 +39,8 @@ engine::Ref<engine::GameObject> Build(Templates& state, const std::string& folde
                                       const std::string& name) {
     const std::string path = folder + name;
     const auto file = engine::Resources::ResourcesFolder() / (path + ".json");
-    if (!std::filesystem::exists(file)) {
+    // The name may come from a save: it must not lead out of the packaged models.
+    if (!engine::IsPackagedName(name) || !std::filesystem::exists(file)) {
         engine::LogError("No " + KindOf(folder) + " is packaged for \"" + name + "\" (Resources/" +
                          path + ".json).");
         return {};

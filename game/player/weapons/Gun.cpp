@@ -17,7 +17,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/screens/UIModule.h"
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/enemies/EnemyManager.h"
 #include "game/combat/enemies/EnemySpawner.h"
@@ -62,16 +61,6 @@ void ShowBulletCount(int clip) {
 
 void ShowBulletView() {
     if (auto view = TopBarViewModel::FindView()) ShowHud(view->buletView, true);
-}
-
-/// The defeat screen's "three more shots" flag, taken (read and cleared) once.
-bool TakeDefeatAdSuccess() {
-    const auto& registry = Bindmere::Core::UIModule::Instance();
-    const auto defeat =
-        registry ? registry->Get<DefeatViewModel>() : engine::Ref<DefeatViewModel>();
-    if (!defeat || !defeat->Initialized() || !defeat->Model().AdSuccess) return false;
-    defeat->Model().AdSuccess = false;
-    return true;
 }
 
 }  // namespace
@@ -282,12 +271,8 @@ void Gun::SpawnProjectile(bool pistol) {
     }
     GunShooted().Invoke();
 
-    engine::Ref<engine::GameObject> spawner;
     const auto& enemies = Managers::EnemyManager::Instance();
-    if (enemies && enemies->spawnOpenCounter >= 0 &&
-        enemies->spawnOpenCounter < static_cast<int>(enemies->enemySpawnPos.size())) {
-        spawner = enemies->enemySpawnPos[static_cast<std::size_t>(enemies->spawnOpenCounter)];
-    }
+    const auto spawner = enemies ? enemies->OpenSpawnPoint() : engine::Ref<engine::GameObject>();
     if (const auto& player = PlayerController::Instance()) {
         player->gunClipControl -= 1;
         engine::Log(engine::LogType::Log,
@@ -535,7 +520,7 @@ void Gun::GunReset() {
     AmmoIn = 1;
     gunState = Ready;
     Clip = kLevelClip;
-    if (TakeDefeatAdSuccess()) Clip = kRewardedClip;
+    if (DefeatViewModel::TakeAdSuccess()) Clip = kRewardedClip;
     const auto& player = PlayerController::Instance();
     if (player) player->gunClipControl = static_cast<float>(Clip);
     ShowBulletCount(Clip);

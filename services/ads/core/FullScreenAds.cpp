@@ -14,8 +14,23 @@ namespace QuorvaleGames::AdhavenModule {
 
 void FullScreenAd::Subscribe(IAdFullScreen& unit) {
     AdWrapper::Subscribe(unit);
-    unit.FailedToShow += engine::Delegate<void()>(this, &FullScreenAd::HandleFailedToShow);
-    unit.Closed += engine::Delegate<void(bool)>(this, &FullScreenAd::HandleClosed);
+    unit.FailedToShow += engine::Delegate<void()>(this, &FullScreenAd::OnUnitFailedToShow);
+    unit.Closed += engine::Delegate<void(bool)>(this, &FullScreenAd::OnUnitClosed);
+}
+
+void FullScreenAd::ShowOn(IAdFullScreen& unit, const AdTag& adTag) {
+    showPending_ = true;
+    unit.Show(adTag);
+}
+
+void FullScreenAd::OnUnitFailedToShow() {
+    showPending_ = false;
+    HandleFailedToShow();
+}
+
+void FullScreenAd::OnUnitClosed(bool watched) {
+    showPending_ = false;
+    HandleClosed(watched);
 }
 
 // ---- CappedAd --------------------------------------------------------------------------
@@ -91,7 +106,7 @@ void InterstitialAd::Show(const AdTag& adTag) {
     if (!Enabled()) return Refuse(" is disabled");
     if (IsShowing()) return Refuse(" is already showing");
     if (Cooldown() > 0) return HandleFailedToShow();
-    Unit()->Show(adTag);
+    ShowOn(*Unit(), adTag);
 }
 
 std::shared_ptr<IAdFullScreen> InterstitialAd::Unit() const {
@@ -131,7 +146,7 @@ AppOpenAd::AppOpenAd()
 void AppOpenAd::Show(const AdTag& adTag) {
     if (!Enabled()) return Refuse(" is disabled");
     if (IsShowing()) return Refuse(" is already showing");
-    Unit()->Show(adTag);
+    ShowOn(*Unit(), adTag);
 }
 
 std::shared_ptr<IAdFullScreen> AppOpenAd::Unit() const {
@@ -153,7 +168,7 @@ void AppOpenAd::LogCapped(double cooldown) const {
 void RewardedVideoAd::Show(Completion onWatched, Completion onAborted, const AdTag& adTag) {
     onWatched_ = std::move(onWatched);
     onAborted_ = std::move(onAborted);
-    if (const auto unit = Unit()) unit->Show(adTag);
+    if (const auto unit = Unit()) ShowOn(*unit, adTag);
 }
 
 std::shared_ptr<IAdFullScreen> RewardedVideoAd::Unit() const {

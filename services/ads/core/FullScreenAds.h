@@ -14,6 +14,10 @@
 // completion callbacks, replaced by each Show: a second Show before the
 // first completes drops the first pair uncalled. The no-ads item switches
 // the interstitial and app-open ad off, never the rewarded video.
+//
+// A show a kind passes to its unit stays pending until the unit reports its
+// close or its failure, so a caller can tell an ad that is still to close
+// (one refused by a gate or the cooldown is never pending).
 
 #include <functional>
 #include <memory>
@@ -24,11 +28,26 @@
 namespace QuorvaleGames::AdhavenModule {
 
 class FullScreenAd : public AdWrapper<IAdFullScreen> {
+public:
+    /// A show passed to the unit has not ended yet in a close or a failed
+    /// show: the ad is on the screen or about to be, and what its close
+    /// writes is not written yet.
+    [[nodiscard]] bool ShowPending() const { return showPending_; }
+
 protected:
     using AdWrapper::AdWrapper;
     void Subscribe(IAdFullScreen& unit) override;
+    /// Asks `unit` to show; pending until the unit reports the show's end.
+    void ShowOn(IAdFullScreen& unit, const AdTag& adTag);
     virtual void HandleFailedToShow() = 0;
     virtual void HandleClosed(bool watched) = 0;
+
+private:
+    // Cleared before the kind's handler runs, so a handler that shows again stays pending.
+    void OnUnitFailedToShow();
+    void OnUnitClosed(bool watched);
+
+    bool showPending_ = false;
 };
 
 /// What one paced kind reads and writes.

@@ -35,6 +35,29 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
+/// The service's value as `type`; throws when it does not convert.
+engine::Value Converted(RemoteValueType type, const CloudRemoteConfig::ConfigValue& value) {
+    switch (type) {
+        case RemoteValueType::Bool:
+            return engine::Value(value.BooleanValue());
+        case RemoteValueType::Int64:
+            return engine::Value(value.LongValue());
+        case RemoteValueType::Int32:
+            return engine::Value(ToInt32(value.LongValue()));
+        case RemoteValueType::Float:
+            return engine::Value(ToSingle(value.DoubleValue()));
+        case RemoteValueType::Double:
+            return engine::Value(value.DoubleValue());
+        // The next launch's binding resets an enum cached in this form.
+        case RemoteValueType::Enum:
+            return engine::Value(value.LongValue());
+        case RemoteValueType::String:
+        case RemoteValueType::Json:
+            return engine::Value(value.StringValue());
+    }
+    return engine::Value(value.StringValue());
+}
+
 }  // namespace
 
 std::optional<engine::Value> DefaultOf(const Utilities::ILog& logger, const std::string& key) {
@@ -155,26 +178,17 @@ void FirebaseRemoteConfigService::StopListening() {
 std::optional<engine::Value> FirebaseRemoteConfigService::GetValue(RemoteValueType type,
                                                                    const std::string& key) const {
     if (!firebaseDefaultConfigReady_ || abortActivation_) return DefaultOf(*logger_, key);
-    const auto value = CloudRemoteConfig::GetValue(key);
-    switch (type) {
-        case RemoteValueType::Bool:
-            return engine::Value(value.BooleanValue());
-        case RemoteValueType::Int64:
-            return engine::Value(value.LongValue());
-        case RemoteValueType::Int32:
-            return engine::Value(ToInt32(value.LongValue()));
-        case RemoteValueType::Float:
-            return engine::Value(ToSingle(value.DoubleValue()));
-        case RemoteValueType::Double:
-            return engine::Value(value.DoubleValue());
-        // The next launch's binding resets an enum cached in this form.
-        case RemoteValueType::Enum:
-            return engine::Value(value.LongValue());
-        case RemoteValueType::String:
-        case RemoteValueType::Json:
-            return engine::Value(value.StringValue());
+    // The failure is logged far from here: its text names the key it was read for.
+    const auto named = [&key](const engine::Exception& e) {
+        return e.Message() + " (remote key \"" + key + "\")";
+    };
+    try {
+        return Converted(type, CloudRemoteConfig::GetValue(key));
+    } catch (const engine::FormatException& e) {
+        throw engine::FormatException(named(e));
+    } catch (const engine::InvalidCastException& e) {
+        throw engine::InvalidCastException(named(e));
     }
-    return engine::Value(value.StringValue());
 }
 
 }  // namespace QuorvaleGames::SkyvaneModule

@@ -42,7 +42,8 @@ public:
     }
     /// The service's value converted to `type` (an enum as a 64-bit integer);
     /// the module's default after an abort. Throws when the value does not
-    /// convert; none (with an Error) for a key without a default.
+    /// convert, with the key in the message; none (with an Error) for a key
+    /// without a default.
     [[nodiscard]] std::optional<engine::Value> GetValue(RemoteValueType type,
                                                         const std::string& key) const override;
 

@@ -90,6 +90,21 @@ TEST_F(DeviceProfileTest, EachMistypedValueIsNamedAndOnlyItKeepsItsDefault) {
     EXPECT_GT(cases, 100);
 }
 
+// A misspelt key would silently leave its setting at the default.
+TEST_F(DeviceProfileTest, AKeyThatIsNoDeviceSettingIsNamedOnceAndTheRestIsRead) {
+    json profile = kFullProfile;
+    profile["screenWidht"] = 720;
+    profile["sdks"] = json::object();
+    const auto read = Read(profile);
+    EXPECT_EQ(read, Read(kFullProfile));
+    for (const char* key : {"screenWidht", "sdks"})
+        EXPECT_EQ(logs.Count(std::string("Device profile 'full.json': \"") + key +
+                             "\" is not a device setting; ignored."),
+                  1)
+            << key;
+    EXPECT_EQ(logs.Lines().size(), 2u);
+}
+
 TEST_F(DeviceProfileTest, NumbersOutOfTheFieldsRangeKeepTheDefault) {
     struct Case {
         const char* json;

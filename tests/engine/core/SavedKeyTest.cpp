@@ -68,6 +68,43 @@ TEST_F(SavedKeyTest, NumbersAndTextsReadTheirDefaultUntilSetAndAfterDelete) {
     EXPECT_EQ(count.Get(), 8);
 }
 
+// A tampered or very old save can hold a count at the top of the int's range;
+// the game adds to counts, which must never overflow.
+TEST_F(SavedKeyTest, CountsReadWithinTheirRangeAndAdditionsSaturate) {
+    constexpr engine::CountKey levels{"Levels", 0};
+    struct Case {
+        int saved, read;
+    };
+    const Case cases[] = {{2147483647, Preferences::kMaxCount},
+                          {Preferences::kMaxCount + 1, Preferences::kMaxCount},
+                          {-2147483647 - 1, 0},
+                          {-1, 0},
+                          {41, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Preferences::SetInt("Levels", c.saved);
+        EXPECT_EQ(levels.Get(), c.read);
+        EXPECT_EQ(Preferences::GetCount("Levels"), c.read);
+    }
+    EXPECT_EQ(logs.Count("Preferences: '" + (DataDir() / "prefs.json").string() +
+                         "' holds \"Levels\" as 2147483647, beyond the counts of 0 to 1000000000; "
+                         "reading 1000000000."),
+              1)
+        << "named once a run";
+
+    Preferences::SetInt("Levels", 2147483647);
+    levels.Add(1);
+    EXPECT_EQ(Preferences::GetInt("Levels"), Preferences::kMaxCount);
+    levels.Add(-2147483647 - 1);
+    EXPECT_EQ(Preferences::GetInt("Levels"), 0);
+    Preferences::SetInt("Kills", 2147483647);
+    Preferences::AddToCount("Kills", 1);
+    EXPECT_EQ(Preferences::GetInt("Kills"), Preferences::kMaxCount);
+    Preferences::AddToCount("Fresh", 2);
+    EXPECT_EQ(Preferences::GetInt("Fresh"), 2);
+    EXPECT_EQ(levels.DefaultValue(), 0);
+}
+
 TEST_F(SavedKeyTest, DatesRoundTripAndADamagedOneWarnsUnderItsOwner) {
     constexpr engine::DateKey date{"When", std::nullopt, "Profile"};
     EXPECT_FALSE(date.Get().has_value());

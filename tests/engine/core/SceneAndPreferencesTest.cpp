@@ -138,6 +138,71 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndStoreOpensEmpty) {
     EXPECT_TRUE(logs.Contains("is damaged"));
 }
 
+// A tampered or older save may hold a key as another kind: the game reads
+// its default, and the log names the file and key once, not on every read.
+TEST_F(PreferencesTest, AValueSavedAsAnotherKindReadsTheDefaultAndIsNamedOnce) {
+    {
+        std::ofstream(DataDir() / "prefs.json") << R"({"LastPlayedLevel": {"string": "x"},
+        "Volume": {"int": 3}})";
+    }
+    Launch();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine::Preferences::GetInt("LastPlayedLevel", 7), 7);
+        EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("Volume", 0.5f), 0.5f);
+        EXPECT_EQ(engine::Preferences::GetInt("Volume"), 3);
+    }
+    const std::string file = (DataDir() / "prefs.json").string();
+    EXPECT_EQ(logs.Count("Preferences: '" + file +
+                         "' holds \"LastPlayedLevel\" as a string where an int is read; using the "
+                         "default until it is set again."),
+              1);
+    EXPECT_EQ(logs.Count("Preferences: '" + file +
+                         "' holds \"Volume\" as an int where a float is read; using the default "
+                         "until it is set again."),
+              1);
+    EXPECT_EQ(logs.Lines().size(), 2u);
+}
+
+// When the damaged file cannot be copied aside whole it is the only record
+// of the save: the run starts empty, says so, and never writes over it.
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    const auto prefs = DataDir() / "prefs.json";
+    { std::ofstream(prefs) << "{ not json"; }
+    std::filesystem::create_directory(DataDir() / "prefs.json.corrupt");  // the copy fails
+    Launch();
+    EXPECT_FALSE(logs.Contains("; kept aside as"));
+    EXPECT_TRUE(
+        logs.Contains("Preferences: '" + prefs.string() +
+                      "' is damaged and could not be kept aside as 'prefs.json.corrupt' ("));
+    EXPECT_TRUE(
+        logs.Contains("); starting with empty preferences, which will not be saved over it."));
+    engine::Preferences::SetInt("Coin", 10);
+    Step(3);
+    engine::Preferences::Save();
+    Quit();
+    std::ifstream in(prefs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
+    EXPECT_TRUE(logs.Contains("could not be saved"));
+    EXPECT_FALSE(logs.Contains("could not write")) << "no write was even tried";
+}
+
+TEST_F(PreferencesTest, APrefsFileThatIsAFolderIsNamedAndLeftAlone) {
+    std::filesystem::create_directories(DataDir() / "prefs.json" / "inside");
+    Launch();
+    EXPECT_EQ(logs.Count("Preferences: '" + (DataDir() / "prefs.json").string() +
+                         "' is not a regular file; starting with empty preferences, which will "
+                         "not be saved."),
+              1);
+    EXPECT_FALSE(logs.Contains("kept aside"));
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json.corrupt"));
+    engine::Preferences::SetInt("Coin", 10);
+    Step(3);
+    Quit();
+    EXPECT_TRUE(std::filesystem::is_directory(DataDir() / "prefs.json" / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json.tmp"));
+    EXPECT_FALSE(logs.Contains("could not write"));
+}
+
 // A float that JSON cannot hold as a number was once written as null, and the
 // next launch found the whole file damaged and started empty.
 TEST_F(PreferencesTest, FloatsThatAreNotFiniteSurviveSavesAndKeepTheFileReadable) {

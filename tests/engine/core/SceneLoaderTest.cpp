@@ -161,6 +161,8 @@ const Case kCases[] = {
     {"prefab",
      R"({"id": 1, "name": "A", "prefab": "Prefabs/Crate", "overrides": [{"object": 2, "component": "Probe", "fields": {"number": 8}}]})",
      ""},
+    {"prefab", R"({"id": 1, "name": "A", "prefab": "../Scenes/Start"})",
+     "prefab '../Scenes/Start' is not a name inside the Resources folder; skipped."},
 };
 // clang-format on
 

@@ -374,4 +374,25 @@ TEST_F(TweenTest, ImageFillOnRealTimeRunsAtTimeScaleZeroAndOutBounceEndsExactly)
     EXPECT_EQ(image->fillAmount(), 1.0f);  // exactly the end value
 }
 
+TEST_F(TweenTest, PunchesSwingAboutTheStartWithShrinkingSwingsAndEndOnIt) {
+    // Two half-waves over one second, each smaller: +, -, then exactly the start.
+    auto go = engine::GameObject::Create("Root");
+    const auto start = engine::Quaternion::Euler(0.0f, 30.0f, 0.0f);
+    go->transform().SetLocalRotation(start);
+    go->transform().SetLocalScale(engine::Vector3::one());
+    engine::TweenPunchRotation(go->transform(), {0.0f, 10.0f, 0.0f}, 1.0f, 2, 1.0f)
+        ->SetIgnoreTimeScale();
+    engine::TweenPunchScale(go->transform(), {1.0f, 1.0f, 1.0f}, 1.0f, 2, 1.0f)
+        ->SetIgnoreTimeScale();
+    engine::Time::SetTimeScale(0.0f);  // a punch set to ignore it plays on
+    Step(Frames(0.25f));
+    EXPECT_NEAR(go->transform().localEulerAngles().y, 37.5f, 0.1f);  // 30 + 10 x 0.75
+    EXPECT_NEAR(go->transform().localScale().x, 1.75f, 0.01f);
+    Step(Frames(0.5f));
+    EXPECT_NEAR(go->transform().localEulerAngles().y, 30.0f - 2.5f, 0.1f);  // 30 - 10 x 0.25
+    Step(Frames(0.3f));
+    EXPECT_LT(engine::Quaternion::Angle(go->transform().localRotation(), start), 1e-3f);
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
+}
+
 }  // namespace

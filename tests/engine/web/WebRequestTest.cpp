@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -93,6 +94,54 @@ TEST_F(WebRequestTest, PackagedFilesReadAs200AndMissingOnesAs404) {
         EXPECT_EQ(op->text(), c.body);
         EXPECT_EQ(op->error().empty(), c.result == WebResult::Success);
     }
+}
+
+TEST_F(WebRequestTest, AnAddressWithoutASchemeIsALocalPathAndOtherSchemesAreRefused) {
+    // Relative paths start from the working folder: this test's data folder.
+    struct WorkingFolder {
+        std::filesystem::path previous = std::filesystem::current_path();
+        explicit WorkingFolder(const std::filesystem::path& to) {
+            std::filesystem::current_path(to);
+        }
+        ~WorkingFolder() { std::filesystem::current_path(previous); }
+    } here(DataDir());
+    const std::string port = server.Url("").substr(std::string("http://127.0.0.1:").size());
+    const std::string hostLike = "127.0.0.1:" + port;
+    std::filesystem::create_directories(DataDir() / hostLike);
+    WriteFile(hostLike + "/hello", "local hello");
+    WriteFile("en.txt", "hello=Hello");
+    struct Case {
+        std::string url;
+        WebResult result;
+        long status;
+        std::string body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"en.txt", WebResult::Success, 200, "hello=Hello", ""},
+        {"./en.txt", WebResult::Success, 200, "hello=Hello", ""},
+        {hostLike + "/hello", WebResult::Success, 200, "local hello", ""},
+        {hostLike + "/missing", WebResult::ProtocolError, 404, "", "HTTP/1.1 404 Not Found"},
+        {"ftp://127.0.0.1:" + port + "/hello", WebResult::ConnectionError, 0, "",
+         "Unsupported address scheme 'ftp' in ftp://127.0.0.1:" + port +
+             "/hello (http, https and file only)"},
+        {"localhost:" + port + "/hello", WebResult::ConnectionError, 0, "",
+         "Unsupported address scheme 'localhost' in localhost:" + port +
+             "/hello (http, https and file only)"},
+        {"gopher://example.invalid/", WebResult::ConnectionError, 0, "",
+         "Unsupported address scheme 'gopher' in gopher://example.invalid/ (http, https and file "
+         "only)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto op = WebRequest::Get(c.url).Send();
+        ASSERT_TRUE(op->Wait(5));
+        EXPECT_EQ(op->result(), c.result);
+        EXPECT_EQ(op->responseCode(), c.status);
+        EXPECT_EQ(op->text(), c.body);
+        EXPECT_EQ(op->error(), c.error);
+    }
+    EXPECT_EQ(server.Served(), 0) << "no path reached the network";
 }
 
 TEST_F(WebRequestTest, HttpGetOutcomesAndCompletionOnTheMainThreadDuringAStep) {

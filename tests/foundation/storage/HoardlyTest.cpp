@@ -123,6 +123,8 @@ protected:
     }
 };
 
+class HoardlyPreferencesTest : public testing_support::EngineTest {};
+
 INSTANTIATE_TEST_SUITE_P(Backings, HoardlyTest,
                          ::testing::Values(Backing::Preferences, Backing::File),
                          [](const auto& backing) {
@@ -324,6 +326,28 @@ TEST_P(HoardlyTest, UnreadableRecordOpensEmptyAndIsKeptAsideBeforeTheFirstSave) 
         EXPECT_TRUE(reopened->Has("again"));
         EXPECT_FALSE(reopened->HoldsUnreadableRecord());
     }
+}
+
+// A number under the store's key (a tampered save) is a record of the wrong
+// kind, not a missing one: named, kept aside as it was, never silently lost.
+TEST_F(HoardlyPreferencesTest, ARecordSavedAsANumberIsKeptAsideLikeAnUnreadableOne) {
+    Launch();
+    engine::Preferences::SetInt(kId, 5);
+    Errors errors;
+    auto store = Hoardly::Preferences(kId, errors.Handler(), false, TestPhrase());
+    EXPECT_FALSE(logs.Contains(kNoSaveFile));
+    EXPECT_EQ(logs.Count("holds \"playerData\" as an int where a string is read"), 1);
+    EXPECT_EQ(logs.Count(std::string(kReadError) +
+                         "InvalidCastException: The record under 'playerData' in prefs.json is a "
+                         "number, not Base-64 text."),
+              1);
+    EXPECT_EQ(errors.corrupted, 1);
+    EXPECT_TRUE(store->HoldsUnreadableRecord());
+    store->Set("fresh", true);
+    store->Save();
+    EXPECT_EQ(engine::Preferences::GetSaved("playerData.corrupt"),
+              engine::Preferences::SavedValue(5));
+    EXPECT_TRUE(Hoardly::Preferences(kId, {}, false, TestPhrase())->Has("fresh"));
 }
 
 TEST_P(HoardlyTest, KeptAsideRecordSurvivesALaunch) {

@@ -89,6 +89,23 @@ TEST_F(ObjectPoolTest, ReusedInstanceIsPlacedBeforeItsEnableHooksRun) {
     EXPECT_EQ(again->GetComponent<Effect>()->awakes, 1) << "reuse does not wake it again";
 }
 
+TEST_F(ObjectPoolTest, ACopyOfAnInactiveTemplateIsInUseWhenReturned) {
+    original->SetActive(false);
+    const auto a = SpawnAt(1);
+    const auto b = SpawnAt(2);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "two callers never share one instance";
+    for (const auto& copy : {a, b}) {
+        EXPECT_TRUE(copy->activeSelf());
+        EXPECT_EQ(copy->GetComponent<Effect>()->awakes, 1);
+    }
+    EXPECT_EQ(a->GetComponent<Effect>()->enabledAt, (std::vector<Vector3>{{1, 0, 0}}))
+        << "switched on where it was placed, as a reused one is";
+    EXPECT_FALSE(original->activeSelf()) << "the template stays as it was";
+    Pool()->Recycle(a);
+    EXPECT_EQ(SpawnAt(3), a) << "and comes back once recycled";
+}
+
 TEST_F(ObjectPoolTest, RecycleMovesToTheOriginUnderThePoolButDelayedRecycleKeepsThePosition) {
     const auto now = SpawnAt(3);
     Pool()->Recycle(now);

@@ -21,19 +21,23 @@ namespace {
 
 using flow_testing::FlowTest;
 
-/// A catalogue item known only by its id.
-struct TestItem : Models::WeaponItem {
-    explicit TestItem(std::string itemId) { id = std::move(itemId); }
+/// A catalogue item known only by its id, of the class its category sorts by.
+template <class T>
+struct TestItem : T {
+    explicit TestItem(std::string itemId) { this->id = std::move(itemId); }
 };
 
-std::shared_ptr<Models::ItemData> Item(const std::string& id) {
-    return std::make_shared<TestItem>(id);
+std::shared_ptr<Models::ItemData> Item(const std::string& id,
+                                       Enumerations::ShopItemCategory category) {
+    if (category == Enumerations::ShopItemCategory::Armor)
+        return std::make_shared<TestItem<Models::ArmorItem>>(id);
+    return std::make_shared<TestItem<Models::WeaponItem>>(id);
 }
 
 void AddEntry(Managers::ShopManager& shop, const std::string& id,
               Enumerations::ShopItemCategory category, int level, int order) {
     Models::ShopItemModel entry;
-    entry.item = Item(id);
+    entry.item = Item(id, category);
     entry.showLevelId = level;
     entry.order = order;
     entry.category = category;
@@ -44,6 +48,11 @@ TEST_F(FlowTest, TwentyFiveLevelsWithDefeatsAndRetriesRunThroughTheFlow) {
     // The catalogue's level locks: a launcher at 2, 5 and 9, armour at 2 and 7.
     LoadScene();
     auto& shop = *Managers::ShopManager::Instance();
+    // Of the packaged catalogue only the defaults stay, so the level locks are these.
+    std::erase_if(shop.shopEntries.Entries(), [&shop](const auto& e) {
+        return e.key != shop.defaultArrowId && e.key != shop.defaultArmorId &&
+               e.key != shop.defaultBowId;
+    });
     using C = Enumerations::ShopItemCategory;
     AddEntry(shop, "bow-2", C::Bow, 2, 1);
     AddEntry(shop, "bow-5", C::Bow, 5, 2);

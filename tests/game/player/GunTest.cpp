@@ -272,7 +272,8 @@ TEST_F(GunTest, KillPredictionPicksTheFollowView) {
          {Case{"predicted kill", 3.0f, CoverWeapon::Sniper, false, GameState::BulletFollow1},
           Case{"no kill", 1.0f, CoverWeapon::Sniper, false, GameState::Main},
           Case{"hostage not saved", 3.0f, CoverWeapon::Sniper, true, GameState::Main},
-          Case{"rocket without a kill", 1.0f, CoverWeapon::Rocket, false,
+          // The launcher hits harder than the rifle: a quarter of its hit stays short of a kill.
+          Case{"rocket without a kill", 0.25f, CoverWeapon::Rocket, false,
                GameState::BulletFollow2}}) {
         SCOPED_TRACE(c.name);
         requested = GameState::Main;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/hits/DamageManager.h"
 #include "game/player/hits/HitVfxManager.h"
+#include "game/player/hits/Hit_Box.h"
 #include "game/player/weapons/AimReticle.h"
 #include "tests/game/player/ShootingRange.h"
 
@@ -166,6 +167,31 @@ TEST_F(HitReactionTest, HitEffectsFallBackToGroundAndDropCopiesThatCannotPlay) {
     EXPECT_EQ(copies("Silent"), 0);
     StepGameSeconds(5.1);
     EXPECT_EQ(copies("Metal") + copies("Ground"), 0);
+}
+
+TEST_F(HitReactionTest, AShotBoxShowsTheImpactOfItsSurfaceWhereTheShotStruck) {
+    // The game scene's effect table: splinters for wood, the ground's dust for a
+    // surface without effects of its own.
+    auto box = Object("Wall")->AddComponent<Controller::Hit_Box>();
+    struct Case {
+        HitObjectType surface;
+        const char* effect;
+    };
+    for (const Case c : {Case{HitObjectType::Wood, "WoodSplinters(Clone)"},
+                         Case{HitObjectType::Rock, "DustImpact(Clone)"}}) {
+        SCOPED_TRACE(c.effect);
+        box->_objectType = c.surface;
+        Fire({0, 1.6f, 20});
+        Step();
+        const auto effect = engine::FindGameObject(c.effect);
+        ASSERT_TRUE(effect);
+        EXPECT_EQ(effect->transform().parent(), nullptr);
+        EXPECT_NEAR(effect->transform().position().z, 19.75f, 0.01f);  // the wall's face
+        EXPECT_NEAR(effect->transform().forward().z, -1.0f, 1e-4f);    // out of the wall
+        EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->isPlaying());
+        StepGameSeconds(5.1);
+        EXPECT_FALSE(engine::FindGameObject(c.effect));
+    }
 }
 
 // ---- the reticle ----

@@ -140,10 +140,10 @@ TEST_P(PathChoiceSideTest, TheChosenLaneBringsItsWavesAndItsPathToAWin) {
 
     // The chosen branch's first wave opens at once.
     const auto& enemies = *Controller::EnemyController::enemy();
-    EXPECT_EQ(Waves().enemySpawnPos, side.a ? enemies.enemyPosListA : enemies.enemyPosListB);
-    ASSERT_FALSE(Waves().enemySpawnPos.empty());
-    EXPECT_EQ(Waves().enemySpawnPos.front()->name(), side.firstWave);
-    EXPECT_TRUE(Waves().enemySpawnPos.front()->activeSelf());
+    EXPECT_EQ(Waves().enemySpawnPos(), side.a ? enemies.enemyPosListA : enemies.enemyPosListB);
+    ASSERT_FALSE(Waves().enemySpawnPos().empty());
+    EXPECT_EQ(Waves().enemySpawnPos().front()->name(), side.firstWave);
+    EXPECT_TRUE(Waves().enemySpawnPos().front()->activeSelf());
     ASSERT_TRUE(WaitForEnemies(2));
     for (const auto& enemy : Enemies())
         EXPECT_EQ(enemy->transform().position().x < 0.0f, side.a) << enemy->name();

@@ -116,7 +116,8 @@ TEST_F(WeaponDataTest, EveryClassHasAPackagedWeaponAndTheDefaultsFillIn) {
     EXPECT_EQ(upgrades.TakeEquipedWeaponData(CoverWeapon::Pistol)->Type, CoverWeapon::Pistol);
     EXPECT_EQ(upgrades.TakeEquipedWeaponData(CoverWeapon::Rocket)->Type, CoverWeapon::Sniper);
     auto rocket = engine::Resources::Load<WeaponData>("Weapons/RocketDefault");
-    upgrades.EquipWeapon(rocket);
+    upgrades.UpdateCurrentWeapon(rocket);
+    upgrades.EquipWeapon();
     EXPECT_EQ(upgrades.TakeEquipedWeaponData(CoverWeapon::Rocket), rocket);
 }
 

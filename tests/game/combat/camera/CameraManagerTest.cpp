@@ -327,7 +327,8 @@ TEST_F(CameraManagerTest, TheScopeShowsTheEquippedRiflesBackgroundOrKeepsTheOldO
 
     auto& upgrades = *WeaponUpgradeManager::Instance();
     auto heavy = engine::Resources::Load<Models::WeaponData>("Weapons/SniperHeavy");
-    upgrades.EquipWeapon(heavy);  // equipping switches the background
+    upgrades.UpdateCurrentWeapon(heavy);
+    upgrades.EquipWeapon();  // equipping switches the background
     EXPECT_NE(director->ScopeBg->sprite(), defaultScope);
 
     const auto shown = director->ScopeBg->sprite();
@@ -359,6 +360,42 @@ TEST_F(CameraManagerTest, ThePlayersOwnViewsFollowItsCharacterOnceItArrives) {
     director->Row(GameState::PlayerTPS)->camera->SetFollow(engine::RefTo(&other->transform()));
     director->WirePlayerRig(engine::RefTo(&pc->transform()));
     EXPECT_EQ(director->Row(GameState::PlayerTPS)->camera->Follow().get(), &other->transform());
+}
+
+TEST_F(CameraManagerTest, ANightVisionLevelsScopeSeesThroughTheNightVisionEffect) {
+    // The game scene's main camera, which shows the scope view, carries the effect, off.
+    const auto effect = director->NightVisionEffect();
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->gameObject(), director->MainCamera->gameObject());
+    EXPECT_FALSE(effect->enabled());
+    auto root = engine::GameObject::Create("Level");
+    const auto levelRoot = root->AddComponent<LevelBehaviour>();
+    LevelManager::Instance()->CurrentLevel = levelRoot;
+    const auto scopeReady = [&] {
+        return Controller::HasBits(pc->shotState, Controller::ShotState::FpsisReady);
+    };
+    struct Case {
+        LevelBehaviour::LevelTypes type;
+        bool seen;
+    };
+    for (const Case c : {Case{LevelBehaviour::LevelTypes::Night, false},
+                         Case{LevelBehaviour::LevelTypes::NightVision, true}}) {
+        SCOPED_TRACE(engine::EnumToString(c.type));
+        levelRoot->LevelTimeType = c.type;
+        SwitchTo(GameState::PlayerCover);
+        Step(60);  // the cover view has blended in
+        pc->shotState = Controller::ShotState::ShotisNotReady;
+        pc->fpsOpenTime = 0.0f;  // a fresh aim: the last one's time-out is not carried over
+        SwitchTo(GameState::PlayerFPS);
+        ASSERT_TRUE(StepUntil(scopeReady, 3.0));  // the scope view has blended in
+        EXPECT_EQ(effect->enabled(), c.seen);
+        // Back in third person the effect is off again (asked for before the
+        // scope's own time-out returns to the cover).
+        director->SetGameState(GameState::PlayerTPS);
+        ASSERT_TRUE(
+            StepUntil([&] { return director->currentGameState == GameState::PlayerTPS; }, 1.0));
+        EXPECT_FALSE(effect->enabled());
+    }
 }
 
 }  // namespace

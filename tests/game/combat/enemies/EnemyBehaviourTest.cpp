@@ -86,6 +86,21 @@ TEST_F(EnemyFireTest, HealthRunningOutKillsThePlayerAndFailsTheLevel) {
     EXPECT_EQ(reason, "Player_Died");
 }
 
+TEST_F(EnemyFireTest, AnEnemyLeftAloneShootsAfterFifteenSecondsAndThePlayerIsJoltedFirst) {
+    ASSERT_FALSE(shooter->onShoot || shooter->Target);
+    auto& root = pc->tpsCharacter->transform();
+    const auto rest = root.localRotation();
+    shooter->AutoShotControl();
+    StepGameSeconds(14.9);
+    EXPECT_FALSE(shooter->autoShot);
+    ASSERT_TRUE(StepUntil([&] { return shooter->autoShot; }, 0.2));
+    EXPECT_EQ(shooter->Target, engine::FindWithTag("Player"));
+    Step(3);  // the character root punches about its rest
+    EXPECT_GT(engine::Quaternion::Angle(root.localRotation(), rest), 0.05f);
+    StepGameSeconds(1.1);
+    EXPECT_LT(engine::Quaternion::Angle(root.localRotation(), rest), 1e-3f);
+}
+
 TEST_F(EnemyFireTest, ACowardNeverFires) {
     shooter->enemyType = Controller::EnemyType::CowardEnemy;
     shooter->EnemyAlert();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/Impulse.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/Effects.h"
@@ -114,14 +116,26 @@ TEST_F(ExplosiveHazardsTest, ANormalLevelAsksOnlyForTheExplosionCameraWithTheVic
     auto enemy = Enemy(kBarrel + engine::Vector3{5, -1, 0});
     Barrel();
     ShootAt(kBarrel);
+    // The game scene's explosion camera looks at its own group: the live victim
+    // (weight 2) and the struck barrel (weight 4).
     auto* row = Managers::CameraManager::Instance()->Row(GameState::Explosion);
-    if (row && row->CoverTargetGroup) {
-        // The live victim (weight 2) and the struck barrel (weight 4).
-        EXPECT_EQ(row->CoverTargetGroup->Targets().size(), 2u);
-    }
+    ASSERT_TRUE(row && row->CoverTargetGroup && row->camera);
+    EXPECT_EQ(row->CoverTargetGroup->Targets().size(), 2u);
+    EXPECT_EQ(row->camera->LookAt().get(), &row->CoverTargetGroup->transform());
     StepGameSeconds(2.0);
     EXPECT_EQ(std::count(requests.begin(), requests.end(), GameState::HostageBombCam), 0);
     EXPECT_NE(std::find(requests.begin(), requests.end(), GameState::Explosion), requests.end());
+}
+
+TEST_F(ExplosiveHazardsTest, ABlastShakesTheMainCameraThroughThePlayersBlastShake) {
+    const auto listener = engine::Camera::main()->GetComponent<engine::ImpulseListener>();
+    ASSERT_TRUE(listener);
+    Barrel();
+    ShootAt(kBarrel);
+    Step(2);
+    EXPECT_GT(listener->CurrentOffset().magnitude(), 0.0f);
+    StepGameSeconds(2.0);
+    EXPECT_EQ(listener->CurrentOffset(), engine::Vector3::zero());
 }
 
 TEST_F(ExplosiveHazardsTest, AGroupExplodesOnlyWithItsLastMember) {

@@ -109,9 +109,13 @@ TEST_F(InventoryManagerTest, ThePackagedDatabaseListsEveryIdTheCodeNames) {
     for (const auto& item : QuorvaleGames::PackrillModule::ItemDatabase::GetItems())
         catalogue.push_back(item->Id());
     EXPECT_EQ(catalogue, (std::vector<std::string>{
-                             "tq-Player-Coin", "tq-Medkit", "tq-NoAds", "tq-Weapon-Default",
-                             "tq-Armor-Default", "tq-Arrow-Default", "tq-Arrow-Piercing",
-                             "tq-Arrow-Fire", "tq-Arrow-Explosive", "tq-Arrow-Stealth"}));
+                             "tq-Player-Coin",     "tq-Medkit",         "tq-NoAds",
+                             "tq-Weapon-Default",  "tq-Armor-Default",  "tq-Arrow-Default",
+                             "tq-Arrow-Piercing",  "tq-Arrow-Fire",     "tq-Arrow-Explosive",
+                             "tq-Arrow-Stealth",   "tq-Weapon-Hunter",  "tq-Weapon-Viper",
+                             "tq-Weapon-Falcon",   "tq-Weapon-Titan",   "tq-Armor-Kevlar",
+                             "tq-Armor-Ghost",     "tq-Armor-Titan",    "tq-Coin-Pack-Small",
+                             "tq-Coin-Pack-Large", "tq-Coin-Pack-Chest"}));
     EXPECT_FALSE(logs.Contains("ItemDatabase:"));
     const char* ids[] = {PackrillItemIds::TqArmorDefault,
                          PackrillItemIds::TqArrowDefault,

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../FlowFixture.h"
+#include "engine/core/TypeName.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/screens/UIModule.h"
@@ -55,6 +56,32 @@ TEST_F(FlowTest, PopupsPauseByTheirTypeAndOtherTypesJoinByRegistering) {
     Screen<StartMenuViewModel>()->Open({});
     StepRealSeconds(0.1);
     EXPECT_TRUE(GameManager::Instance()->Paused.Value());
+}
+
+// Screens of the test's own making, derived from the flow's.
+class ReskinnedDefeat : public DefeatViewModel {};
+class SettingsLikeScreen : public StartMenuViewModel {};
+class SettingsLikeDerived : public SettingsLikeScreen {};
+
+template <class TViewModel>
+bool Pauses() {
+    const auto made = engine::GameObject::Create(engine::TypeName<TViewModel>());
+    return UIManager::IsPausingPopup(*made->template AddComponent<TViewModel>());
+}
+
+TEST_F(FlowTest, APausingTypeMatchesItsDerivedClassesUnlessListedAsExactlyItsClass) {
+    StartFlow();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Pauses<ReskinnedDefeat>());
+    // The settings popup's rule: exactly its class pauses, a class derived from it does not.
+    UIManager::AddPausingPopupType<SettingsLikeScreen>(UIManager::PausingMatch::ExactClass);
+    EXPECT_TRUE(Pauses<SettingsLikeScreen>());
+    EXPECT_FALSE(Pauses<SettingsLikeDerived>());
+    EXPECT_FALSE(UIManager::IsPausingPopup(*Screen<StartMenuViewModel>()));
+    // Listed by class or derived, the base type brings its derived ones along.
+    UIManager::AddPausingPopupType<StartMenuViewModel>();
+    EXPECT_TRUE(Pauses<SettingsLikeDerived>());
+    EXPECT_TRUE(UIManager::IsPausingPopup(*Screen<StartMenuViewModel>()));
 }
 
 struct FailText {

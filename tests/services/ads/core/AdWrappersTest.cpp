@@ -205,6 +205,38 @@ TEST_F(AdWrappersTest, AppOpenShowIgnoresItsCooldownButAFailureThenIsCapped) {
     EXPECT_TRUE(Has("Adhaven", "Can't show open ads. Wait 20 seconds..."));
 }
 
+TEST_F(AdWrappersTest, AFullScreenShowIsPendingFromTheAskToItsCloseOrFailure) {
+    StartOnline(true);
+    auto& interstitial = Adhaven::Interstitial();
+    interstitial.SetNextShowTime(engine::Time::UtcNow().AddSeconds(30));
+    interstitial.Show(std::nullopt);
+    EXPECT_FALSE(interstitial.ShowPending()) << "a show refused for the cooldown never starts";
+
+    interstitial.SetNextShowTime(engine::Time::UtcNow().AddSeconds(-1));
+    interstitial.Show(std::nullopt);
+    EXPECT_TRUE(interstitial.ShowPending()) << "on the screen until it closes";
+    service->interstitial->Close(true);
+    EXPECT_FALSE(interstitial.ShowPending());
+
+    auto& rewarded = Adhaven::RewardedVideo();
+    rewarded.Show(std::nullopt);
+    EXPECT_TRUE(rewarded.ShowPending());
+    service->rewarded->FailShow();
+    EXPECT_FALSE(rewarded.ShowPending());
+
+    // A close handler that shows again leaves the new show pending.
+    auto& appOpen = Adhaven::AppOpen();
+    appOpen.Closed += [&](bool) {
+        if (Full().appOpen->shows.size() == 1) appOpen.Show(std::nullopt);
+    };
+    appOpen.Show(std::nullopt);
+    Full().appOpen->Close(true);
+    EXPECT_EQ(Full().appOpen->shows.size(), 2U);
+    EXPECT_TRUE(appOpen.ShowPending());
+    Full().appOpen->Close(true);
+    EXPECT_FALSE(appOpen.ShowPending());
+}
+
 TEST_F(AdWrappersTest, NextShowTimeLineUsesTheInvariantGeneralDate) {
     adhavenConfig->FirstInterstitialShowCap = 10;
     LaunchAds();

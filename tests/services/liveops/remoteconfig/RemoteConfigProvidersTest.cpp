@@ -200,6 +200,9 @@ TEST_F(RemoteConfigProvidersTest, TypedReadsConvertOrFailAndKeepTheDefaultWhenTh
     StepSeconds(2);
     ASSERT_TRUE(CloudProvider().Ready());
     EXPECT_EQ(logs.Count("Couldn't update cache"), 3) << "lives, hardMode and speed";
+    // Each failure's exception names the key it was read for.
+    for (const char* key : {"lives", "hardMode", "speed"})
+        EXPECT_EQ(logs.Count(std::string("(remote key \"") + key + "\")"), 1) << key;
     EXPECT_EQ(tuning->lives, 3);
     EXPECT_FALSE(tuning->hardMode);
     EXPECT_FLOAT_EQ(tuning->speed, 1.5F);
