@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/CommandLine.h"
+#include "support/SourceTree.h"
 
 namespace {
 
