@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/CommandLine.h"
+#include "support/SourceTree.h"
 
 namespace {
 
