@@ -11,6 +11,7 @@
 #include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
+#include "app/lib/RunPictures.h"
 #include "app/lib/SceneRun.h"
 #include "app/lib/SimulatedAds.h"
 #include "engine/Subsystems.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
         engine::LogWarning(warning);
     if (auto problem = app::CheckDataFolder(args.dataDir); !problem.empty()) return Refuse(problem);
     if (auto problem = app::CheckDeviceFile(args.device); !problem.empty()) return Refuse(problem);
+    if (!args.pictures.empty()) {
+        args.pictures = app::Absolute(args.pictures);
+        if (auto problem = app::PreparePicturesFolder(args.pictures); !problem.empty())
+            return Refuse(problem);
+    }
 
     engine::LaunchOptions options;
     options.assetsDir = args.assets;
@@ -66,8 +72,8 @@ int main(int argc, char** argv) {
     options.installSystems = engine::InstallSubsystems;
     if (!args.scene.empty()) return app::RunScene(std::move(options), args.scene, args.seconds);
     options.registerLayers = [consoleDump = args.consoleDump, levels = args.levels,
-                              simulatedAds = args.simulatedAds](engine::TypeRegistry& types,
-                                                                engine::LoadHooks& hooks) {
+                              simulatedAds = args.simulatedAds, pictures = args.pictures](
+                                 engine::TypeRegistry& types, engine::LoadHooks& hooks) {
 #ifdef SCOPELINE_DEV_KEYS
         // Ahead of the layers' hooks: the first service registered is the one kept.
         if (simulatedAds) app::RegisterSimulatedAds(hooks);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
 #endif
         app::RegisterLayers(types, hooks);
         if (levels > 0) app::InstallLevelRunner(hooks, levels);
+        if (!pictures.empty()) app::InstallRunPictures(hooks, pictures);
         // A dump needs a running console: open it as a tester device would, from the start,
         // so the module pages build while the run lasts.
         if (consoleDump)
@@ -110,6 +117,7 @@ int main(int argc, char** argv) {
     engine.StepSeconds(args.seconds);
     const int status = args.levels > 0 ? app::FinishLevelRun(args.seconds) : 0;
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
+    if (!args.pictures.empty()) app::FinishRunPictures();
     // Read before shutdown: the pages' entries ask the running modules.
     if (args.consoleDump) std::fputs(engine::DebugConsole::Dump().c_str(), stdout);
     engine::Engine::Shutdown();

@@ -15,13 +15,14 @@
 #include "foundation/Foundation.h"
 #include "game/Game.h"
 #include "platform/Platform.h"
+#include "support/PackagedAssets.h"
 
 struct PackagedGame : BenchTeardown {
     /// `dataDir`: the run's data folder, removed again at the end.
     explicit PackagedGame(std::filesystem::path dataDir) : BenchTeardown(std::move(dataDir)) {
         Silence();
         engine::LaunchOptions options;
-        options.assetsDir = SCOPELINE_ASSETS_DIR;
+        options.assetsDir = PackagedAssetsDir();
         options.dataDir = dir;
         options.loadFirstScene = false;
         options.installSystems = engine::InstallSubsystems;

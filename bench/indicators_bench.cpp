@@ -1,7 +1,8 @@
 // Level frames with on-screen markers and detectors (budget: a full level
 // frame under 0.5 ms):
 // - a fight at a stop cover with 40 enemies, each with its edge marker, and
-//   10 target markers: the cost the markers add to a level frame;
+//   10 target markers: the cost the markers add to a level frame; with the 10
+//   target markers alone, a target marker's cost (against no markers, /10);
 // - the stealth level at its first cover with 40 enemies, 10 target markers
 //   and 4 detectors whose boxes hold the player, seen through the live scope:
 //   one meter runs (the lock lets one at a time), the others keep up their
@@ -57,8 +58,10 @@ engine::Ref<engine::GameObject> AddTargetMarkers(const Managers::EnemyManager& w
     return hud;
 }
 
+enum class Markers { None = 0, EdgeAndTarget = 1, TargetOnly = 2 };
+
 struct CrowdAtCover {
-    explicit CrowdAtCover(bool markers) {
+    explicit CrowdAtCover(Markers markers) {
         if (!level.RideToCover()) return;
         auto& waves = *Managers::EnemyManager::Instance();
         if (waves.enemyList.empty()) return;
@@ -70,10 +73,12 @@ struct CrowdAtCover {
                                             engine::Quaternion::identity());
             waves.enemyList.push_back(copy);
         }
-        if (markers)
+        if (markers == Markers::EdgeAndTarget) {
             AddMarkers(waves);
-        else
+        } else {
             Managers::IndicatorManager::Instance()->added = true;  // the scene's markers off
+            if (markers == Markers::TargetOnly) AddTargetMarkers(waves);
+        }
         engine::Engine::Get().StepFrames(5);
         ready = waves.enemyList.size() == 40;
     }
@@ -91,16 +96,19 @@ struct CrowdAtCover {
 };
 
 void BM_CoverFrameWith40Enemies(benchmark::State& state) {
-    CrowdAtCover level(state.range(0) != 0);
+    const auto markers = static_cast<Markers>(state.range(0));
+    CrowdAtCover level(markers);
     if (!level.ready) {
         state.SkipWithError("the level did not reach its stop cover with enemies");
         return;
     }
     auto& engine = engine::Engine::Get();
     for (auto _ : state) engine.Step();
-    state.SetLabel(state.range(0) ? "40 edge markers + 10 target markers" : "no markers");
+    state.SetLabel(markers == Markers::None            ? "no markers"
+                   : markers == Markers::EdgeAndTarget ? "40 edge markers + 10 target markers"
+                                                       : "10 target markers");
 }
-BENCHMARK(BM_CoverFrameWith40Enemies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoverFrameWith40Enemies)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 /// The stealth level at its first cover, filled to 40 enemies of which four
 /// carry detectors whose boxes hold the player, with 10 target markers and

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
+#include "support/PackagedAssets.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void BM_KitAirDemoFrame(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "scopeline-kit-bench";
     const auto previous = engine::SetLogHandler([](const engine::LogEntry&) {});
     engine::LaunchOptions options;
-    options.assetsDir = SCOPELINE_ASSETS_DIR;
+    options.assetsDir = PackagedAssetsDir();
     options.dataDir = data;
     options.loadFirstScene = false;
     if (!options.installSystems) options.installSystems = engine::InstallSubsystems;

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticRegistry.h"
+#include "support/PackagedAssets.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void BM_HeadlessBootToGameScene(benchmark::State& state) {
         std::filesystem::remove_all(data);
         state.ResumeTiming();
         engine::LaunchOptions options;
-        options.assetsDir = SCOPELINE_ASSETS_DIR;
+        options.assetsDir = PackagedAssetsDir();
         options.dataDir = data;
         options.installSystems = engine::InstallSubsystems;
         options.registerLayers = app::RegisterLayers;

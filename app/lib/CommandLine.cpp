@@ -68,7 +68,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         const std::string_view a = args[i];
         const bool takesValue = a == "--seconds" || a == "--levels" || a == "--data-dir" ||
-                                a == "--assets" || a == "--device" || a == "--scene";
+                                a == "--assets" || a == "--device" || a == "--scene" ||
+                                a == "--pictures";
         if (takesValue && i + 1 >= args.size()) {
             parsed.error = std::string(a) + " needs a value";
             break;
@@ -88,6 +89,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             o.assets = std::string(args[++i]);
         } else if (a == "--device") {
             o.device = std::string(args[++i]);
+        } else if (a == "--pictures") {
+            o.pictures = std::string(args[++i]);
         } else if (a == "--console-dump") {
             o.consoleDump = true;
 #ifdef SCOPELINE_DEV_KEYS
@@ -107,7 +110,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string_view UsageText() {
     return "usage: scopeline [--headless] [--seconds N] [--levels N] [--data-dir DIR] [--assets "
            "DIR] "
-           "[--device FILE] [--console-dump] [--scene NAME]\n"
+           "[--device FILE] [--console-dump] [--scene NAME] [--pictures DIR]\n"
            "  --headless     run without a window on the virtual clock (the default here)\n"
            "  --seconds N    stop after N seconds of game time (default 10; 600 with --levels)\n"
            "  --levels N     after the start-up chain, play N levels from the saved one\n"
@@ -115,7 +118,8 @@ std::string_view UsageText() {
            "  --assets A     packaged data folder (default: the source tree's assets/)\n"
            "  --device F     device profile (JSON)\n"
            "  --console-dump open the debug console and, after the run, print its pages\n"
-           "  --scene NAME   run one scene of the build list without the start-up chain"
+           "  --scene NAME   run one scene of the build list without the start-up chain\n"
+           "  --pictures D   write pictures of the run (PNG) and a contact sheet into D"
 #ifdef SCOPELINE_DEV_KEYS
            "\n  --simulated-ads serve the ads from the simulated mediation service, not the SDK"
            " (development builds)"

@@ -22,7 +22,8 @@ struct RunOptions {
     std::filesystem::path dataDir;  // empty: ./scopeline-data
     std::filesystem::path assets;   // empty: the packaged data of the source tree
     std::filesystem::path device;
-    std::string scene;  // a build-list scene to run without the start-up chain
+    std::string scene;               // a build-list scene to run without the start-up chain
+    std::filesystem::path pictures;  // empty: no pictures of the run
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,7 @@
 #include "engine/camera/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera/CameraRegistry.h"
 #include "engine/core/DeviceProfile.h"
@@ -124,13 +125,26 @@ int Camera::pixelHeight() const {
 
 // ---- matrices ----------------------------------------------------------------------
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
+const Camera::Matrices& Camera::Made() const {
     const Transform& t = transform();
+    const Lens lens{t.position(), t.rotation(),   fieldOfView_,
+                    aspect(),     nearClipPlane_, farClipPlane_};
+    static_assert(sizeof(Lens) == 11 * sizeof(float), "Lens compares as plain floats");
+    if (matrices_.made && std::memcmp(&lens, &matrices_.from, sizeof lens) == 0) return matrices_;
     // Scale is ignored, as for any camera; the z flip turns our forward (+z) into -z.
     // A rigid pose inverts as the opposite turn after the opposite move.
-    const Quaternion back = Quaternion::Inverse(t.rotation());
-    const Matrix4x4 toCamera = Matrix4x4::TRS(back * -t.position(), back, Vector3::one());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * toCamera;
+    const Quaternion back = Quaternion::Inverse(lens.rotation);
+    const Matrix4x4 toCamera = Matrix4x4::TRS(back * -lens.position, back, Vector3::one());
+    matrices_.worldToCamera = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * toCamera;
+    matrices_.projection = Matrix4x4::Perspective(lens.fieldOfView, lens.aspect, lens.nearClipPlane,
+                                                  lens.farClipPlane);
+    matrices_.from = lens;
+    matrices_.made = true;
+    return matrices_;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return Made().worldToCamera;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
@@ -138,14 +152,15 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
+    return Made().projection;
 }
 
 // ---- conversions -------------------------------------------------------------------
 
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
-    const Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(position);
-    const Vector4 clip = projectionMatrix() * Vector4::From(view, 1.0f);
+    const Matrices& m = Made();
+    const Vector3 view = m.worldToCamera.MultiplyPoint3x4(position);
+    const Vector4 clip = m.projection * Vector4::From(view, 1.0f);
     const float depthAhead = -view.z;
     // On the camera's own plane the projection is undefined: report the centre.
     if (Mathf::Abs(clip.w) < 1e-12f) return {0.5f, 0.5f, depthAhead};

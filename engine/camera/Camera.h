@@ -12,6 +12,9 @@
 // every call, and forgotten whenever any camera is enabled, disabled or
 // destroyed, so calling it every frame is cheap. A tag change made while
 // another camera is cached is seen at the next camera enable or disable.
+// A camera keeps its view and projection matrices with the pose and lens they
+// were made from and makes them again when any of these differs, so the many
+// conversions of a frame through an unmoved camera share one.
 // Main thread only.
 
 #include <array>
@@ -21,6 +24,7 @@
 #include "engine/core/Enum.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
@@ -100,6 +104,20 @@ public:
     void Describe(Describer& d) override;
 
 private:
+    // What the matrices are made from, compared bit for bit.
+    struct Lens {
+        Vector3 position;
+        Quaternion rotation;
+        float fieldOfView, aspect, nearClipPlane, farClipPlane;
+    };
+    struct Matrices {
+        Lens from;
+        bool made = false;
+        Matrix4x4 worldToCamera;
+        Matrix4x4 projection;
+    };
+    [[nodiscard]] const Matrices& Made() const;
+
     float fieldOfView_ = 60.0f;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;
@@ -109,6 +127,7 @@ private:
     int cullingMask_ = -1;
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     Color backgroundColor_{0.19f, 0.3f, 0.47f, 0.0f};
+    mutable Matrices matrices_;
 };
 
 /// A full-screen effect on a camera's object (night vision and the like).

@@ -21,11 +21,9 @@ Ref<GameObject> Component::gameObject() const {
     return Ref<GameObject>(engine_.owner.lock());
 }
 
-Transform& Component::transform() const {
+void Component::ThrowNoTransform() const {
     ThrowIfDestroyed();
-    auto go = engine_.owner.lock();
-    if (!go) throw MissingReferenceException("The component is not attached to a game object.");
-    return go->transform();
+    throw MissingReferenceException("The component is not attached to a game object.");
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -107,6 +107,9 @@ public:
     };
     struct EngineState {
         std::weak_ptr<GameObject> owner;
+        // The owner's Transform, set with the owner and cleared when the owner
+        // is freed, so that transform() needs no lock of the owner.
+        Transform* transform = nullptr;
         std::uint32_t callbacks = 0;
         bool awoken = false;
         bool started = false;
@@ -121,9 +124,18 @@ public:
 
 private:
     friend class SceneManager;
+    /// Throws as transform() does once destroyed or detached.
+    [[noreturn]] void ThrowNoTransform() const;
+
     bool enabled_ = true;
     EngineState engine_;
 };
+
+// Called for nearly every component every frame: no lock, no call on the way.
+inline Transform& Component::transform() const {
+    if (IsDestroyed() || !engine_.transform) ThrowNoTransform();
+    return *engine_.transform;
+}
 
 /// Which per-frame and trigger calls T overrides, decided at compile time.
 template <class T>

@@ -1,5 +1,6 @@
 #include "engine/core/DataFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
+
+// Files committed so far; a process-wide tally (any thread commits).
+std::atomic<std::uint64_t> committed{0};
 
 /// Writes all of `bytes` to `fd`; false on the first failed write.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -59,7 +63,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(temp.c_str());
         return false;
     }
+    committed.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+std::uint64_t DurableWrites() {
+    return committed.load(std::memory_order_relaxed);
 }
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {

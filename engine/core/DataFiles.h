@@ -5,6 +5,7 @@
 // keeps its mode (the app warns when others can read it). POSIX only; any
 // thread, one writer per file.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ namespace engine {
 /// folder, flushed, then renamed over the old one. False (and the old file
 /// intact) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+/// How many files WriteFileAtomically has committed in this process (each one a
+/// write, a flush to the disk and a rename: the costly part of a save on a phone).
+[[nodiscard]] std::uint64_t DurableWrites();
 
 /// Appends bytes to `path` in one write, creating it 0600 when missing.
 /// False on failure.

@@ -94,6 +94,8 @@ struct Engine::Impl {
     // Objects destroyed since the frame began: the call that destroyed them
     // may still be running on them, so they are let go when the next one begins.
     std::vector<std::shared_ptr<Object>> destroyed;
+    // Saves asked for in this frame, run once at its end (or at pause or quit).
+    std::vector<std::function<void()>> frameEndCommits;
 
     void FreeDestroyed() {
         while (!destroyed.empty()) {  // a destructor may destroy more
@@ -202,6 +204,7 @@ void Engine::Shutdown() {
     // Keep the instance reachable while its objects are torn down.
     running->scenes_->UnloadAll();
     running->impl_->FreeDestroyed();
+    running->RunFrameEndCommits();  // saves the unloading asked for
     Preferences::Close();
     Resources::Clear();
     running.reset();
@@ -219,7 +222,21 @@ void Engine::Quit() {
             for (const auto& c : go->components()) all.push_back(c);
     for (auto& c : all)
         if (!c->IsDestroyed() && c->Engine_().awoken) Guarded([&] { c->OnApplicationQuit(); }, c);
+    RunFrameEndCommits();
     Preferences::Save();
+}
+
+void Engine::AtFrameEnd(std::function<void()> commit) {
+    impl_->frameEndCommits.push_back(std::move(commit));
+}
+
+void Engine::RunFrameEndCommits() {
+    auto& commits = impl_->frameEndCommits;
+    while (!commits.empty()) {  // a commit may ask for another
+        auto batch = std::move(commits);
+        commits.clear();
+        for (auto& commit : batch) Guarded(commit);
+    }
 }
 
 // ---- frame --------------------------------------------------------------------------
@@ -252,7 +269,8 @@ void Engine::Step(double realDelta) {
     RunSystems(SystemPhase::Render);
     routines_.RunEndOfFrame();
     RunDeferredDestroys();
-    if (Preferences::IsDirty()) Preferences::Save();
+    RunFrameEndCommits();
+    if (Preferences::CheckpointDue()) Preferences::Save();
 }
 
 void Engine::StepFrames(int frames) {
@@ -515,7 +533,9 @@ void ForAllComponents(SceneManager& scenes, F&& f) {
 
 void Engine::SendPause(bool paused) {
     ForAllComponents(*scenes_, [paused](Component& c) { c.OnApplicationPause(paused); });
-    if (paused) Preferences::Save();
+    if (!paused) return;
+    RunFrameEndCommits();
+    Preferences::Save();
 }
 
 void Engine::SendFocus(bool focused) {

@@ -6,7 +6,8 @@
 //   fixed steps (FixedUpdate, physics, fixed-step routines) -> pending starts ->
 //   Update -> routines (next frame, time waits, conditions) and invokes ->
 //   animation -> tweens -> LateUpdate -> camera rig -> UI layout -> GUI/render ->
-//   end-of-frame routines -> deferred destroys -> preferences written if dirty.
+//   end-of-frame routines -> deferred destroys -> saves asked for this frame ->
+//   preferences written if a checkpoint asked for it.
 // The core names no subsystem: the subsystems (physics, animation, tweens,
 // UI, ...) plug into their phase with AddSystem when the launch options'
 // installSystems runs them. Main thread only, except Post().
@@ -83,6 +84,11 @@ public:
 
     /// Plugs a per-frame system into a phase; runs in the order added.
     void AddSystem(SystemPhase phase, std::function<void()> system);
+    /// Runs `commit` once at the end of this frame, after the deferred destroys
+    /// and before the preferences' checkpoint write; when the app goes to the
+    /// background or quits first, before that write. The stores that promise a
+    /// save by the frame's end queue it here.
+    void AtFrameEnd(std::function<void()> commit);
 
     // ---- application events (scripted by tests and the device profile) ----
     void SendPause(bool paused);
@@ -122,6 +128,7 @@ private:
     void Dispatch(DispatchList list, void (Component::*call)());
     void RunSystems(SystemPhase phase);
     void RunDeferredDestroys();
+    void RunFrameEndCommits();
     void DrainPostQueue();
     void Quit();
 

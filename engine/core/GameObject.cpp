@@ -79,6 +79,7 @@ Ref<GameObject> GameObject::Create(std::string name) {
     go->SetName(std::move(name));
     auto transform = std::make_shared<Transform>();
     transform->Engine_().owner = go;
+    transform->Engine_().transform = transform.get();
     go->transform_ = transform.get();
     go->components_.push_back(std::move(transform));
     if (Engine::IsRunning()) Engine::Get().Scenes().TargetForNewObjects().Adopt(go);
@@ -88,13 +89,17 @@ Ref<GameObject> GameObject::Create(std::string name) {
 }
 
 GameObject::GameObject(Token) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // A component some Ref still holds outlives its object: it has no transform any more.
+    for (auto& c : components_) c->Engine_().transform = nullptr;
+}
 
 Ref<Component> GameObject::AddComponent(std::shared_ptr<Component> component,
                                         std::uint32_t callbacks) {
     ThrowIfGone();
     if (!component) return {};
     component->Engine_().owner = std::static_pointer_cast<GameObject>(shared_from_this());
+    component->Engine_().transform = transform_;
     component->Engine_().callbacks = callbacks;
     components_.push_back(component);
     detail::SceneChanged();

@@ -26,6 +26,7 @@ struct Store {
     std::filesystem::path file;
     std::map<std::string, Entry, std::less<>> values;
     bool dirty = false;
+    bool checkpoint = false;  // a write is asked for at this frame's end
     bool open = false;
     // After a failed write the end-of-frame save waits for the next change or
     // an explicit save, and the failure is logged once until a write succeeds.
@@ -244,6 +245,11 @@ std::optional<Preferences::SavedValue> Preferences::GetSaved(std::string_view ke
 void Preferences::SetSaved(std::string_view key, SavedValue value) {
     std::visit([key](auto&& v) { Set(key, std::move(v)); }, std::move(value));
 }
+std::vector<std::string> Preferences::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : TheStore().values) keys.push_back(entry.first);
+    return keys;
+}
 bool Preferences::HasKey(std::string_view key) {
     return TheStore().values.contains(key);
 }
@@ -262,6 +268,7 @@ void Preferences::DeleteAll() {
 
 void Preferences::Save() {
     auto& s = TheStore();
+    s.checkpoint = false;
     if (!s.dirty || !s.open) return;
     if (s.keepsDamagedFile) {
         s.heldAfterFailure = true;  // told at open; Close names what is lost
@@ -316,6 +323,15 @@ void Preferences::Close() {
         LogError("Preferences: the changes since the last write to '" + s.file.string() +
                  "' could not be saved.");
     TheStore() = Store{};
+}
+
+void Preferences::Checkpoint() {
+    TheStore().checkpoint = true;
+}
+
+bool Preferences::CheckpointDue() {
+    const auto& s = TheStore();
+    return s.checkpoint && s.dirty;
 }
 
 bool Preferences::IsDirty() {

@@ -1,18 +1,25 @@
 #pragma once
 // Saved preferences: int, float and string values under UTF-8 keys, in one
 // JSON file in the data folder ("prefs.json"), written atomically (temporary
-// file, flush, rename). A set that changes a value marks the store dirty; the
-// engine writes it at the end of any frame that left it dirty, on Save, and
-// after the pause and quit handlers have run. A float that is not finite is
-// written as "Infinity", "-Infinity" or "NaN", since JSON numbers cannot hold
-// it. A get of a key saved as another kind reads the default, with one
-// warning per key and run naming the file and key. Main thread only.
+// file, flush, rename). A set that changes a value marks the store dirty. A
+// write costs a flush to the disk (up to a frame's time on a phone), so the
+// file is written at checkpoints only: on Save, at the end of a frame that
+// asked for a Checkpoint (the game asks at each level's end, purchase and
+// reward; the stores that save on every change, at the end of the frame that
+// changed them), and after the pause and quit handlers have run. What changed
+// since the last checkpoint is lost to a crash, so the game leaves there only
+// what a replay gives back (the counts and drops of the level in play). A
+// float that is not finite is written as "Infinity", "-Infinity" or "NaN",
+// since JSON numbers cannot hold it. A get of a key saved as another kind
+// reads the default, with one warning per key and run naming the file and
+// key. Main thread only.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -50,11 +57,17 @@ public:
     /// The value of `key` whatever its kind; none when absent. Never warns.
     [[nodiscard]] static std::optional<SavedValue> GetSaved(std::string_view key);
     static void SetSaved(std::string_view key, SavedValue value);
+    /// Every key held, in key order.
+    [[nodiscard]] static std::vector<std::string> Keys();
     static void DeleteAll();
     /// Writes the file now if anything changed. A failed write is logged once
     /// (until a write succeeds again) and the values stay unsaved: the next
-    /// change, Save, pause or quit tries again; the frame end does not.
+    /// checkpoint, Save, pause or quit tries again.
     static void Save();
+    /// Asks for the file to be written at the end of this frame, together with
+    /// whatever else changed by then: several checkpoints in one frame make one
+    /// write. A moment the player expects nothing to be lost across calls it.
+    static void Checkpoint();
 
     // ---- engine side ----
     /// Opens the store of a data folder (reads the file; a damaged file is
@@ -63,9 +76,11 @@ public:
     /// that is logged and the store never writes over it in this run.
     static void Open(const std::filesystem::path& dataDir);
     static void Close();
-    /// Whether the end of this frame should write the file: there are unsaved
-    /// changes, and none of them is waiting after a failed write.
+    /// There are unsaved changes, and none of them is waiting after a failed write.
     [[nodiscard]] static bool IsDirty();
+    /// Whether the end of this frame writes the file: a checkpoint was asked
+    /// for since the last write and there are unsaved changes.
+    [[nodiscard]] static bool CheckpointDue();
     [[nodiscard]] static std::filesystem::path FilePath();
 };
 

@@ -158,6 +158,7 @@ void Transform::CacheWorld() const {
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     worldValid_ = true;
+    inverseValid_ = false;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -183,7 +184,12 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    if (!worldValid_) CacheWorld();
+    if (!inverseValid_) {
+        worldInverse_ = world_.inverse();
+        inverseValid_ = true;
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

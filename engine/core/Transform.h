@@ -131,6 +131,10 @@ private:
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable bool worldValid_ = false;
+    // Its inverse, for writes of world values under a parent; made again after
+    // every CacheWorld.
+    mutable Matrix4x4 worldInverse_;
+    mutable bool inverseValid_ = false;
 };
 
 }  // namespace engine

@@ -25,23 +25,38 @@ void Canvas::SetRenderMode(RenderMode mode) {
     ApplyScreenLayout();
 }
 
+const Canvas::Neighbours& Canvas::Looked() const {
+    (void)transform();
+    return neighbours_.Get([this] {
+        Neighbours near;
+        for (Transform* t = transform().parent(); t; t = t->parent())
+            if (auto c = t->gameObject()->GetComponent<Canvas>()) near.above.push_back(c.get());
+        near.scaler = GetComponent<CanvasScaler>().get();
+        return near;
+    });
+}
+
+namespace {
+/// The topmost enabled canvas above, else `self`.
+const Canvas& Root(const Canvas& self, const std::vector<const Canvas*>& above) {
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if ((*it)->enabled()) return **it;
+    return self;
+}
+}  // namespace
+
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
-    return true;
+    return &Root(*this, Looked().above) == this;
 }
 
 Ref<Canvas> Canvas::rootCanvas() const {
-    Ref<Canvas> root = RefTo(const_cast<Canvas*>(this));
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
-    return root;
+    return RefTo(const_cast<Canvas*>(&Root(*this, Looked().above)));
 }
 
 float Canvas::scaleFactor() const {
-    const Ref<Canvas> root = rootCanvas();
-    if (!root) return 1.0f;
-    if (auto scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    const Canvas& root = Root(*this, Looked().above);
+    if (root.IsDestroyed()) return 1.0f;
+    if (const CanvasScaler* scaler = root.Looked().scaler; scaler && scaler->enabled())
         return scaler->FactorFor(ScreenSize(), ScreenDpi());
     return 1.0f;
 }

@@ -8,14 +8,17 @@
 // nested canvas belongs to its parent's order unless it overrides sorting.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "engine/core/SceneMemo.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
 
 class RectTransform;
+class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 constexpr auto EnumNames(RenderMode) {
@@ -52,9 +55,19 @@ public:
     void Describe(Describer& d) override;
 
 private:
+    // Read by every layout query under this canvas: looked up again only
+    // after the scene has changed (whether each is enabled is asked each time).
+    struct Neighbours {
+        std::vector<const Canvas*> above;  // canvases of the ancestors, nearest first
+        const CanvasScaler* scaler = nullptr;
+    };
+    /// Throws as transform() does once destroyed or detached.
+    [[nodiscard]] const Neighbours& Looked() const;
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
+    SceneMemo<Neighbours> neighbours_;
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };

@@ -7,6 +7,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectables.h"
@@ -71,51 +72,27 @@ struct Candidate {
 /// Hits per point: `found[i]` holds the candidates under point i.
 using Found = std::vector<std::vector<Candidate>>;
 
-// Draw-order walk of one canvas tree; nested canvases that sort on their own
-// are skipped here and visited as canvases of their own.
-void Collect(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex,
-             const std::vector<Vector2>& points, int& depth, Found& found, bool isRoot,
-             std::vector<char>& hits) {
-    if (!go.activeInHierarchy()) return;
-    if (!isRoot) {
-        if (auto nested = go.GetComponent<Canvas>();
-            nested && nested->enabled() && nested->IsSortingRoot())
-            return;
-    }
-    for (const auto& graphic : go.GetComponents<Graphic>()) {
-        const int d = depth++;
-        if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget()) continue;
-        graphic->RaycastEach(points, hits);
-        if (std::find(hits.begin(), hits.end(), 1) == hits.end()) continue;
-        if (!CanvasGroup::AllowsRaycasts(go)) continue;
-        Candidate c;
-        c.result.gameObject = graphic->gameObject();
-        c.result.graphic = graphic;
-        c.result.canvas = canvas;
-        c.result.sortingOrder = canvas->sortingOrder();
-        c.result.depth = d;
-        c.canvasIndex = canvasIndex;
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (hits[i]) found[i].push_back(c);
-    }
-    for (Transform* child : go.transform().children())
-        Collect(*child->gameObject(), canvas, canvasIndex, points, depth, found, false, hits);
-}
-
 /// Every screen-space canvas that sorts on its own, walked in draw order.
 Found CollectAll(const std::vector<Vector2>& points) {
     Found found(points.size());
     std::vector<char> hits;
-    int index = 0;
-    for (auto& canvas : FindObjectsOfType<Canvas>()) {
-        const int canvasIndex = index++;
-        if (!canvas->isActiveAndEnabled() || canvas->renderMode() == RenderMode::WorldSpace)
-            continue;
-        if (!canvas->IsSortingRoot()) continue;
-        if (canvas->isRootCanvas()) canvas->ApplyScreenLayout();
-        int depth = 0;
-        Collect(*canvas->gameObject(), canvas, canvasIndex, points, depth, found, true, hits);
-    }
+    ForEachScreenGraphic([&](const DrawSlot& slot) {
+        Graphic& graphic = slot.graphic;
+        if (!graphic.isActiveAndEnabled() || !graphic.raycastTarget()) return;
+        graphic.RaycastEach(points, hits);
+        if (std::find(hits.begin(), hits.end(), 1) == hits.end()) return;
+        const auto go = graphic.gameObject();
+        if (!CanvasGroup::AllowsRaycasts(*go)) return;
+        Candidate c;
+        c.result.gameObject = go;
+        c.result.graphic = RefTo(&graphic);
+        c.result.canvas = slot.canvas;
+        c.result.sortingOrder = slot.canvas->sortingOrder();
+        c.result.depth = slot.depth;
+        c.canvasIndex = slot.canvasIndex;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (hits[i]) found[i].push_back(c);
+    });
     return found;
 }
 

@@ -62,14 +62,25 @@ void RectTransform::Sync() const {
 
 void RectTransform::SyncChain() const {
     if (!Attached()) return;
-    std::vector<const RectTransform*> chain;
-    for (Transform* t = &transform(); t; t = t->parent()) {
-        auto go = t->gameObject();
-        if (auto rt = go->GetComponent<RectTransform>()) chain.push_back(rt.get());
-        if (auto canvas = go->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
-            canvas->ApplyScreenLayout();
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    const Neighbours& near = Looked();
+    for (Canvas* canvas : near.canvases)
+        if (canvas->isRootCanvas()) canvas->ApplyScreenLayout();
+    for (auto it = near.chain.rbegin(); it != near.chain.rend(); ++it) (*it)->Sync();
+}
+
+const RectTransform::Neighbours& RectTransform::Looked() const {
+    return neighbours_.Get([this] {
+        Neighbours near;
+        for (Transform* t = &transform(); t; t = t->parent()) {
+            const auto go = t->gameObject();
+            if (auto rt = go->GetComponent<RectTransform>()) near.chain.push_back(rt.get());
+            if (auto canvas = go->GetComponent<Canvas>()) near.canvases.push_back(canvas.get());
+        }
+        near.canvas = GetComponent<Canvas>().get();
+        if (const Transform* parent = transform().parent())
+            near.parent = parent->gameObject()->GetComponent<RectTransform>().get();
+        return near;
+    });
 }
 
 namespace {
@@ -170,7 +181,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 Vector2 RectTransform::Size() const {
     if (Attached()) {
-        if (auto canvas = GetComponent<Canvas>();
+        if (const Canvas* canvas = Looked().canvas;
             canvas && canvas->isRootCanvas() && canvas->renderMode() != RenderMode::WorldSpace)
             return canvas->ScreenSpaceSize();
     }
@@ -178,8 +189,9 @@ Vector2 RectTransform::Size() const {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto parent = parentRect()) return parent->rect();
-    return Rect::zero();
+    if (!Attached()) return Rect::zero();
+    const RectTransform* parent = Looked().parent;
+    return parent ? parent->rect() : Rect::zero();
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -196,9 +208,7 @@ Rect RectTransform::rect() const {
 
 Ref<RectTransform> RectTransform::parentRect() const {
     if (!Attached()) return {};
-    Transform* parent = transform().parent();
-    if (!parent) return {};
-    return parent->gameObject()->GetComponent<RectTransform>();
+    return RefTo(Looked().parent);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

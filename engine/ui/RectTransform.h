@@ -12,13 +12,17 @@
 // and ScreenRect() are screen coordinates. Main thread only.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneMemo.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine::ui {
+
+class Canvas;
 
 class RectTransform final : public Component {
 public:
@@ -72,6 +76,17 @@ private:
     // What the first Sync trusts: the Transform (a new component) or the
     // anchoredPosition (a copy made by Instantiate).
     enum class Pending { None, AdoptTransform, KeepAnchored };
+    // The components layout reads on the way to the canvas, nearly every
+    // frame: looked up again only after the scene has changed.
+    struct Neighbours {
+        RectTransform* parent = nullptr;          // the parent object's
+        Canvas* canvas = nullptr;                 // this object's
+        std::vector<const RectTransform*> chain;  // this and every ancestor's, nearest first
+        std::vector<Canvas*> canvases;            // on this object and its ancestors
+    };
+
+    /// Only while attached.
+    [[nodiscard]] const Neighbours& Looked() const;
 
     [[nodiscard]] Vector2 Size() const;
     [[nodiscard]] Rect ParentRect() const;
@@ -90,6 +105,7 @@ private:
     mutable Vector2 mirror_{0.0f, 0.0f};        // anchored_ as of the last sync
     mutable Vector2 writtenLocal_{0.0f, 0.0f};  // local x, y the last sync left
     mutable Pending pending_ = Pending::AdoptTransform;
+    SceneMemo<Neighbours> neighbours_;
 };
 
 }  // namespace engine::ui

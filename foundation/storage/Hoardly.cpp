@@ -1,5 +1,6 @@
 #include "foundation/storage/Hoardly.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace QuorvaleGames::HoardlyModule {
@@ -24,9 +25,19 @@ std::unique_ptr<HoardlyPersistentPath> Hoardly::PersistentPath(std::string id,
 }
 
 Hoardly::Hoardly(std::string id, HoardlyErrorHandler onError, bool autoSave, PassPhrase phrase)
-    : id_(std::move(id)), onError_(std::move(onError)), autoSave_(autoSave), phrase_(phrase) {}
+    : id_(std::move(id)), onError_(std::move(onError)), autoSave_(autoSave), key_(phrase) {}
 
 Hoardly::~Hoardly() = default;
+
+void Hoardly::SaveByFrameEnd() {
+    if (!engine::Engine::IsRunning()) return Save();
+    if (savePending_) return;
+    savePending_ = true;
+    engine::Engine::Get().AtFrameEnd([self = std::weak_ptr<Hoardly*>(self_)] {
+        if (const auto store = self.lock(); store && (*store)->savePending_)
+            (*store)->SaveAtFrameEnd();
+    });
+}
 
 bool Hoardly::Load(std::span<const std::uint8_t> record) {
     auto read = FromDecryptedBytes<StoredValues>(record);
@@ -60,7 +71,7 @@ Bytes Hoardly::Encrypt(const Outcome<Bytes>& plain) const {
         ReportError(kSerializationError, plain.error());
         return {};
     }
-    auto record = Encryptor::Encrypt(plain.value(), phrase_);
+    auto record = key_.Encrypt(plain.value());
     if (!record.ok()) {
         ReportError(kSerializationError, record.error());
         return {};
@@ -69,7 +80,7 @@ Bytes Hoardly::Encrypt(const Outcome<Bytes>& plain) const {
 }
 
 std::optional<Bytes> Hoardly::Decrypt(std::span<const std::uint8_t> record) const {
-    auto plain = Encryptor::Decrypt(record, phrase_);
+    auto plain = key_.Decrypt(record);
     if (!plain.ok()) {
         ReportError("Error raised at deserialization process ", plain.error());
         return std::nullopt;

@@ -14,6 +14,10 @@
 // preference record saved as a number, not as text, is such a record too. The
 // only throw is Get<T> of a stored value of another kind (InvalidCastException).
 //
+// Saving costs a flush to the disk, so a store that saves on every Set saves
+// by the end of the frame that set (one save per frame however many Sets), and
+// a store derives its key once per session (see StoreKey in Encryptor.h).
+//
 // Main thread only (the backings use the engine's preferences and data folder).
 
 #include <cstdint>
@@ -77,7 +81,7 @@ public:
     [[nodiscard]] T Get(std::string_view key) const {
         return Get<T>(key, T{});
     }
-    /// Adds or replaces; saves at once when the store auto-saves.
+    /// Adds or replaces; when the store auto-saves, saves by the end of this frame.
     template <class T>
     void Set(std::string_view key, T value);
 
@@ -90,6 +94,11 @@ public:
     /// Writes the whole dictionary as a new record. A failure leaves the previous
     /// record in place and the dictionary unchanged.
     virtual void Save() = 0;
+    /// Saves by the end of this frame (see engine::Engine::AtFrameEnd): calls in
+    /// one frame make one save, and a Save in between takes their place. With no
+    /// engine running, saves at once.
+    void SaveByFrameEnd();
+    [[nodiscard]] bool SavePending() const { return savePending_; }
 
     // --- Settings --------------------------------------------------------------------
     [[nodiscard]] const std::string& id() const { return id_; }
@@ -124,6 +133,11 @@ protected:
     [[nodiscard]] bool KeepAsideBeforeOverwrite();
     /// Moves the unreadable record to its ".corrupt" place; false when that failed.
     [[nodiscard]] virtual bool KeepAside() = 0;
+    /// The frame end's save; a backing may leave its flush to the frame's
+    /// checkpoint write. Save by default.
+    virtual void SaveAtFrameEnd() { Save(); }
+    /// Called by each Save: the save asked for by the frame's end is done.
+    void ClearPendingSave() { savePending_ = false; }
 
 private:
     void ReportError(std::string_view line, const std::string& error) const;
@@ -137,8 +151,11 @@ private:
     HoardlyErrorHandler onError_;
     bool autoSave_ = false;
     bool unreadable_ = false;
-    PassPhrase phrase_;
+    bool savePending_ = false;
+    mutable StoreKey key_;  // derived on first use; a cache, so const reads may fill it
     StoredValues values_;
+    // Lets a save queued for the frame's end find the store, or find it gone.
+    std::shared_ptr<Hoardly*> self_ = std::make_shared<Hoardly*>(this);
 };
 
 /// Kept as Base64 text under the preference key id().
@@ -147,6 +164,8 @@ public:
     /// Opens from the preference key `id`; see Hoardly.
     HoardlyPreferences(std::string id, HoardlyErrorHandler onError, bool autoSave,
                        PassPhrase phrase = PassPhrase::Build());
+    /// A save still pending for the frame's end is made now.
+    ~HoardlyPreferences() override;
 
     /// Stores the record's Base64 text under id() and flushes the preferences.
     void Save() override;
@@ -156,6 +175,11 @@ public:
 
 private:
     bool KeepAside() override;
+    /// Stores the text and leaves the flush to the frame's checkpoint write, so
+    /// that the stores saved in one frame share one write.
+    void SaveAtFrameEnd() override;
+    /// Stores the record's Base64 text under id(); false when nothing was stored.
+    bool StoreRecord();
 
     engine::Preferences::SavedValue unreadableRecord_;
 };
@@ -166,6 +190,8 @@ public:
     /// Opens from the file of `id`; see Hoardly. Needs a running engine.
     HoardlyPersistentPath(std::string id, HoardlyErrorHandler onError, bool autoSave,
                           PassPhrase phrase = PassPhrase::Build());
+    /// A save still pending for the frame's end is made now.
+    ~HoardlyPersistentPath() override;
 
     /// Replaces the file atomically (temporary file in the same folder, flushed,
     /// renamed over the old one): an interrupted save leaves the previous record.
@@ -209,7 +235,7 @@ template <class T>
 void Hoardly::Set(std::string_view key, T value) {
     static_assert(!std::is_enum_v<T>, "enum members cannot be stored; store the number");
     values_.insert_or_assign(std::string(key), engine::Value(std::move(value)));
-    if (autoSave_) Save();
+    if (autoSave_) SaveByFrameEnd();
 }
 
 template <class T>

@@ -50,11 +50,24 @@ HoardlyPreferences::HoardlyPreferences(std::string id, HoardlyErrorHandler onErr
     if (!Load(*record)) unreadableRecord_ = std::move(text);
 }
 
+HoardlyPreferences::~HoardlyPreferences() {
+    if (SavePending()) Save();
+}
+
 void HoardlyPreferences::Save() {
+    if (StoreRecord()) engine::Preferences::Save();
+}
+
+void HoardlyPreferences::SaveAtFrameEnd() {
+    if (StoreRecord()) engine::Preferences::Checkpoint();
+}
+
+bool HoardlyPreferences::StoreRecord() {
+    ClearPendingSave();
     const Bytes record = ToEncryptedBytes(Values());
-    if (record.empty() || !KeepAsideBeforeOverwrite()) return;
+    if (record.empty() || !KeepAsideBeforeOverwrite()) return false;
     engine::Preferences::SetString(id(), foundation::crypto::Base64Encode(record));
-    engine::Preferences::Save();
+    return true;
 }
 
 bool HoardlyPreferences::KeepAside() {
@@ -82,11 +95,16 @@ HoardlyPersistentPath::HoardlyPersistentPath(std::string id, HoardlyErrorHandler
     }
 }
 
+HoardlyPersistentPath::~HoardlyPersistentPath() {
+    if (SavePending()) Save();
+}
+
 std::filesystem::path HoardlyPersistentPath::CorruptPath() const {
     return path_.string() + ".corrupt";
 }
 
 void HoardlyPersistentPath::Save() {
+    ClearPendingSave();
     const Bytes record = ToEncryptedBytes(Values());
     if (record.empty() || !KeepAsideBeforeOverwrite()) return;
     if (!engine::WriteFileAtomically(path_, AsText(record)))

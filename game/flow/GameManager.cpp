@@ -350,6 +350,7 @@ void GameManager::OnLevelLoaded() {
 }
 
 void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
+    engine::Preferences::Checkpoint();  // the level's progress, counts and drops
     const auto& player = Controller::PlayerController::Instance();
     if (player) player->isGunControl = false;
     if (args.success) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/CommandLine.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -101,8 +102,10 @@ TEST_F(CommandLineTest, ABadSecondsValueIsNamedWithTheReason) {
     EXPECT_EQ(Parse({"--data-dir"}).error, "--data-dir needs a value");
     EXPECT_EQ(Parse({"--frames", "3"}).error, "unknown argument '--frames'");
     const auto all = Parse({"--headless", "--seconds", "3", "--data-dir", "d", "--assets", "a",
-                            "--device", "p.json", "--console-dump"});
+                            "--device", "p.json", "--console-dump", "--pictures", "pics"});
     EXPECT_EQ(all.error, "");
+    EXPECT_EQ(all.options.pictures, "pics");
+    EXPECT_EQ(Parse({"--pictures"}).error, "--pictures needs a value");
     EXPECT_EQ(all.options.dataDir, "d");
     EXPECT_EQ(all.options.assets, "a");
     EXPECT_EQ(all.options.device, "p.json");
@@ -154,6 +157,8 @@ TEST_F(CommandLineTest, TheGameRefusesToStartWithOneLineAndANonZeroStatus) {
          "scopeline: cannot write to the data folder '" + here + "/file': Not a directory"},
         {"--seconds -3",
          "scopeline: --seconds '-3' refused: a run cannot last a negative number of seconds"},
+        {"--pictures file/pics",
+         "scopeline: the pictures folder '" + here + "/file/pics' cannot be made: Not a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

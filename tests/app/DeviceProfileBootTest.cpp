@@ -1,12 +1,15 @@
 // The packaged game boots with every sample device profile however its values
 // are mistyped: each value of each profile in app/devices/ is replaced in turn
 // by a value of every other kind, and the game must still open its game scene,
-// having named the profile file and the key it could not read.
+// having named the profile file and the key it could not read. A profile's
+// cases run in slices, each its own test (and process), so that no test
+// comes near ctest's time limit and ctest spreads the sweep over its jobs.
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,45 @@ std::vector<std::filesystem::path> SampleProfiles() {
     return files;
 }
 
+nlohmann::json ReadSample(const std::filesystem::path& file) {
+    nlohmann::json sample;
+    std::ifstream(file) >> sample;
+    return sample;
+}
+
+/// A run of one sample's wrong-type cases: [first, first + count).
+struct SweepSlice {
+    std::filesystem::path profile;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+void PrintTo(const SweepSlice& slice, std::ostream* out) {
+    *out << slice.profile.filename().string() << " cases " << slice.first << ".."
+         << slice.first + slice.count - 1;
+}
+
+// About ten seconds of boots each on the CI machine.
+constexpr std::size_t kCasesPerSlice = 20;
+
+std::vector<SweepSlice> SweepSlices() {
+    std::vector<SweepSlice> slices;
+    for (const auto& file : SampleProfiles()) {
+        const std::size_t cases = testing_support::WrongTypeCases(ReadSample(file)).size();
+        for (std::size_t first = 0; first < cases; first += kCasesPerSlice)
+            slices.push_back({file, first, std::min(kCasesPerSlice, cases - first)});
+    }
+    return slices;
+}
+
+/// A test name from a profile's file name.
+std::string NameOf(const std::filesystem::path& file) {
+    std::string name = file.stem().string();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
 class DeviceProfileBootTest : public testing_support::EngineTest {
 protected:
     /// Boots the packaged game on `profile` and runs until the game scene should be open;
@@ -52,21 +94,26 @@ protected:
     }
 };
 
-// One case per sample profile, so each boots its sweep in its own test process.
 class DeviceProfileSampleBootTest : public DeviceProfileBootTest,
                                     public ::testing::WithParamInterface<std::filesystem::path> {};
 
-TEST_P(DeviceProfileSampleBootTest, EveryMistypedValueIsNamedAndTheGameOpens) {
-    const auto& file = GetParam();
-    nlohmann::json sample;
-    std::ifstream(file) >> sample;
-    Boot(sample);  // the sample as shipped reads cleanly
-    EXPECT_FALSE(logs.Contains("Device profile")) << file;
-    int cases = 0;
-    for (const auto& c : testing_support::WrongTypeCases(sample)) {
-        SCOPED_TRACE(file.filename().string() + " " + c.key + " = " + c.replacement.dump());
+TEST_P(DeviceProfileSampleBootTest, TheSampleAsShippedReadsCleanly) {
+    Boot(ReadSample(GetParam()));
+    EXPECT_FALSE(logs.Contains("Device profile")) << GetParam();
+}
+
+class DeviceProfileSweepTest : public DeviceProfileBootTest,
+                               public ::testing::WithParamInterface<SweepSlice> {};
+
+TEST_P(DeviceProfileSweepTest, EveryMistypedValueIsNamedAndTheGameOpens) {
+    const SweepSlice& slice = GetParam();
+    const auto cases = testing_support::WrongTypeCases(ReadSample(slice.profile));
+    ASSERT_LE(slice.first + slice.count, cases.size()) << "the sample changed since listing";
+    for (std::size_t i = slice.first; i < slice.first + slice.count; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(slice.profile.filename().string() + " " + c.key + " = " +
+                     c.replacement.dump());
         Boot(c.document, false);
-        ++cases;
         auto* scene = engine::SceneManager::GetActiveScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->name(), "Game");
@@ -80,20 +127,25 @@ TEST_P(DeviceProfileSampleBootTest, EveryMistypedValueIsNamedAndTheGameOpens) {
                                       : "Device profile '" + ProfilePath() + "': \"" + c.key + "\"";
         EXPECT_EQ(logs.Count(named), 1) << named;
     }
-    EXPECT_GE(cases, 1);
 }
 
-TEST(DeviceProfileSamples, AreShipped) {
+TEST(DeviceProfileSamples, AreShippedAndEachHasASweep) {
     EXPECT_GE(SampleProfiles().size(), 2u);
+    for (const auto& file : SampleProfiles())
+        EXPECT_FALSE(testing_support::WrongTypeCases(ReadSample(file)).empty()) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DeviceProfileSampleBootTest,
                          ::testing::ValuesIn(SampleProfiles()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& sample) {
-                             std::string name = sample.param.stem().string();
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
+                             return NameOf(sample.param);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Samples, DeviceProfileSweepTest, ::testing::ValuesIn(SweepSlices()),
+                         [](const ::testing::TestParamInfo<SweepSlice>& slice) {
+                             const SweepSlice& s = slice.param;
+                             return NameOf(s.profile) + "_cases_" + std::to_string(s.first) +
+                                    "_to_" + std::to_string(s.first + s.count - 1);
                          });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/SourceTree.h"
+
 namespace {
 
 TEST(PackagedIds, EveryPackagedFileNamesEachObjectOnce) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SourceTree.h"
+
 namespace {
 
 using layer_rules::CheckTree;

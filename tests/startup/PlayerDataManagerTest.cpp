@@ -174,6 +174,7 @@ TEST_F(PlayerDataTest, FileStoreWithAutoSaveWritesEveryChange) {
     EXPECT_TRUE(PlayerData::FirstSession());
 
     PlayerData::SetLevel(3);
+    Step();  // saved by the end of the frame that set it
 
     EXPECT_TRUE(std::filesystem::exists(DataDir() / "playerData.hoardly"));
     EXPECT_EQ(Hoardly::PersistentPath("playerData")->Get<std::uint64_t>("Level", 1), 3u);

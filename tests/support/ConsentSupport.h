@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/liveops/consent/DataUsageConsentConfig.h"
+#include "support/SourceTree.h"
 
 namespace testing_support {
 

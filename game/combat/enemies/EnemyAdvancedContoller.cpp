@@ -85,8 +85,8 @@ void EnemyAdvancedContoller::OnDestroy() {
         if (const auto& audio = Managers::AudioManager::Instance()) audio->Unregister(Audio);
 }
 
-engine::Ref<DamageManager> EnemyAdvancedContoller::Damageable() const {
-    return GetComponent<DamageManager>();
+DamageManager* EnemyAdvancedContoller::Damageable() const {
+    return damageable_.Get(*this);
 }
 
 engine::Ref<EnemySpawner> EnemyAdvancedContoller::enemySpawner() const {

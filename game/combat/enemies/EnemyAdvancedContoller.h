@@ -16,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -129,9 +130,11 @@ private:
     void MuzzleFlash();
     [[nodiscard]] bool LoopMustEnd() const;
     engine::Routine AutoShot();
-    [[nodiscard]] engine::Ref<DamageManager> Damageable() const;
+    /// The object's damage component (asked several times a frame in a fight).
+    [[nodiscard]] DamageManager* Damageable() const;
 
     engine::WeakHandle<EnemySpawner> enemySpawner_;
+    engine::CachedComponent<DamageManager> damageable_;
     // Fire-loop state (one running loop per enemy in play).
     int waitCoverTime_ = 3;
     float loopStart_ = 0.0f;

@@ -39,7 +39,7 @@ void TargetIndicatorView::OnEnable() {
 }
 
 void TargetIndicatorView::ComputeRanges() {
-    const auto own = GetComponent<engine::ui::RectTransform>();
+    const auto* own = rect_.Get(*this);
     const auto border = own ? own->parentRect() : engine::Ref<engine::ui::RectTransform>();
     const engine::Vector2 size =
         own ? engine::Vector2{own->rect().width, own->rect().height} : engine::Vector2{};
@@ -71,7 +71,7 @@ void TargetIndicatorView::LateUpdate() {
     if (!camera) camera = engine::Camera::main();
     if (!camera) return;
     _rawPosition = EngineExtensions::WorldToScreenPointProjected(*camera, target->position());
-    const auto own = GetComponent<engine::ui::RectTransform>();
+    auto* own = rect_.Get(*this);
     const auto border = own ? own->parentRect() : engine::Ref<engine::ui::RectTransform>();
     if (_indicatorDirectionImage) {
         const bool outside = !border || !border->ContainsScreenPoint(_rawPosition);
@@ -80,8 +80,10 @@ void TargetIndicatorView::LateUpdate() {
     _clampedPosition = Clamp(_rawPosition, _ScreenMin, _ScreenMax);
     transform().SetPosition({_clampedPosition.x, _clampedPosition.y, transform().position().z});
     if (own) {
-        own->SetAnchoredPosition(Clamp(own->anchoredPosition(), _RectMin, _RectMax));
-        PointArrow(own->anchoredPosition());
+        // The clamped value is what the rectangle then reads back.
+        const engine::Vector2 anchored = Clamp(own->anchoredPosition(), _RectMin, _RectMax);
+        own->SetAnchoredPosition(anchored);
+        PointArrow(anchored);
     }
     _distance = player ? engine::Vector3::Distance(player->position(), target->position()) : 0.0f;
     const float scale =

@@ -9,11 +9,13 @@
 // Main thread only.
 
 #include "engine/camera/Camera.h"
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 class TargetIndicatorView : public engine::Component {
@@ -48,4 +50,6 @@ private:
     void ComputeRanges();
     void Show(bool shown);
     void PointArrow(engine::Vector2 anchored);
+
+    engine::CachedComponent<engine::ui::RectTransform> rect_;
 };

@@ -82,9 +82,13 @@ void ResourcesManager::Start() {
 void ResourcesManager::Subscribe(bool subscribe) {
     if (subscribed_ == subscribe) return;
     subscribed_ = subscribe;
-    const auto handler =
+    const auto pickup =
         engine::Bind<void(Resources_Enum, int)>(this, &ResourcesManager::GameManager_ResourceGet);
+    const auto purchaseOrReward =
+        engine::Bind<void(Resources_Enum, int)>(this, &ResourcesManager::OnPurchaseOrReward);
     for (ResourceEvent& event : ChangeEvents()) {
+        const bool picked = &event == &Controller::DamageManager::ResourceGet();
+        const auto& handler = picked ? pickup : purchaseOrReward;
         if (subscribe)
             event += handler;
         else
@@ -97,6 +101,11 @@ void ResourcesManager::GameManager_ResourceGet(Resources_Enum type, int amount) 
     count = SaturatingAdd(count, amount);
     SetDatasToPref();
     ResourceUpgraded().Invoke(type, amount);
+}
+
+void ResourcesManager::OnPurchaseOrReward(Resources_Enum type, int amount) {
+    GameManager_ResourceGet(type, amount);
+    engine::Preferences::Checkpoint();
 }
 
 void ResourcesManager::GetDatas() {

@@ -28,9 +28,13 @@ namespace Managers {
 class ResourcesManager : public Utilities::SingletonBehaviour<ResourcesManager> {
 public:
     // ---- changes ----
-    /// Adds `amount` (negative to spend) to the counter, saves every counter,
-    /// then raises ResourceUpgraded(type, amount). The handler of every change event.
+    /// Adds `amount` (negative to spend) to the counter, stores every counter,
+    /// then raises ResourceUpgraded(type, amount). The handler of the drops
+    /// picked up in play (saved by the level's end, as a replay gives them again).
     void GameManager_ResourceGet(Resources_Enum type, int amount);
+    /// As above, then a preferences checkpoint: the handler of every other change
+    /// event, each a purchase or a reward the player must not lose.
+    void OnPurchaseOrReward(Resources_Enum type, int amount);
     /// Loads every counter (start value when unsaved) and raises
     /// ResourceUpgraded(kind, loaded count) for each.
     void GetDatas();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/flow/level/PlayerData.h"
@@ -203,6 +204,7 @@ ShopManager::Purchase ShopManager::BuyItem(const std::string& itemId) {
     engine::LogInfo("<BUYITEM> Shop ITEM :  " + entry->ItemId());
     if (inventory->GetCoin() < entry->cost) return {};
     inventory->RemoveCoin(entry->cost);
+    engine::Preferences::Checkpoint();  // with what the purchase unlocks and selects
     TopBarViewModel::ShowCoins();
     return {true, entry};
 }

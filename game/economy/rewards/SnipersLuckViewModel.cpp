@@ -197,7 +197,7 @@ void SnipersLuckModel::SetCharacterImage() {
     const auto& image = View().foregroundImage;
     if (!image) return;
     const auto& characters = CharacterUpgradeManager::Instance();
-    const auto active = characters ? characters->GetActiveCharacterData() : nullptr;
+    const auto active = characters ? characters->TakeCurrentCharacterData() : nullptr;
     const auto picture = active ? PictureOf(active->ItemIcon) : std::nullopt;
     if (!picture) {
         image->SetSprite({});

@@ -119,6 +119,7 @@ engine::Routine RateUsReviewController::TriggerNativeRateUsPopup() {
         co_return;
     }
     PlayerData::SetRatedUs(true);
+    engine::Preferences::Checkpoint();  // the player is not asked again
 }
 
 // ---- hard level -------------------------------------------------------------------------

@@ -87,11 +87,11 @@ double Adhaven::CumulativeRevenue() {
 }
 
 void Adhaven::SetCumulativeRevenue(double dollars) {
-    // Saved at once: the total decides once-only revenue events, so losing it
-    // to a crash would send them again.
+    // Saved by the end of this frame: the total decides once-only revenue
+    // events, so losing it to a crash would send them again.
     auto& store = Store();
     store.Set<double>(CumulativeRevenueKey, dollars);
-    store.Save();
+    store.SaveByFrameEnd();
 }
 
 HoardlyModule::Hoardly& Adhaven::Store() {

@@ -80,6 +80,7 @@ UserResponse DataUsageConsentManager::UserConsent() {
 
 void DataUsageConsentManager::SetUserConsent(UserResponse answer) {
     engine::Preferences::SetInt(UserConsentKey, static_cast<int>(answer));
+    engine::Preferences::Checkpoint();  // the player's answer is not asked for twice
     Instance().logger_->InfoFormat("Set user consent: {0}", engine::EnumToString(answer));
 }
 

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "support/EngineTest.h"
@@ -90,6 +95,57 @@ TEST_F(CameraProjection, EdgesFollowFieldOfViewAspectAndViewportRect) {
     ExpectNear(camera->WorldToViewportPoint({halfHeight * 2.0f, 0.0f, 2.0f}), {1.0f, 0.5f, 2.0f});
     camera->SetAspect(3.0f);
     EXPECT_FLOAT_EQ(camera->aspect(), 3.0f);
+}
+
+/// Where `world` falls in `camera`'s viewport, worked out from its pose and
+/// lens alone (no matrices).
+Vector3 ExpectedViewportPoint(const Camera& camera, Vector3 world) {
+    const auto& t = camera.transform();
+    const Vector3 local = Quaternion::Inverse(t.rotation()) * (world - t.position());
+    const float halfHeight = std::tan(camera.fieldOfView() * 0.5f * engine::Mathf::Deg2Rad);
+    return {0.5f + 0.5f * local.x / (local.z * halfHeight * camera.aspect()),
+            0.5f + 0.5f * local.y / (local.z * halfHeight), local.z};
+}
+
+// The camera keeps its matrices while its pose and lens stay: each conversion
+// below is asked before the change, so a kept stale answer would show.
+TEST_F(CameraProjection, ConversionsFollowEveryChangeOfPoseAndLens) {
+    Launch();
+    auto rig = GameObject::Create("Rig");
+    auto camera = MakeCamera("Cam");
+    camera->transform().SetParent(&rig->transform(), false);
+    camera->transform().SetLocalPosition({0.0f, 1.0f, -2.0f});
+    const Vector3 point{1.5f, 0.5f, 9.0f};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the rig moves",
+         [&] {
+             rig->transform().SetPosition({-1.0f, 0.0f, 2.0f});
+         }},
+        {"the rig turns", [&] { rig->transform().SetRotation(Quaternion::Euler(0, 10, 0)); }},
+        {"the camera turns",
+         [&] { camera->transform().SetLocalRotation(Quaternion::Euler(-5, 0, 2)); }},
+        {"the field of view", [&] { camera->SetFieldOfView(40.0f); }},
+        {"the viewport rect",
+         [&] {
+             camera->SetRect({0.0f, 0.0f, 0.5f, 1.0f});
+         }},
+        {"a set aspect", [&] { camera->SetAspect(3.0f); }},
+        {"the clip planes",
+         [&] {
+             camera->SetNearClipPlane(1.0f);
+             camera->SetFarClipPlane(50.0f);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        (void)camera->WorldToScreenPoint(point);
+        change();
+        ExpectNear(camera->WorldToViewportPoint(point), ExpectedViewportPoint(*camera, point));
+        const auto projection =
+            engine::Matrix4x4::Perspective(camera->fieldOfView(), camera->aspect(),
+                                           camera->nearClipPlane(), camera->farClipPlane());
+        for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(camera->projectionMatrix()[i], projection[i]);
+    }
 }
 
 class CameraMain : public testing_support::EngineTest {};

@@ -8,6 +8,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticRegistry.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST(Culture, CaseMappingHonoursTurkishI) {
 TEST(Culture, CaseMappingCoversEveryUnicodePairAsTheRuntimeMapsThem) {
     // Texts the engine's scripting runtime (Mono) mapped; tests/data/text/MonoFormatCases.cs
     // regenerates them.
-    std::ifstream in(SCOPELINE_SOURCE_DIR "/tests/data/text/mono-format-cases.json");
+    std::ifstream in(std::filesystem::path(SCOPELINE_SOURCE_DIR) /
+                     "tests/data/text/mono-format-cases.json");
     int checked = 0;
     for (const auto& c : nlohmann::json::parse(in)) {
         if (!c.contains("case")) continue;

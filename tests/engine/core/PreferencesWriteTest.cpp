@@ -31,7 +31,8 @@ TEST_F(PreferencesWriteTest, AFailedWriteIsLoggedOnceAndRetriedAtTheNextSave) {
     Launch();
     BlockWrites();
     engine::Preferences::SetInt("Coin", 10);
-    Step(120);  // two seconds of frames end dirty
+    engine::Preferences::Checkpoint();
+    Step(120);  // the checkpoint's write fails; two seconds of frames end dirty
     EXPECT_EQ(Failures(), 1);
     EXPECT_TRUE(logs.Contains("could not write '" + (DataDir() / "prefs.json").string() + "'"));
     EXPECT_FALSE(engine::Preferences::IsDirty());  // the frame end waits for the next save
@@ -53,10 +54,12 @@ TEST_F(PreferencesWriteTest, AFailedWriteIsLoggedOnceAndRetriedAtTheNextSave) {
     // A later failure is reported again, once.
     BlockWrites();
     engine::Preferences::SetInt("Coin", 12);
+    engine::Preferences::Checkpoint();
     Step(60);
     EXPECT_EQ(Failures(), 2);
     UnblockWrites();
-    engine::Preferences::SetInt("Coin", 13);  // the next change writes at the frame end
+    engine::Preferences::SetInt("Coin", 13);
+    engine::Preferences::Checkpoint();  // the next checkpoint writes at the frame end
     Step();
     EXPECT_EQ(Saved(DataDir() / "prefs.json")["Coin"]["int"], 13);
     EXPECT_EQ(Failures(), 2);
@@ -65,6 +68,7 @@ TEST_F(PreferencesWriteTest, AFailedWriteIsLoggedOnceAndRetriedAtTheNextSave) {
 TEST_F(PreferencesWriteTest, ChangesThatCouldNotBeWrittenAreReportedAtQuit) {
     Launch();
     engine::Preferences::SetInt("Coin", 10);
+    engine::Preferences::Checkpoint();
     Step();
     BlockWrites();
     engine::Preferences::SetInt("Coin", 20);

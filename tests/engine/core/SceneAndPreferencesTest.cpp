@@ -119,7 +119,8 @@ TEST_F(PreferencesTest, ValuesWrittenInOneRunAreReadInTheNext) {
     engine::Preferences::SetInt("Coin", 1200);
     engine::Preferences::SetFloat("AimSensitivity", 0.75f);
     engine::Preferences::SetString("EQU\xC4\xB0PPED_CHARACTER_DATA", "Hunter");
-    Step();  // written at the end of a dirty frame
+    engine::Preferences::Checkpoint();
+    Step();  // written at the end of the frame that asked for a checkpoint
     EXPECT_FALSE(engine::Preferences::IsDirty());
     Relaunch();
     EXPECT_EQ(engine::Preferences::GetInt("Coin"), 1200);
@@ -212,6 +213,7 @@ TEST_F(PreferencesTest, FloatsThatAreNotFiniteSurviveSavesAndKeepTheFileReadable
     engine::Preferences::SetFloat("Up", inf);
     engine::Preferences::SetFloat("Down", -inf);
     engine::Preferences::SetFloat("Odd", std::numeric_limits<float>::quiet_NaN());
+    engine::Preferences::Checkpoint();
     Step();
     engine::Preferences::SetFloat("Odd", std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(engine::Preferences::IsDirty()) << "setting NaN again is no change";

@@ -1,8 +1,8 @@
-// World poses are remembered between writes: after every kind of write to an
-// ancestor (move, turn, scale, reparent with or without keeping the world
-// pose, detach), a descendant's world pose equals what the uncached formula
-// gives, asked once before the write so the stale answer was cached. An
-// observer of a pose hears the writes that move it.
+// World poses (and their inverses) are remembered between writes: after every
+// kind of write to an ancestor (move, turn, scale, reparent with or without
+// keeping the world pose, detach), a descendant's world pose equals what the
+// uncached formula gives, asked once before the write so the stale answer was
+// cached. An observer of a pose hears the writes that move it.
 
 #include <functional>
 #include <initializer_list>
@@ -35,6 +35,10 @@ void ExpectSamePose(const Transform& t, const std::string& step) {
     const auto cached = t.localToWorldMatrix();
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(cached[i], expected[i]) << step << " [" << i << "]";
+    const auto inverse = expected.inverse();
+    const auto cachedInverse = t.worldToLocalMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(cachedInverse[i], inverse[i]) << step << " inverse [" << i << "]";
     const Vector3 at = expected.MultiplyPoint3x4(Vector3::zero());
     EXPECT_NEAR((t.position() - at).magnitude(), 0.0f, 1e-5f) << step;
     EXPECT_NEAR(Quaternion::Angle(t.rotation(), UncachedRotation(t)), 0.0f, 1e-3f) << step;
@@ -97,6 +101,8 @@ TEST_F(TransformPoseCacheTest, ADescendantFollowsEveryWriteAbove) {
     for (const auto& step : steps) {
         (void)c->transform().position();  // cache the pose the write must drop
         (void)b->transform().rotation();
+        (void)c->transform().worldToLocalMatrix();
+        (void)b->transform().worldToLocalMatrix();
         step.write();
         ExpectSamePose(c->transform(), step.name);
         ExpectSamePose(b->transform(), step.name);

@@ -112,6 +112,56 @@ TEST_F(LayoutTest, InstantiateKeepsTheAnchoredPositionUnderTheNewParent) {
     EXPECT_EQ(rect->ScreenRect().center(), (Vector2{1035, 1365}));
 }
 
+// Rectangles and canvases remember which parents and components they read
+// until the scene changes: each answer below is asked before the change that
+// moves it, so a remembered one would show.
+TEST_F(LayoutTest, LayoutFollowsEveryChangeOfItsTreeBetweenAsks) {
+    Launch([](engine::TypeRegistry&, engine::LoadHooks&) {});
+    auto plain = MakeCanvas("Plain");
+    auto scaled = MakeCanvas("Scaled");
+    scaled->gameObject()->AddComponent<ui::CanvasScaler>()->SetScaleFactor(2);
+    auto panel = MakeRect("Panel", scaled->transform(), {0, 0}, {400, 400});
+    auto badge = MakeRect("Badge", plain->transform(), {100, 0}, {50, 50});
+    auto rect = badge->GetComponent<ui::RectTransform>();
+    EXPECT_EQ(rect->ScreenRect(), (Rect{615, 1145, 50, 50}));
+    EXPECT_TRUE(rect->parentRect().SameObject(plain->GetComponent<ui::RectTransform>().get()));
+
+    badge->transform().SetParent(&panel->transform(), false);
+    EXPECT_TRUE(rect->parentRect().SameObject(panel->GetComponent<ui::RectTransform>().get()));
+    EXPECT_EQ(rect->ScreenRect(), (Rect{690, 1120, 100, 100})) << "the new canvas's factor";
+
+    engine::DestroyImmediate(scaled->GetComponent<ui::CanvasScaler>());
+    EXPECT_EQ(scaled->scaleFactor(), 1.0f);
+    EXPECT_EQ(rect->ScreenRect(), (Rect{615, 1145, 50, 50}));
+    scaled->gameObject()->AddComponent<ui::CanvasScaler>()->SetScaleFactor(4);
+    EXPECT_EQ(scaled->scaleFactor(), 4.0f);
+    EXPECT_EQ(rect->ScreenRect(), (Rect{840, 1070, 200, 200}));
+
+    // Nested, the outer canvas rules while it is enabled.
+    EXPECT_TRUE(scaled->isRootCanvas());
+    scaled->transform().SetParent(&plain->transform(), false);
+    EXPECT_FALSE(scaled->isRootCanvas());
+    EXPECT_TRUE(scaled->rootCanvas().SameObject(plain.get()));
+    EXPECT_EQ(scaled->scaleFactor(), 1.0f);
+    plain->SetEnabled(false);
+    EXPECT_TRUE(scaled->isRootCanvas());
+    EXPECT_EQ(scaled->scaleFactor(), 4.0f);
+    plain->SetEnabled(true);
+    EXPECT_FALSE(scaled->isRootCanvas());
+
+    // A copy reads its own tree.
+    auto copy = engine::Instantiate(plain->gameObject());
+    engine::Transform* inner = copy->transform().Find("Scaled");
+    ASSERT_NE(inner, nullptr);
+    const auto copiedInner = inner->gameObject()->GetComponent<ui::Canvas>();
+    EXPECT_TRUE(copiedInner->rootCanvas().SameObject(copy->GetComponent<ui::Canvas>().get()));
+    const auto copiedBadge = inner->Find("Panel/Badge");
+    ASSERT_NE(copiedBadge, nullptr);
+    EXPECT_TRUE(
+        copiedBadge->gameObject()->GetComponent<ui::RectTransform>()->parentRect().SameObject(
+            inner->Find("Panel")->gameObject()->GetComponent<ui::RectTransform>().get()));
+}
+
 TEST_F(LayoutTest, SceneDataSetsWidgetFieldsAndTheLayoutFollows) {
     Register();
     auto icon = engine::FindGameObject("Icon");

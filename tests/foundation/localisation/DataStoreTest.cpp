@@ -216,7 +216,7 @@ TEST_F(DataStoreTest, Md5IsTheLowerCaseDigestOfAFileAndEmptyWithoutOne) {
 TEST_F(DataStoreTest, PackagedLanguageFilesMatchTheirConfiguredHashes) {
     // The game copies a language file again only when its configured hash
     // changes, so an edited file without a new hash would never reach players.
-    const std::filesystem::path assets = SCOPELINE_SOURCE_DIR "/assets";
+    const std::filesystem::path assets = std::filesystem::path(SCOPELINE_SOURCE_DIR) / "assets";
     Quit();
     Launch([](engine::TypeRegistry& types,
               engine::LoadHooks&) { foundation::RegisterFoundationTypes(types); },

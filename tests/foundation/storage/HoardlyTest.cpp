@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/DataFiles.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Preferences.h"
 #include "foundation/storage/crypto/Crypto.h"
@@ -162,7 +164,9 @@ TEST_P(HoardlyTest, MissingRecordOpensEmptyAndTheFirstSaveCreatesIt) {
     EXPECT_EQ(errors.corrupted + errors.other, 0);
 }
 
-TEST_P(HoardlyTest, RecordLayoutAndFreshSaltAndIvOnEverySave) {
+// A store derives its key once per session: its saves keep one salt (stored in
+// each record, so any reader reads them) and take a fresh IV each.
+TEST_P(HoardlyTest, RecordLayoutAndFreshIvOnEverySaveUnderTheSessionsSalt) {
     auto store = Open();
     store->Values() = Sample();
     store->Save();
@@ -174,8 +178,11 @@ TEST_P(HoardlyTest, RecordLayoutAndFreshSaltAndIvOnEverySave) {
         EXPECT_GE(record->size(), Encryptor::kMinRecordBytes);
         EXPECT_EQ((record->size() - Encryptor::kHeaderBytes) % 32, 0u);
     }
+    const auto salt = [](const Bytes& record) {
+        return Bytes(record.begin(), record.begin() + 32);
+    };
     ASSERT_EQ(first.size(), second.size());
-    EXPECT_NE(Bytes(first.begin(), first.begin() + 32), Bytes(second.begin(), second.begin() + 32));
+    EXPECT_EQ(salt(first), salt(second));
     EXPECT_NE(Bytes(first.begin() + 32, first.begin() + 64),
               Bytes(second.begin() + 32, second.begin() + 64));
     EXPECT_NE(first, second);
@@ -191,6 +198,18 @@ TEST_P(HoardlyTest, RecordLayoutAndFreshSaltAndIvOnEverySave) {
     store->Values().clear();
     store->Save();
     EXPECT_GE(Record().size(), Encryptor::kMinRecordBytes);
+
+    // Another session opens the record and keeps its salt; a store that starts
+    // empty takes a fresh one.
+    Relaunch();
+    auto nextSession = Open();
+    nextSession->Save();
+    EXPECT_EQ(salt(Record()), salt(second));
+    SetRaw("");
+    auto fresh = Open();
+    fresh->Values() = Sample();
+    fresh->Save();
+    EXPECT_NE(salt(Record()), salt(second));
 }
 
 TEST_P(HoardlyTest, EveryValueKindKeepsItsTypeAcrossALaunch) {
@@ -242,6 +261,7 @@ TEST_P(HoardlyTest, AutoSaveWritesOnEverySetAndOtherwiseUnsavedValuesAreLost) {
     {
         auto saving = Open({}, true);
         saving->Set("kept", 1);
+        Step();                // saved by the end of the frame that set it
         auto manual = Open();  // reads what the auto-saving store wrote
         EXPECT_TRUE(manual->Has("kept"));
         manual->Set("lost", 2);
@@ -250,6 +270,63 @@ TEST_P(HoardlyTest, AutoSaveWritesOnEverySetAndOtherwiseUnsavedValuesAreLost) {
     auto store = Open();
     EXPECT_TRUE(store->Has("kept"));
     EXPECT_FALSE(store->Has("lost"));
+}
+
+// An auto-saving store's Sets in one frame make one save, at the frame's end; a
+// store let go, the background and the quit save what is still pending.
+TEST_P(HoardlyTest, AutoSaveWritesOnceByTheEndOfTheFrameThatSet) {
+    auto store = Open({}, true);
+    const auto before = engine::DurableWrites();
+    store->Set("a", 1);
+    store->Set("b", 2);
+    store->Set("a", 3);
+    EXPECT_TRUE(store->SavePending());
+    EXPECT_EQ(Raw(), "") << "nothing is written before the frame's end";
+    Step();
+    EXPECT_EQ(engine::DurableWrites() - before, 1u);
+    EXPECT_FALSE(store->SavePending());
+    EXPECT_EQ(Open()->Get<int>("a"), 3);
+    EXPECT_EQ(Open()->Get<int>("b"), 2);
+    Step(3);
+    EXPECT_EQ(engine::DurableWrites() - before, 1u) << "frames with no Set write nothing";
+
+    store->Set("a", 4);
+    store->Save();  // takes the pending save's place
+    EXPECT_FALSE(store->SavePending());
+    Step();
+    EXPECT_EQ(engine::DurableWrites() - before, 2u);
+
+    store->Set("a", 5);
+    engine::Engine::Get().RunBackgroundSpell(1);
+    EXPECT_EQ(Open()->Get<int>("a"), 5);
+    store->Set("a", 6);
+    store.reset();
+    EXPECT_EQ(Open()->Get<int>("a"), 6) << "a store let go saves first";
+    store = Open({}, true);
+    store->Set("a", 7);
+    Relaunch();
+    EXPECT_EQ(Open()->Get<int>("a"), 7) << "the quit saves it";
+}
+
+TEST_F(HoardlyPreferencesTest, StoresSavedInOneFrameShareOneWriteOfThePreferences) {
+    Launch();
+    auto first = Hoardly::Preferences("first", {}, true, TestPhrase());
+    auto second = Hoardly::Preferences("second", {}, true, TestPhrase());
+    const auto before = engine::DurableWrites();
+    first->Set("x", 1);
+    second->Set("y", 2);
+    Step();
+    EXPECT_EQ(engine::DurableWrites() - before, 1u);
+    Relaunch();
+    EXPECT_EQ(Hoardly::Preferences("first", {}, false, TestPhrase())->Get<int>("x"), 1);
+    EXPECT_EQ(Hoardly::Preferences("second", {}, false, TestPhrase())->Get<int>("y"), 2);
+}
+
+TEST_F(HoardlyPreferencesTest, WithNoEngineRunningAnAutoSavingStoreSavesAtOnce) {
+    auto store = Hoardly::Preferences("alone", {}, true, TestPhrase());
+    store->Set("x", 1);
+    EXPECT_FALSE(store->SavePending());
+    EXPECT_EQ(Hoardly::Preferences("alone", {}, false, TestPhrase())->Get<int>("x"), 1);
 }
 
 TEST_P(HoardlyTest, DictionaryCanBeReadChangedAndClearedDirectly) {

@@ -60,8 +60,10 @@ protected:
         ASSERT_TRUE(Packrill::Instance().Ready());
     }
 
-    /// What the store "packrill" holds now, read as a next launch would.
-    static std::vector<InventoryEntry> Stored() {
+    /// What the store "packrill" holds by the end of this frame (stepped here),
+    /// read as a next launch would.
+    std::vector<InventoryEntry> Stored() {
+        Step();
         const auto store =
             QuorvaleGames::HoardlyModule::Hoardly::Preferences(Packrill::DefaultHoardlyID);
         return InventoryPayload::FromValue(store->Get<engine::Value>(Packrill::InventoryKey), {})

@@ -255,9 +255,10 @@ TEST_P(PackrillDamagedStoreTest, StartsEmptyAndKeepsTheBadRecordAside) {
     EXPECT_TRUE(logs.Contains("Error loading packrill hoardly: CorruptedFile"));
     EXPECT_TRUE(Packrill::GetEntries().empty());
     Packrill::AddItem("coin", 1);
+    EXPECT_EQ(Stored(), (std::vector<InventoryEntry>{{"coin", 1}}));
+    // Kept aside by the save that wrote over it.
     EXPECT_EQ(engine::Preferences::GetString(std::string(Packrill::DefaultHoardlyID) + ".corrupt"),
               GetParam().text);
-    EXPECT_EQ(Stored(), (std::vector<InventoryEntry>{{"coin", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/text/Format.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ using engine::Culture;
 using engine::Value;
 
 nlohmann::json LoadCases() {
-    std::ifstream in(SCOPELINE_SOURCE_DIR "/tests/data/text/mono-format-cases.json");
+    std::ifstream in(std::filesystem::path(SCOPELINE_SOURCE_DIR) /
+                     "tests/data/text/mono-format-cases.json");
     return nlohmann::json::parse(in);
 }
 

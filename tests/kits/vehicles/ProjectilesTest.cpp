@@ -107,7 +107,8 @@ TEST_F(ProjectilesTest, LockPreferenceIsWrittenOnlyWhenItChanges) {
     missile->Target = player;
     Step(3);
     EXPECT_EQ(engine::Preferences::GetInt("Lock"), 1);
-    // The store is no longer dirty although the missile keeps checking every step.
+    engine::Preferences::Save();
+    // The store stays clean although the missile keeps checking every step.
     Step(3);
     EXPECT_FALSE(engine::Preferences::IsDirty());
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "foundation/storage/crypto/Crypto.h"
+#include "support/SourceTree.h"
 
 namespace foundation::crypto {
 namespace {
@@ -51,7 +52,7 @@ Rijndael Make(const Bytes& key, std::size_t blockBytes = 32) {
 
 // The vectors ship with the tests so that a fresh clone can run them.
 nlohmann::json LoadVectors() {
-    const std::string path = SCOPELINE_SOURCE_DIR "/tests/data/rijndael256.json";
+    const std::string path = std::string(SCOPELINE_SOURCE_DIR) + "/tests/data/rijndael256.json";
     std::ifstream in(path);
     if (!in) {
         ADD_FAILURE() << "cannot open " << path;

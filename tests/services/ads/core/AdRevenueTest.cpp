@@ -149,6 +149,7 @@ TEST_F(AdRevenueTest, ReusedRecordWithANewRevenueIsNoDuplicate) {
 TEST_F(AdRevenueTest, TotalSurvivesARunStoppedWithoutASave) {
     StartWithLoadedRewarded();
     service->rewarded->Pay(0.3);
+    Step();  // the payment's frame ends
     // No save event ran (a crash): what a relaunch would read is already stored.
     const auto store = QuorvaleGames::HoardlyModule::Hoardly::Preferences(Adhaven::StoreId);
     EXPECT_NEAR(store->Get<double>(Adhaven::CumulativeRevenueKey, 0), 0.3, 1e-12);

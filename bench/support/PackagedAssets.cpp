@@ -1,0 +1,5 @@
+#include "support/PackagedAssets.h"
+
+const char* PackagedAssetsDir() {
+    return SCOPELINE_ASSETS_DIR;
+}

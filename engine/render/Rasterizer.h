@@ -1,0 +1,56 @@
+#pragma once
+// Rasterizer: the CPU back end. Draws a SceneDrawList into a Frame at a
+// resolution of its own (the whole screen scaled; give it the screen's aspect
+// for square pixels): the background, then each renderer's box flat-shaded
+// in its colour with a depth test, then the images of world-space canvases
+// (depth-tested, blended), then the screen UI in draw order, blended by its
+// alpha. A pixel takes a UI element's id where the element's alpha reaches
+// kIdAlpha (what a person would see there). Texts are drawn with FreeType
+// from the DejaVu font of the Debian package fonts-dejavu-core; without it
+// texts are left out, with one log line. Costs nothing until Draw is called;
+// keeps its buffers between frames. Main thread only.
+
+#include <memory>
+
+#include "engine/render/Frame.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneDrawList.h"
+
+namespace engine {
+
+class TextPainter;
+
+class Rasterizer final : public RenderTarget {
+public:
+    Rasterizer(int width, int height);
+    ~Rasterizer() override;
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    /// The height that gives a frame `width` wide the screen's aspect.
+    [[nodiscard]] static int HeightForWidth(int width);
+
+    void Draw(const SceneDrawList& list) override;
+    /// Collects the scene into its own list and draws it.
+    const Frame& DrawScene();
+    [[nodiscard]] const Frame& frame() const { return frame_; }
+
+    /// Texts are drawn unless turned off (they cost the most per pixel).
+    void SetDrawTexts(bool draw) { drawTexts_ = draw; }
+
+    static constexpr float kIdAlpha = 0.25f;
+
+private:
+    void Clear(const DrawView& view);
+    void PaintBox(const DrawView& view, const DrawBox& box);
+    void PaintWorldQuad(const DrawView& view, const DrawWorldQuad& quad);
+    void PaintUi(const DrawView& view, const DrawUi& item);
+
+    Frame frame_;
+    std::vector<float> depth_;  // 1 / distance ahead; 0 is infinitely far
+    SceneDrawList list_;
+    std::unique_ptr<TextPainter> text_;
+    bool drawTexts_ = true;
+};
+
+}  // namespace engine
