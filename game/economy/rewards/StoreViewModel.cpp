@@ -5,6 +5,7 @@
 void Store_View::Describe(engine::Describer& d) {
     AnimatedView::Describe(d);
     d.Field("closeButton", closeButton);
+    d.Field("layoutGroup", layoutGroup);
 }
 
 engine::Ref<StoreViewModel> StoreViewModel::Registered() {

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/rewards/StoreViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/screens/BottomMenuController.h"
 
@@ -81,6 +82,10 @@ void MissingPopup::ApplyActions(Action upgradeButtonEvent, Action exitButtonEven
 }
 
 void MissingPopup::GoToStore() {
+    // Brings the part of the store that sells gold into view.
+    if (const auto store = StoreViewModel::Registered();
+        store && store->View() && store->View()->layoutGroup)
+        store->View()->layoutGroup->SetAnchoredPosition({0.0f, 1700.0f});
     if (const auto& menu = BottomMenuController::Instance()) menu->OnButtonClick(0);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/UiAssets.h"
 #include "game/economy/items/EquipmentManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/CharacterUpgradeViewModel.h"
 #include "game/economy/upgrades/UpgradePopupArrowIconAnimation.h"
 #include "game/economy/upgrades/WeaponUpgradeViewModel.h"
@@ -460,6 +461,10 @@ TEST_F(CharacterScreenTest, GoToStoreSwitchesTheBottomMenuToTheStoreTabWithoutUp
     ASSERT_TRUE(popup->gameObject()->activeSelf());
     Click(popup->UpgradeButton);
     EXPECT_EQ(menu->LastSelectedIndex(), 0);
+    const auto store = StoreViewModel::Registered();
+    ASSERT_TRUE(store && store->View()->layoutGroup);
+    EXPECT_EQ(store->View()->layoutGroup->anchoredPosition(), engine::Vector2(0.0f, 1700.0f))
+        << "the store shows its gold";
     EXPECT_EQ(fallback->CurrentLevel(), 0);
     EXPECT_TRUE(Sent("UpgradeCharacter").empty());
     const auto visits = Sent("CharacterUpgradeVisit");
