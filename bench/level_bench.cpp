@@ -95,7 +95,7 @@ double FrameMicros(engine::Engine& engine, int frames) {
 // play the same wave.
 void BM_LevelFrameWithFortyEnemiesAndStaticProps(benchmark::State& state) {
     LevelAtCover level("Levels/Outpost");
-    if (!level.RideToCover() || !CrowdTheWave(40)) {
+    if (!level.RideToCover() || !level.CrowdTheWave(40)) {
         state.SkipWithError("the first level did not reach its stop cover with a wave of 40");
         return;
     }
