@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (auto warning = app::DataFolderExposure(args.dataDir); !warning.empty())
         engine::LogWarning(warning);
     if (auto problem = app::CheckDataFolder(args.dataDir); !problem.empty()) return Refuse(problem);
+    if (auto problem = app::CheckDeviceFile(args.device); !problem.empty()) return Refuse(problem);
     if (!args.pictures.empty()) {
         args.pictures = app::Absolute(args.pictures);
         if (auto problem = app::PreparePicturesFolder(args.pictures); !problem.empty())
@@ -114,10 +115,7 @@ int main(int argc, char** argv) {
     if (args.headless) app::HeadlessPlayer::Install(engine);
     // A level run ends when its levels are played (or at the time cap).
     engine.StepSeconds(args.seconds);
-    if (args.levels > 0 && !engine.QuitRequested())
-        engine::LogWarning(foundation::Format(
-            "Level run: time limit of {0} s of game time reached with {1} of {2} levels ended.",
-            args.seconds, app::LevelsEnded(), args.levels));
+    const int status = args.levels > 0 ? app::FinishLevelRun(args.seconds) : 0;
     engine::LogInfo("Stopping after " + std::to_string(engine::Time::frameCount()) + " frames.");
     if (!args.pictures.empty()) app::FinishRunPictures();
     // Read before shutdown: the pages' entries ask the running modules.
@@ -126,5 +124,5 @@ int main(int argc, char** argv) {
     // Release the run's single instances while every static they touch still
     // lives; left to process exit they would be destroyed in no safe order.
     engine::StaticRegistry::ResetAll();
-    return 0;
+    return status;
 }

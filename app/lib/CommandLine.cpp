@@ -5,8 +5,12 @@
 #include <cmath>
 #include <system_error>
 
+#include <fstream>
+
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/DataFiles.h"
 #include "engine/core/SceneManager.h"
@@ -164,6 +168,21 @@ std::string CheckDataFolder(const std::filesystem::path& dataDir) {
     ::close(fd);
     ::unlink(probe.c_str());
     if (!written) return refused + ": " + ErrnoText(writeError);
+    return {};
+}
+
+std::string CheckDeviceFile(const std::filesystem::path& device) {
+    if (device.empty()) return {};
+    const auto refused = "cannot read the device profile " + Quoted(Absolute(device).string());
+    std::error_code ec;
+    const auto status = std::filesystem::status(device, ec);
+    if (!std::filesystem::exists(status)) return refused + ": no such file";
+    if (!std::filesystem::is_regular_file(status)) return refused + ": it is not a regular file";
+    std::ifstream in(device, std::ios::binary);
+    if (!in) return refused + ": " + ErrnoText(errno);
+    // As the engine reads it: comments allowed, nothing guessed.
+    if (nlohmann::json::parse(in, nullptr, false, true).is_discarded())
+        return refused + ": it is not JSON";
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's command line and the checks made before the engine starts: a
-// refused argument or an unusable folder ends the run with one line that
-// names what was refused and why, and a non-zero exit status.
+// refused argument, an unusable folder or an unreadable device profile ends
+// the run with one line that names what was refused and why, and a non-zero
+// exit status.
 
 #include <filesystem>
 #include <span>
@@ -48,6 +49,9 @@ struct ParsedCommandLine {
 /// written in it and that its "prefs.json", when there, is a regular file;
 /// empty when so, else one line naming the folder or file and the reason.
 [[nodiscard]] std::string CheckDataFolder(const std::filesystem::path& dataDir);
+/// Empty when `device` is unset or names a file that reads as JSON, as the
+/// engine reads a device profile; else one line naming the file and why not.
+[[nodiscard]] std::string CheckDeviceFile(const std::filesystem::path& device);
 /// Empty when only the player can read `dataDir` (or it does not exist yet);
 /// else a warning naming the folder and its mode, which is kept.
 [[nodiscard]] std::string DataFolderExposure(const std::filesystem::path& dataDir);

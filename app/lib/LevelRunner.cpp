@@ -1,5 +1,7 @@
 #include "app/lib/LevelRunner.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -19,6 +21,8 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/player/Cover.h"
 #include "game/player/PathControllers.h"
+#include "game/player/hits/DamageManager.h"
+#include "game/player/weapons/Gun.h"
 #include "services/ads/core/Adhaven.h"
 #include "services/ads/core/FullScreenAds.h"
 
@@ -33,6 +37,10 @@ struct Run {
     int ended = 0;
     /// The last ended level's outcome until its end screen opens.
     std::optional<bool> pendingWon;
+    /// Levels told at their end screen, and the one being played.
+    std::vector<LevelRow> rows;
+    std::optional<LevelRow> playing;
+    double playingSince = 0;
 };
 
 struct RunState {
@@ -69,11 +77,28 @@ void WatchDirector() {
         });
 }
 
-void OnLevelStarted() {
+void OnLevelStarted(Run& run) {
     const auto& manager = LevelManager::Instance();
     if (!manager || !manager->CurrentLevel) return;
-    engine::LogInfo(Now() + " Level started: " + manager->CurrentLevel->gameObject()->name());
+    const std::string name = manager->CurrentLevel->gameObject()->name();
+    engine::LogInfo(Now() + " Level started: " + name);
     WatchCovers(*manager->CurrentLevel);
+    // A level left before its end screen still shows in the table.
+    if (run.playing) run.rows.push_back(*run.playing);
+    run.playing = LevelRow{name, "not ended"};
+    run.playingSince = engine::Time::timeAsDouble();
+}
+
+void OnLevelFinished(Run& run, bool won) {
+    run.pendingWon = won;
+    if (!run.playing) return;
+    run.playing->result = won ? "won" : "lost";
+    run.playing->seconds = engine::Time::timeAsDouble() - run.playingSince;
+}
+
+/// Counts what the player does into the level being played.
+void CountInto(const std::shared_ptr<Run>& run, int LevelRow::*counter) {
+    if (run->playing) ++(*run->playing.*counter);
 }
 
 /// A full-screen ad is on the screen or still to come: what its close writes is not written yet.
@@ -106,6 +131,11 @@ void OnScreenOpened(const std::shared_ptr<Run>& shared, Bindmere::Core::ViewMode
     engine::LogInfo(Now() + " Level ended: " + (*run.pendingWon ? "won" : "lost") +
                     ", coins earned " + std::to_string(coins));
     run.pendingWon.reset();
+    if (run.playing) {
+        run.playing->coins = coins;
+        run.rows.push_back(*run.playing);
+        run.playing.reset();
+    }
     if (++run.ended != run.levels) return;
     if (!FullScreenAdPending()) return Quit(run);
     engine::Timing::RunRoutine(QuitOnceNoAdIsPending(shared));
@@ -118,6 +148,57 @@ int LevelsEnded() {
     return run ? run->ended : 0;
 }
 
+std::vector<LevelRow> LevelRows() {
+    const auto& run = engine::ResetOnce::Static<RunState>().run;
+    if (!run) return {};
+    auto rows = run->rows;
+    if (run->playing) {
+        rows.push_back(*run->playing);
+        if (rows.back().result == "not ended")
+            rows.back().seconds = engine::Time::timeAsDouble() - run->playingSince;
+    }
+    return rows;
+}
+
+std::vector<std::string> LevelTable(const std::vector<LevelRow>& rows) {
+    std::size_t width = 5;  // "Level"
+    for (const auto& row : rows) width = std::max(width, row.level.size());
+    const auto line = [width](const std::string& n, const std::string& level,
+                              const std::string& result, const std::string& time,
+                              const std::string& shots, const std::string& kills,
+                              const std::string& coins) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%3s  %-*s  %-9s  %9s  %5s  %5s  %5s", n.c_str(),
+                      static_cast<int>(width), level.c_str(), result.c_str(), time.c_str(),
+                      shots.c_str(), kills.c_str(), coins.c_str());
+        return std::string(text);
+    };
+    std::vector<std::string> table{
+        line("#", "Level", "Result", "Game time", "Shots", "Kills", "Coins")};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        table.push_back(line(std::to_string(i + 1), r.level, r.result,
+                             foundation::Format("{0:0.00} s", r.seconds), std::to_string(r.shots),
+                             std::to_string(r.kills), std::to_string(r.coins)));
+    }
+    return table;
+}
+
+int FinishLevelRun(double seconds) {
+    const auto& run = engine::ResetOnce::Static<RunState>().run;
+    if (!run) return 0;
+    engine::LogInfo("Level run: the levels played");
+    for (const auto& line : LevelTable(LevelRows())) engine::LogInfo(line);
+    if (run->ended >= run->levels) return 0;
+    const std::string why =
+        engine::Engine::Get().QuitRequested()
+            ? "the game quit"
+            : foundation::Format("the time limit of {0} s of game time came", seconds);
+    engine::LogError(foundation::Format("Level run failed: {0} of {1} levels ended before {2}.",
+                                        run->ended, run->levels, why));
+    return 1;
+}
+
 void InstallLevelRunner(engine::LoadHooks& hooks, int levels) {
     auto run = std::make_shared<Run>();
     run->levels = levels;
@@ -126,11 +207,13 @@ void InstallLevelRunner(engine::LoadHooks& hooks, int levels) {
         engine::SceneManager::sceneLoaded() += [](engine::Scene& scene, engine::LoadSceneMode) {
             if (scene.name() == "Game") WatchDirector();
         };
-        LevelManager::LevelLoaded() += [] { OnLevelStarted(); };
+        LevelManager::LevelLoaded() += [run] { OnLevelStarted(*run); };
         LevelManager::LevelCompleted() += [run](const LevelFinishedArgs& args) {
             engine::LogInfo(Now() + " Level finished: " + (args.success ? "won" : "lost"));
-            run->pendingWon = args.success;
+            OnLevelFinished(*run, args.success);
         };
+        Controller::Gun::GunShooted() += [run] { CountInto(run, &LevelRow::shots); };
+        Controller::DamageManager::EnemyKilled() += [run] { CountInto(run, &LevelRow::kills); };
         Bindmere::Core::ViewModelBase::Activated() +=
             engine::Delegate<void(Bindmere::Core::ViewModelBase&)>(
                 [run](Bindmere::Core::ViewModelBase& screen) { OnScreenOpened(run, screen); });

@@ -1,6 +1,7 @@
 // The game's command line and start checks: a refused value is named with the
-// reason, and a run with no scenes or nowhere to save ends at once with one
-// line naming the folder and a non-zero exit status.
+// reason, and a run with no scenes, nowhere to save or a device profile it
+// cannot read ends at once with one line naming the folder or file and a
+// non-zero exit status; so does a level run that ends fewer levels than asked.
 
 #include <sys/wait.h>
 
@@ -212,6 +213,40 @@ TEST_F(CommandLineTest, SettingsThatNameNoUsableSceneListOrAPrefsFileThatIsNoFil
     ASSERT_EQ(run.stderrLines.size(), 1u);
     EXPECT_EQ(run.stderrLines[0], "scopeline: cannot use the saved preferences '" + here +
                                       "/data/prefs.json': it is not a regular file");
+}
+
+TEST_F(CommandLineTest, ADeviceProfileThatCannotBeReadEndsTheRunWithOneLineAsARefusalDoes) {
+    fs::create_directories(dir_ / "data");
+    fs::permissions(dir_ / "data", fs::perms::owner_all);  // no warning about who may read it
+    fs::create_directories(dir_ / "folder.json");
+    std::ofstream(dir_ / "broken.json") << R"({"sceneLoadSeconds": )";
+    std::ofstream(dir_ / "good.json") << "// a tester's profile\n{\"sceneLoadSeconds\": 0.1}";
+    struct Case {
+        std::string file, reason;
+    };
+    const Case cases[] = {{"missing.json", "no such file"},
+                          {"folder.json", "it is not a regular file"},
+                          {"broken.json", "it is not JSON"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = RunGame("--seconds 1 --data-dir data --device " + c.file);
+        EXPECT_EQ(run.status, 2);
+        ASSERT_EQ(run.stderrLines.size(), 1u);
+        EXPECT_EQ(run.stderrLines[0], "scopeline: cannot read the device profile '" +
+                                          (dir_ / c.file).string() + "': " + c.reason);
+        EXPECT_EQ(app::CheckDeviceFile(dir_ / c.file), run.stderrLines[0].substr(11));
+    }
+    EXPECT_EQ(app::CheckDeviceFile({}), "") << "no profile is the default device";
+    EXPECT_EQ(RunGame("--seconds 1 --data-dir data --device good.json").status, 0);
+}
+
+TEST_F(CommandLineTest, ALevelRunThatEndsFewerLevelsThanAskedForExitsNonZeroSayingSo) {
+    const auto run = RunGame("--levels 2 --seconds 3 --data-dir data");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.stderrLines.begin(), run.stderrLines.end(),
+                         "[error] Level run failed: 0 of 2 levels ended before the time limit of "
+                         "3 s of game time came."),
+              1);
 }
 
 TEST_F(CommandLineTest, ARelativeAssetsFolderIsReadFromDiskNeverAsAnAddress) {

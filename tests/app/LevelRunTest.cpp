@@ -3,9 +3,13 @@
 // the player rides the first level and the log tells each waypoint, each
 // cover's stop or pass and each camera change; a won level ends the run once
 // its victory popup is up, with the coins it pays, and quits once that
-// popup's interstitial has closed.
+// popup's interstitial has closed. Every run ends with a table of the levels
+// played; a run that ends fewer levels than asked for fails.
 
 #include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +28,12 @@ using QuorvaleGames::AdhavenModule::Adhaven;
 
 class LevelRunTest : public testing_support::EngineTest {
 protected:
-    /// `scopeline --levels 1` with the headless player.
-    engine::Engine& LaunchOneLevelRun() {
+    /// `scopeline --levels N` with the headless player.
+    engine::Engine& LaunchOneLevelRun(int levels = 1) {
         auto& engine = Launch(
-            [](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
+            [levels](engine::TypeRegistry& types, engine::LoadHooks& hooks) {
                 app::RegisterLayers(types, hooks);
-                app::InstallLevelRunner(hooks, 1);
+                app::InstallLevelRunner(hooks, levels);
             },
             SCOPELINE_ASSETS_DIR);
         app::HeadlessPlayer::Install(engine);
@@ -41,6 +45,15 @@ protected:
             Step();
         }
         return logs.Contains(line);
+    }
+    /// The numbers the log's lines matching `pattern` carry in its first group, in order.
+    std::vector<double> Logged(const std::string& pattern) const {
+        std::vector<double> values;
+        const std::regex re(pattern);
+        std::smatch m;
+        for (const auto& line : logs.Lines())
+            if (std::regex_search(line, m, re)) values.push_back(std::stod(m[1]));
+        return values;
     }
 };
 
@@ -85,6 +98,73 @@ TEST_F(LevelRunTest, TheRunQuitsOnceTheLastScreensAdHasClosedSoTheNextLaunchFind
     Relaunch();
     EXPECT_EQ(Adhaven::Interstitial().NextShowTime(), *nextShow) << "its cap was saved";
     EXPECT_DOUBLE_EQ(Adhaven::CumulativeRevenue(), *revenue) << "and the revenue it paid";
+}
+
+TEST_F(LevelRunTest, AShortChainEndsWithARowPerLevelCountedFromWhatTheRunDid) {
+    auto& engine = LaunchOneLevelRun(2);
+    const auto enemiesKilled = [&] { return logs.Count("Enemy killed: "); };
+    std::vector<int> killsAtEnd;
+    LevelManager::LevelCompleted() +=
+        [&](const LevelFinishedArgs&) { killsAtEnd.push_back(enemiesKilled()); };
+    for (int frames = 0; frames < 240 * 60 && !engine.QuitRequested(); ++frames) Step();
+    ASSERT_TRUE(engine.QuitRequested()) << "the two levels were played";
+    EXPECT_EQ(app::FinishLevelRun(240), 0);
+
+    const auto rows = app::LevelRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].level, "Tutorial");
+    EXPECT_EQ(rows[1].level, "Outpost");
+    const auto started = Logged(R"(^(\d+\.\d+) Level started: )");
+    const auto finished = Logged(R"(^(\d+\.\d+) Level finished: )");
+    const auto coins = Logged(R"(Level ended: won, coins earned (\d+))");
+    ASSERT_EQ(started.size(), 2u);
+    ASSERT_EQ(finished.size(), 2u);
+    ASSERT_EQ(coins.size(), 2u);
+    ASSERT_EQ(killsAtEnd.size(), 2u);
+    const int shots = logs.Count("Headless fighter: fired at ");
+    int shotsInRows = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].level);
+        EXPECT_EQ(rows[i].result, "won");
+        EXPECT_NEAR(rows[i].seconds, finished[i] - started[i], 0.011);
+        EXPECT_EQ(rows[i].kills, killsAtEnd[i] - (i ? killsAtEnd[i - 1] : 0));
+        EXPECT_GE(rows[i].shots, rows[i].kills) << "one shot kills one rifleman at most here";
+        EXPECT_EQ(rows[i].coins, static_cast<int>(coins[i]));
+        shotsInRows += rows[i].shots;
+    }
+    EXPECT_EQ(shotsInRows, shots) << "every shot the fighter fired is in a level's row";
+    // The table is what the log ends with: a header and a line per row.
+    const auto table = app::LevelTable(rows);
+    ASSERT_EQ(table.size(), 3u);
+    for (const auto& line : table) EXPECT_TRUE(logs.Contains(line)) << line;
+}
+
+TEST_F(LevelRunTest, ARunThatEndsFewerLevelsThanAskedForFailsWithOneLine) {
+    LaunchOneLevelRun(2);
+    ASSERT_TRUE(StepUntilLogged("Level started: Tutorial", 12));
+    Step(60);
+    EXPECT_EQ(app::FinishLevelRun(15), 1);
+    EXPECT_EQ(logs.Count("Level run failed: "), 1);
+    EXPECT_TRUE(
+        logs.Contains("Level run failed: 0 of 2 levels ended before the time limit of 15 s of "
+                      "game time came."));
+    const auto rows = app::LevelRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].result, "not ended") << "the level still played is shown";
+    EXPECT_GT(rows[0].seconds, 0.9);
+}
+
+TEST(LevelTableTest, EachRowIsALineUnderTheHeaderInColumnsWideEnoughForTheLongestName) {
+    const std::vector<app::LevelRow> rows{{"Tutorial", "won", 8.85, 1, 1, 1300},
+                                          {"Crossroads", "lost", 123.456, 12, 3, 0},
+                                          {"Depot", "not ended", 4, 0, 0, 0}};
+    const std::vector<std::string> expected{
+        "  #  Level       Result     Game time  Shots  Kills  Coins",
+        "  1  Tutorial    won           8.85 s      1      1   1300",
+        "  2  Crossroads  lost        123.46 s     12      3      0",
+        "  3  Depot       not ended     4.00 s      0      0      0"};
+    EXPECT_EQ(app::LevelTable(rows), expected);
+    EXPECT_EQ(app::LevelTable({}).size(), 1u) << "a run that played nothing shows the header";
 }
 
 }  // namespace
