@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/screens/UIModule.h"
+#include "game/combat/enemies/EnemyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/player/PlayerController.h"
@@ -46,6 +47,25 @@ struct LevelAtCover {
             engine.Step();
         engine.StepFrames(120);  // the cover view has settled
         return player->playerState == Controller::PlayerState::Idle;
+    }
+    /// Fills the open wave to `count` live enemies with copies of its first one,
+    /// spread over a field in front of the cover; all of them alerted.
+    bool CrowdTheWave(std::size_t count) const {
+        auto& waves = *Managers::EnemyManager::Instance();
+        if (waves.enemyList.empty() || !waves.enemyList.front()) return false;
+        const auto original = waves.enemyList.front();
+        const engine::Vector3 base = original->transform().position();
+        for (std::size_t i = waves.enemyList.size(); i < count; ++i) {
+            const float x = -9.0f + 2.0f * static_cast<float>(i % 10);
+            const float z = 4.0f * static_cast<float>(i / 10);
+            auto copy = engine::Instantiate(original, base + engine::Vector3{x, 0.0f, z},
+                                            original->transform().rotation());
+            copy->transform().SetParent(original->transform().parent(), true);
+            waves.enemyList.push_back(copy);
+        }
+        waves.EnemiesRunCover(true);
+        engine::Engine::Get().StepFrames(120);  // the alert has spread and the fire loops run
+        return waves.enemyList.size() == count;
     }
     PackagedGame packaged;
 };

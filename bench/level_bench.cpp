@@ -47,29 +47,9 @@ void BM_TestLevelFrameAtTheStopCover(benchmark::State& state) {
 }
 BENCHMARK(BM_TestLevelFrameAtTheStopCover)->Unit(benchmark::kMicrosecond);
 
-/// Fills the open wave to `count` live enemies with copies of its first one,
-/// spread over a field in front of the cover; all of them alerted.
-bool CrowdTheWave(std::size_t count) {
-    auto& waves = *Managers::EnemyManager::Instance();
-    if (waves.enemyList.empty() || !waves.enemyList.front()) return false;
-    const auto original = waves.enemyList.front();
-    const engine::Vector3 base = original->transform().position();
-    for (std::size_t i = waves.enemyList.size(); i < count; ++i) {
-        const float x = -9.0f + 2.0f * static_cast<float>(i % 10);
-        const float z = 4.0f * static_cast<float>(i / 10);
-        auto copy = engine::Instantiate(original, base + engine::Vector3{x, 0.0f, z},
-                                        original->transform().rotation());
-        copy->transform().SetParent(original->transform().parent(), true);
-        waves.enemyList.push_back(copy);
-    }
-    waves.EnemiesRunCover(true);
-    engine::Engine::Get().StepFrames(120);  // the alert has spread and the fire loops run
-    return waves.enemyList.size() == count;
-}
-
 void BM_LevelFrameWithFortyEnemies(benchmark::State& state) {
     LevelAtCover level("Levels/Outpost");
-    if (!level.RideToCover() || !CrowdTheWave(40)) {
+    if (!level.RideToCover() || !level.CrowdTheWave(40)) {
         state.SkipWithError("the first level did not reach its stop cover with a wave of 40");
         return;
     }

@@ -82,13 +82,18 @@ std::string SecondsText(double seconds, const char* format) {
     return text;
 }
 
+engine::PngImage ImageOf(const engine::Frame& frame) {
+    const auto rgba = frame.rgba();
+    return {frame.width(), frame.height(), {rgba.begin(), rgba.end()}};
+}
+
 /// The picture `factor` times smaller, each pixel the mean of its block.
 engine::PngImage Shrunk(const engine::Frame& frame, int factor) {
     engine::PngImage out;
     out.width = frame.width() / factor;
     out.height = frame.height() / factor;
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    const auto& in = frame.rgba();
+    const auto in = frame.rgba();
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
             for (int c = 0; c < 4; ++c) {
@@ -122,7 +127,7 @@ void TakeDue(Pictures& p) {
     std::snprintf(number, sizeof number, "%05d", ++p.taken);
     const std::string name = std::string(number) + "-" + SecondsText(now, "%07.2f") + "s-" +
                              Joined(p.moments, "+") + ".png";
-    if (!engine::WritePng(p.dir / name, {frame.width(), frame.height(), frame.rgba()}))
+    if (!engine::WritePng(p.dir / name, ImageOf(frame)))
         engine::LogError("Pictures: could not write " + (p.dir / name).string());
     if (p.onSheet)
         p.sheet.push_back({Shrunk(frame, kSheetShrink),
@@ -167,7 +172,7 @@ constexpr int kTitleHeight = 28;
 constexpr float kLabelSize = 10;
 
 void Blit(const engine::PngImage& from, engine::Frame& to, int left, int top) {
-    auto& rgba = to.mutableRgba();
+    const auto rgba = to.mutableRgba();
     for (int y = 0; y < from.height; ++y)
         std::copy_n(&from.rgba[static_cast<std::size_t>(y) * from.width * 4], from.width * 4,
                     &rgba[(static_cast<std::size_t>(top + y) * to.width() + left) * 4]);
@@ -198,8 +203,9 @@ void WriteSheet(const Pictures& p) {
     const int cellW = thumbW + kGap, cellH = thumbH + kLabelHeight + kGap;
     engine::Frame sheet(kGap + columns * cellW, kTitleHeight + rows * cellH);
     sheet.SetScreenSize({static_cast<float>(sheet.width()), static_cast<float>(sheet.height())});
-    for (std::size_t i = 0; i < sheet.rgba().size(); i += 4)
-        for (int c = 0; c < 4; ++c) sheet.mutableRgba()[i + c] = c == 3 ? 255 : 32;
+    const std::uint8_t grey[4] = {32, 32, 32, 255};
+    const auto rgba = sheet.mutableRgba();
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = grey[i % 4];
     engine::TextPainter painter;
     Label(painter, sheet,
           "Scopeline run: " + std::to_string(count) + " moments of " + std::to_string(p.taken) +
@@ -212,7 +218,7 @@ void WriteSheet(const Pictures& p) {
         Label(painter, sheet, p.sheet[static_cast<std::size_t>(i)].label, left, top + thumbH + 2,
               thumbW, kLabelSize);
     }
-    if (!engine::WritePng(p.dir / kContactSheetName, {sheet.width(), sheet.height(), sheet.rgba()}))
+    if (!engine::WritePng(p.dir / kContactSheetName, ImageOf(sheet)))
         engine::LogError("Pictures: could not write the contact sheet in " + p.dir.string());
 }
 

@@ -16,12 +16,12 @@ void Frame::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    rgba_.assign(count * 4, 0);
+    pixels_.assign(count, 0);
     ids_.assign(count, 0);
 }
 
 Color32 Frame::PixelAt(int x, int y) const {
-    const std::uint8_t* p = &rgba_[Index(x, y) * 4];
+    const std::uint8_t* p = rgba().data() + Index(x, y) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -59,14 +60,21 @@ public:
     [[nodiscard]] std::optional<FramePixel> PixelOf(Vector2 screenPoint) const;
 
     // ---- raw buffers (row-major, top row first) ----
-    [[nodiscard]] const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    /// Four bytes a pixel: red, green, blue, alpha.
+    [[nodiscard]] std::span<const std::uint8_t> rgba() const {
+        return {reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * 4};
+    }
     [[nodiscard]] const std::vector<std::int32_t>& ids() const { return ids_; }
 
     // ---- back-end use ----
     /// Resizes (clearing) when the size differs.
     void Resize(int width, int height);
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
-    [[nodiscard]] std::vector<std::uint8_t>& mutableRgba() { return rgba_; }
+    [[nodiscard]] std::span<std::uint8_t> mutableRgba() {
+        return {reinterpret_cast<std::uint8_t*>(pixels_.data()), pixels_.size() * 4};
+    }
+    /// The same bytes, one pixel a word (what rgba() shows, in memory order).
+    [[nodiscard]] std::vector<std::uint32_t>& mutablePixels() { return pixels_; }
     [[nodiscard]] std::vector<std::int32_t>& mutableIds() { return ids_; }
     /// The drawn objects, sorted by id.
     void SetObjects(const std::vector<DrawnObject>& objects) { objects_ = objects; }
@@ -80,7 +88,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     Vector2 screenSize_{1, 1};
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> pixels_;
     std::vector<std::int32_t> ids_;
     std::vector<DrawnObject> objects_;
 };

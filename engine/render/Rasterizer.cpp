@@ -124,6 +124,75 @@ std::uint32_t Pack(Color c) {
     return packed;
 }
 
+/// One row of a face: where it is nearer than what is drawn, it takes the
+/// pixels. Branch-free over unaliased rows, so the compiler can vectorise it.
+void DepthTestedSpan(float* __restrict depth, std::uint32_t* __restrict pixels,
+                     std::int32_t* __restrict ids, int count, float z0, float dz,
+                     std::uint32_t colour, std::int32_t id) {
+    const auto word = static_cast<std::uint32_t>(id);
+    auto* idWords = reinterpret_cast<std::uint32_t*>(ids);
+    for (int i = 0; i < count; ++i) {
+        const float z = z0 + dz * static_cast<float>(i);
+        const float old = depth[i];
+        const std::uint32_t take = 0u - static_cast<std::uint32_t>(z > old);  // all ones or zero
+        depth[i] = z > old ? z : old;
+        pixels[i] = (colour & take) | (pixels[i] & ~take);
+        idWords[i] = (word & take) | (idWords[i] & ~take);
+    }
+}
+
+/// A colour laid over pixels by its alpha, in whole numbers (alpha in 256ths).
+struct Blend {
+    explicit Blend(Color c) {
+        const auto a =
+            static_cast<std::uint32_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 256.0f));
+        keep = 256 - a;
+        const float channels[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i) src[i] = static_cast<std::uint32_t>(Channel(channels[i])) * a;
+        opaque = Pack(c);
+    }
+    void Over(std::uint32_t& pixel) const {
+        if (keep == 0) {
+            pixel = opaque;
+            return;
+        }
+        std::uint8_t p[4];
+        std::memcpy(p, &pixel, 4);
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<std::uint8_t>((src[i] + p[i] * keep + 128) >> 8);
+        std::memcpy(&pixel, p, 4);
+    }
+    std::uint32_t src[3] = {0, 0, 0};
+    std::uint32_t keep = 256;
+    std::uint32_t opaque = 0;
+};
+
+/// A radial fill: the part of the rectangle inside its shown sector.
+void PaintSector(Frame& frame, const DrawUi& item, const std::array<Corner, 4>& corners,
+                 const Blend& blend, bool takesId) {
+    constexpr float kTurn = 6.2831853f;
+    const float cx = (corners[0].x + corners[2].x) * 0.5f;
+    const float cy = (corners[0].y + corners[2].y) * 0.5f;
+    const float shown = item.sweep * kTurn;
+    std::uint32_t* pixels = frame.mutablePixels().data();
+    std::int32_t* ids = frame.mutableIds().data();
+    const auto width = static_cast<std::size_t>(frame.width());
+    const Scissor all{0, 0, frame.width(), frame.height()};
+    FillConvex(corners.data(), 4, all, [&](int y, int x0, int x1) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = x0; x < x1; ++x) {
+            // Frame rows run down: flip y so angles turn as on the screen.
+            const float angle =
+                std::atan2(cy - (static_cast<float>(y) + 0.5f), static_cast<float>(x) + 0.5f - cx);
+            float from = item.clockwise ? item.startRadians - angle : angle - item.startRadians;
+            from = std::fmod(std::fmod(from, kTurn) + kTurn, kTurn);
+            if (from > shown) continue;
+            blend.Over(pixels[row + static_cast<std::size_t>(x)]);
+            if (takesId) ids[row + static_cast<std::size_t>(x)] = item.objectId;
+        }
+    });
+}
+
 // Corners of the unit cube by bits (x = 1, y = 2, z = 4); faces as corner cycles.
 constexpr std::array<std::array<int, 4>, 6> kFaces{
     {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}}};
@@ -145,10 +214,37 @@ ScreenToFrame MapOf(const Frame& frame, const DrawView& view) {
             static_cast<float>(frame.height()) / view.screenSize.y, view.screenSize.y};
 }
 
+/// The camera's part of the frame.
+Scissor CameraScissor(const Frame& frame, const DrawView& view, const ScreenToFrame& map) {
+    const Rect r = view.pixelRect;
+    return {
+        std::max(0, static_cast<int>(std::lround(r.x * map.sx))),
+        std::max(0, static_cast<int>(std::lround((view.screenSize.y - r.y - r.height) * map.sy))),
+        std::min(frame.width(), static_cast<int>(std::lround((r.x + r.width) * map.sx))),
+        std::min(frame.height(),
+                 static_cast<int>(std::lround((view.screenSize.y - r.y) * map.sy)))};
+}
+
+/// The part of a clip-space polygon (up to 4 corners) in front of the near
+/// plane, in frame pixels; returns its corner count (below 3: nothing shows).
+int ToFrame(const Vector4* clip, int n, const DrawView& view, const ScreenToFrame& map,
+            std::array<Corner, 8>& out) {
+    std::array<Vector4, 8> kept{};
+    const int count = ClipNear(clip, n, view.nearClip, kept.data());
+    const Rect r = view.pixelRect;
+    for (int i = 0; i < count; ++i) {
+        const float invW = 1.0f / kept[i].w;
+        const float sx = r.x + (kept[i].x * invW * 0.5f + 0.5f) * r.width;
+        const float sy = r.y + (kept[i].y * invW * 0.5f + 0.5f) * r.height;
+        out[i] = map.Map(sx, sy, invW);
+    }
+    return count;
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer(int width, int height) : frame_(width, height) {
-    depth_.assign(frame_.rgba().size() / 4, 0.0f);
+    depth_.assign(frame_.mutablePixels().size(), 0.0f);
 }
 
 Rasterizer::~Rasterizer() = default;
@@ -168,8 +264,10 @@ const Frame& Rasterizer::DrawScene() {
 void Rasterizer::Draw(const SceneDrawList& list) {
     const DrawView& view = list.view();
     Clear(view);
-    if (view.hasCamera)
+    if (view.hasCamera) {
         for (const DrawBox& box : list.boxes()) PaintBox(view, box);
+        for (const DrawWorldQuad& quad : list.worldQuads()) PaintWorldQuad(view, quad);
+    }
     for (const DrawUi& item : list.ui()) PaintUi(view, item);
     frame_.SetObjects(list.objects());
 }
@@ -177,11 +275,10 @@ void Rasterizer::Draw(const SceneDrawList& list) {
 void Rasterizer::Clear(const DrawView& view) {
     frame_.SetScreenSize(view.screenSize);
     const std::uint32_t background = Pack(view.background);
-    auto& rgba = frame_.mutableRgba();
-    const std::size_t count = rgba.size() / 4;
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(&rgba[i * 4], &background, 4);
+    auto& pixels = frame_.mutablePixels();
+    std::fill(pixels.begin(), pixels.end(), background);
     std::fill(frame_.mutableIds().begin(), frame_.mutableIds().end(), 0);
-    depth_.assign(count, 0.0f);
+    depth_.assign(pixels.size(), 0.0f);
 }
 
 void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
@@ -198,15 +295,9 @@ void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
 
     const Vector3 centre = box.unitToWorld.MultiplyPoint3x4(Vector3{0, 0, 0});
     const ScreenToFrame map = MapOf(frame_, view);
-    const Rect r = view.pixelRect;
-    const Scissor scissor{
-        std::max(0, static_cast<int>(std::lround(r.x * map.sx))),
-        std::max(0, static_cast<int>(std::lround((view.screenSize.y - r.y - r.height) * map.sy))),
-        std::min(frame_.width(), static_cast<int>(std::lround((r.x + r.width) * map.sx))),
-        std::min(frame_.height(),
-                 static_cast<int>(std::lround((view.screenSize.y - r.y) * map.sy)))};
+    const Scissor scissor = CameraScissor(frame_, view, map);
 
-    std::uint8_t* rgba = frame_.mutableRgba().data();
+    std::uint32_t* pixels = frame_.mutablePixels().data();
     std::int32_t* ids = frame_.mutableIds().data();
     float* depth = depth_.data();
     const auto width = static_cast<std::size_t>(frame_.width());
@@ -227,17 +318,11 @@ void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
             normal = -normal;  // a flat box: both sides show
         }
 
-        std::array<Vector4, 4> quad{clip[face[0]], clip[face[1]], clip[face[2]], clip[face[3]]};
-        std::array<Vector4, 8> clipped{};
-        const int n = ClipNear(quad.data(), 4, view.nearClip, clipped.data());
-        if (n < 3) continue;
+        const std::array<Vector4, 4> quad{clip[face[0]], clip[face[1]], clip[face[2]],
+                                          clip[face[3]]};
         std::array<Corner, 8> corners{};
-        for (int i = 0; i < n; ++i) {
-            const float invW = 1.0f / clipped[i].w;
-            const float sx = r.x + (clipped[i].x * invW * 0.5f + 0.5f) * r.width;
-            const float sy = r.y + (clipped[i].y * invW * 0.5f + 0.5f) * r.height;
-            corners[i] = map.Map(sx, sy, invW);
-        }
+        const int n = ToFrame(quad.data(), 4, view, map, corners);
+        if (n < 3) continue;
         const float light =
             kAmbient + (1.0f - kAmbient) * std::max(0.0f, Vector3::Dot(normal, kLightDirection));
         const std::uint32_t colour =
@@ -245,17 +330,47 @@ void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
         const DepthPlane plane = PlaneOf(corners.data(), n);
         FillConvex(corners.data(), n, scissor, [&](int y, int x0, int x1) {
             const std::size_t row = static_cast<std::size_t>(y) * width;
-            float z = plane.a * (static_cast<float>(x0) + 0.5f) +
-                      plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
-            for (int x = x0; x < x1; ++x, z += plane.a) {
-                const std::size_t at = row + static_cast<std::size_t>(x);
-                if (z <= depth[at]) continue;
-                depth[at] = z;
-                std::memcpy(rgba + at * 4, &colour, 4);
-                ids[at] = box.objectId;
-            }
+            const float z = plane.a * (static_cast<float>(x0) + 0.5f) +
+                            plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
+            DepthTestedSpan(depth + row + x0, pixels + row + x0, ids + row + x0, x1 - x0, z,
+                            plane.a, colour, box.objectId);
         });
     }
+}
+
+void Rasterizer::PaintWorldQuad(const DrawView& view, const DrawWorldQuad& quad) {
+    const float alpha = std::clamp(quad.color.a, 0.0f, 1.0f);
+    std::array<Vector4, 4> clip{};
+    int allOut = ~0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        clip[i] = view.worldToClip * Vector4::From(quad.corners[i], 1.0f);
+        allOut &= Outcode(clip[i], view.nearClip, view.farClip);
+    }
+    if (allOut != 0) return;
+    const ScreenToFrame map = MapOf(frame_, view);
+    std::array<Corner, 8> corners{};
+    const int n = ToFrame(clip.data(), 4, view, map, corners);
+    if (n < 3) return;
+    const DepthPlane plane = PlaneOf(corners.data(), n);
+    const Blend blend(quad.color);
+    const bool takesId = alpha >= kIdAlpha;
+    std::uint32_t* pixels = frame_.mutablePixels().data();
+    std::int32_t* ids = frame_.mutableIds().data();
+    float* depth = depth_.data();
+    const auto width = static_cast<std::size_t>(frame_.width());
+    FillConvex(corners.data(), n, CameraScissor(frame_, view, map), [&](int y, int x0, int x1) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        float z = plane.a * (static_cast<float>(x0) + 0.5f) +
+                  plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
+        for (int x = x0; x < x1; ++x, z += plane.a) {
+            const std::size_t at = row + static_cast<std::size_t>(x);
+            if (z < depth[at]) continue;  // behind a box; a later quad on the same plane wins
+            blend.Over(pixels[at]);
+            if (!takesId) continue;
+            ids[at] = quad.objectId;
+            depth[at] = z;
+        }
+    });
 }
 
 void Rasterizer::PaintUi(const DrawView& view, const DrawUi& item) {
@@ -271,23 +386,19 @@ void Rasterizer::PaintUi(const DrawView& view, const DrawUi& item) {
     std::array<Corner, 4> corners{};
     for (std::size_t i = 0; i < 4; ++i) corners[i] = map.Map(item.corners[i].x, item.corners[i].y);
     const Scissor all{0, 0, frame_.width(), frame_.height()};
-    const float src[3] = {std::clamp(item.color.r, 0.0f, 1.0f) * 255.0f * alpha,
-                          std::clamp(item.color.g, 0.0f, 1.0f) * 255.0f * alpha,
-                          std::clamp(item.color.b, 0.0f, 1.0f) * 255.0f * alpha};
-    const float keep = 1.0f - alpha;
+    const Blend blend(item.color);
     const bool takesId = alpha >= kIdAlpha;
-    std::uint8_t* rgba = frame_.mutableRgba().data();
+    std::uint32_t* pixels = frame_.mutablePixels().data();
     std::int32_t* ids = frame_.mutableIds().data();
     const auto width = static_cast<std::size_t>(frame_.width());
+    if (item.sweep < 1.0f) {
+        PaintSector(frame_, item, corners, blend, takesId);
+        return;
+    }
     FillConvex(corners.data(), 4, all, [&](int y, int x0, int x1) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t at = row + static_cast<std::size_t>(x);
-            std::uint8_t* p = rgba + at * 4;
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<std::uint8_t>(src[c] + static_cast<float>(p[c]) * keep + 0.5f);
-            if (takesId) ids[at] = item.objectId;
-        }
+        for (int x = x0; x < x1; ++x) blend.Over(pixels[row + static_cast<std::size_t>(x)]);
+        if (takesId) std::fill(ids + row + x0, ids + row + x1, item.objectId);
     });
 }
 

@@ -2,7 +2,8 @@
 // Rasterizer: the CPU back end. Draws a SceneDrawList into a Frame at a
 // resolution of its own (the whole screen scaled; give it the screen's aspect
 // for square pixels): the background, then each renderer's box flat-shaded
-// in its colour with a depth test, then the UI in draw order, blended by its
+// in its colour with a depth test, then the images of world-space canvases
+// (depth-tested, blended), then the screen UI in draw order, blended by its
 // alpha. A pixel takes a UI element's id where the element's alpha reaches
 // kIdAlpha (what a person would see there). Texts are drawn with FreeType
 // from the DejaVu font of the Debian package fonts-dejavu-core; without it
@@ -42,6 +43,7 @@ public:
 private:
     void Clear(const DrawView& view);
     void PaintBox(const DrawView& view, const DrawBox& box);
+    void PaintWorldQuad(const DrawView& view, const DrawWorldQuad& quad);
     void PaintUi(const DrawView& view, const DrawUi& item);
 
     Frame frame_;

@@ -74,10 +74,12 @@ struct UiEntry {
 
 void SceneDrawList::Collect() {
     boxes_.clear();
+    worldQuads_.clear();
     ui_.clear();
     objects_.clear();
     CollectView();
     CollectBoxes();
+    CollectWorldUi();
     CollectUi();
     std::stable_sort(objects_.begin(), objects_.end(),
                      [](const DrawnObject& a, const DrawnObject& b) { return a.id < b.id; });
@@ -124,6 +126,42 @@ void SceneDrawList::CollectBoxes() {
     for (const auto& r : FindObjectsOfType<SkinnedMeshRenderer>()) add(*r);
 }
 
+void SceneDrawList::CollectWorldUi() {
+    if (!view_.hasCamera) return;
+    std::vector<std::pair<int, DrawWorldQuad>> entries;
+    ui::ForEachWorldGraphic([&](const ui::DrawSlot& slot) {
+        const ui::Graphic& graphic = slot.graphic;
+        if (!graphic.isActiveAndEnabled() || dynamic_cast<const ui::Text*>(&graphic)) return;
+        const auto go = graphic.gameObject();
+        const auto rect = graphic.rectTransform();
+        if (!rect) return;
+        DrawWorldQuad quad;
+        quad.color = graphic.color();
+        quad.color.a *= ui::CanvasGroup::EffectiveAlpha(*go);
+        if (quad.color.a <= 0.0f) return;
+        const auto* image = dynamic_cast<const ui::Image*>(&graphic);
+        if (image && image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f) return;
+        auto corners = rect->GetWorldCorners();
+        if (image) {
+            // The fill cuts along the quad's own edges, as on the screen.
+            std::array<Vector2, 4> flat{};
+            const Vector3 origin = corners[0];
+            const Vector3 u = corners[3] - origin, v = corners[1] - origin;
+            for (std::size_t i = 0; i < 4; ++i)
+                flat[i] = {i == 2 || i == 3 ? 1.0f : 0.0f, i == 1 || i == 2 ? 1.0f : 0.0f};
+            flat = FilledCorners(*image, flat);
+            for (std::size_t i = 0; i < 4; ++i) corners[i] = origin + u * flat[i].x + v * flat[i].y;
+        }
+        quad.corners = corners;
+        quad.objectId = go->GetInstanceID();
+        entries.emplace_back(slot.canvas->sortingOrder(), quad);
+        Note(go, true);
+    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& e : entries) worldQuads_.push_back(e.second);
+}
+
 void SceneDrawList::CollectUi() {
     std::vector<UiEntry> entries;
     ui::ForEachScreenGraphic([&](const ui::DrawSlot& slot) {
@@ -151,6 +189,15 @@ void SceneDrawList::CollectUi() {
         } else if (const auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
             if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f) return;
             item.corners = FilledCorners(*image, item.corners);
+            if (image->type() == ui::ImageType::Filled &&
+                image->fillMethod() == ui::FillMethod::Radial360) {
+                // Origins: bottom, right, top, left.
+                constexpr float kQuarter = 1.5707963f;
+                const float starts[4] = {-kQuarter, 0, kQuarter, 2 * kQuarter};
+                item.sweep = image->fillAmount();
+                item.startRadians = starts[std::clamp(image->fillOrigin(), 0, 3)];
+                item.clockwise = image->fillClockwise();
+            }
         }
         entries.push_back(std::move(entry));
         Note(go, true);

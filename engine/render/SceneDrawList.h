@@ -7,8 +7,9 @@
 // picture. Each item names its GameObject by instance id; objects() maps the
 // ids to weak handles, so a reader of a finished picture can reach the
 // object (its tag, name, parents) while it lives and never holds a dangling
-// pointer. Collect() runs on the main thread, between frames; nothing is
-// collected unless someone asks.
+// pointer. World-space canvases stand in the scene: their images are drawn
+// as flat quads with the boxes, depth-tested. Collect() runs on the main thread, between frames;
+// nothing is collected unless someone asks.
 
 #include <array>
 #include <string>
@@ -45,6 +46,14 @@ struct DrawBox {
     int objectId = 0;
 };
 
+/// An image on a world-space canvas: a flat quad in the scene.
+struct DrawWorldQuad {
+    /// World space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> corners{};
+    Color color = Color::white();
+    int objectId = 0;
+};
+
 /// A UI element: a rectangle in colour and alpha, or a text in its rectangle.
 struct DrawUi {
     enum class Kind { Rectangle, Text };
@@ -53,6 +62,10 @@ struct DrawUi {
     std::array<Vector2, 4> corners{};
     Color color = Color::white();  // alpha includes the canvas groups'
     int objectId = 0;
+    // ---- radial fills: the shown sector around the rectangle's centre ----
+    float sweep = 1;         // share of the full turn shown; 1: the whole rectangle
+    float startRadians = 0;  // where the sector starts (0: right, counter-clockwise up)
+    bool clockwise = true;
     // ---- texts only ----
     std::string text;    // as shown (rich-text tags removed)
     float fontSize = 0;  // screen pixels
@@ -74,6 +87,8 @@ public:
 
     [[nodiscard]] const DrawView& view() const { return view_; }
     [[nodiscard]] const std::vector<DrawBox>& boxes() const { return boxes_; }
+    /// In draw order, drawn after the boxes.
+    [[nodiscard]] const std::vector<DrawWorldQuad>& worldQuads() const { return worldQuads_; }
     /// Bottom first.
     [[nodiscard]] const std::vector<DrawUi>& ui() const { return ui_; }
     /// Sorted by id.
@@ -83,10 +98,12 @@ private:
     void CollectView();
     void CollectBoxes();
     void CollectUi();
+    void CollectWorldUi();
     void Note(const Ref<GameObject>& object, bool ui);
 
     DrawView view_;
     std::vector<DrawBox> boxes_;
+    std::vector<DrawWorldQuad> worldQuads_;
     std::vector<DrawUi> ui_;
     std::vector<DrawnObject> objects_;
 };

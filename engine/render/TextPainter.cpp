@@ -117,7 +117,7 @@ void TextPainter::Draw(const DrawUi& text, Frame& frame, float idAlpha) {
     const float rgb[3] = {std::clamp(text.color.r, 0.0f, 1.0f) * 255.0f,
                           std::clamp(text.color.g, 0.0f, 1.0f) * 255.0f,
                           std::clamp(text.color.b, 0.0f, 1.0f) * 255.0f};
-    auto& rgba = frame.mutableRgba();
+    const auto rgba = frame.mutableRgba();
     auto& ids = frame.mutableIds();
     const int fw = frame.width(), fh = frame.height();
 

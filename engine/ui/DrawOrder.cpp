@@ -25,19 +25,27 @@ void Walk(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex, int&
         Walk(*child->gameObject(), canvas, canvasIndex, depth, false, visit);
 }
 
-}  // namespace
-
-void ForEachScreenGraphic(const std::function<void(const DrawSlot&)>& visit) {
+void WalkCanvases(bool worldSpace, const std::function<void(const DrawSlot&)>& visit) {
     int index = 0;
     for (auto& canvas : FindObjectsOfType<Canvas>()) {
         const int canvasIndex = index++;
-        if (!canvas->isActiveAndEnabled() || canvas->renderMode() == RenderMode::WorldSpace)
-            continue;
+        if (!canvas->isActiveAndEnabled()) continue;
+        if ((canvas->renderMode() == RenderMode::WorldSpace) != worldSpace) continue;
         if (!canvas->IsSortingRoot()) continue;
-        if (canvas->isRootCanvas()) canvas->ApplyScreenLayout();
+        if (!worldSpace && canvas->isRootCanvas()) canvas->ApplyScreenLayout();
         int depth = 0;
         Walk(*canvas->gameObject(), canvas, canvasIndex, depth, true, visit);
     }
+}
+
+}  // namespace
+
+void ForEachScreenGraphic(const std::function<void(const DrawSlot&)>& visit) {
+    WalkCanvases(false, visit);
+}
+
+void ForEachWorldGraphic(const std::function<void(const DrawSlot&)>& visit) {
+    WalkCanvases(true, visit);
 }
 
 }  // namespace engine::ui

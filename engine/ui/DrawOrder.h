@@ -4,7 +4,8 @@
 // and within each canvas its graphics depth first (a parent below its
 // children, earlier siblings below later ones). A canvas's sortingOrder then
 // lifts it over lower ones: callers that draw stable-sort by it, raycasts
-// take the topmost. World-space canvases are not visited. Main thread only.
+// take the topmost. World-space canvases are walked the same way on their
+// own (they stand in the scene, drawn with it). Main thread only.
 
 #include <functional>
 
@@ -27,5 +28,7 @@ struct DrawSlot {
 /// canvas, in draw order within each canvas; disabled graphics are visited
 /// (the caller filters). Root canvases are placed over the screen first.
 void ForEachScreenGraphic(const std::function<void(const DrawSlot&)>& visit);
+/// The same walk over the active world-space canvases.
+void ForEachWorldGraphic(const std::function<void(const DrawSlot&)>& visit);
 
 }  // namespace engine::ui

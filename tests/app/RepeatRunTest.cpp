@@ -4,6 +4,7 @@
 // order every time. The wall clock is fixed for the comparison (a profile
 // without `wallClockUtc` would stamp each run with the time it ran). Every
 // sample profile is run, and one whose stand-ins all answer in the same frames.
+// The table of the levels played is the same too.
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +32,7 @@ constexpr double kRunSeconds = 60;  // the start-up chain, the first levels, the
 struct Played {
     std::vector<std::string> log;
     std::map<std::string, std::string> outboxes;  // file name -> contents
+    std::vector<std::string> table;               // the run's table of levels
 };
 
 /// The stand-ins that answer on the worker, each after the same 0.5 s, so that their
@@ -98,8 +100,9 @@ protected:
             SCOPELINE_ASSETS_DIR);
         app::HeadlessPlayer::Install(engine);
         StepSeconds(kRunSeconds);
+        auto table = app::LevelTable(app::LevelRows());
         Quit();
-        Played run{logs.Lines(), {}};
+        Played run{logs.Lines(), {}, std::move(table)};
         for (const auto& e : std::filesystem::directory_iterator(DataDir())) {
             const auto name = e.path().filename().string();
             if (name.rfind("analytics-", 0) != 0) continue;
@@ -127,6 +130,8 @@ TEST_P(RepeatRunTest, TwoRunsGiveTheSameLogAndOutboxes) {
     })) << "the run plays a level to its end";
     EXPECT_TRUE(first.log == second.log) << FirstDifference(first.log, second.log);
     EXPECT_EQ(first.outboxes, second.outboxes);
+    EXPECT_GE(first.table.size(), 2u) << "a header and a level at least";
+    EXPECT_EQ(first.table, second.table);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProfile, RepeatRunTest, ::testing::ValuesIn(Profiles()),

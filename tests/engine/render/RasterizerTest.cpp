@@ -299,4 +299,66 @@ TEST_F(RasterizerTest, TextsAreDrawnInTheirRectangleInTheirColour) {
     EXPECT_EQ(CountId(raster.DrawScene(), id), 0);
 }
 
+TEST_F(RasterizerTest, AWorldSpaceBarStandsInTheSceneInFrontOfWhatIsBehindIt) {
+    auto enemy = MakeBox("Enemy", {0, 0, 10}, {2, 2, 2}, Color::red());
+    auto canvas = ui_test::MakeCanvas("HealthBar");
+    canvas->SetRenderMode(engine::ui::RenderMode::WorldSpace);
+    auto canvasRect = canvas->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(canvasRect);
+    canvasRect->SetSizeDelta({2, 0.5f});
+    canvas->transform().SetPosition({0, 0, 8});  // in front of the enemy's face at z = 9
+    auto bar = ui_test::MakeRect("Fill", canvas->transform(), {0, 0}, {2, 0.5f});
+    auto image = bar->AddComponent<engine::ui::Image>();
+    image->SetColor(Color::green());
+    image->SetType(engine::ui::ImageType::Filled);
+    image->SetFillMethod(engine::ui::FillMethod::Horizontal);
+    image->SetFillAmount(0.5f);  // the left half shows
+
+    const auto& frame = raster.DrawScene();
+    const auto shown = PixelOfWorld(frame, {-0.5f, 0, 8});
+    const auto cut = PixelOfWorld(frame, {0.5f, 0, 8});
+    EXPECT_EQ(frame.ObjectAt(shown.x, shown.y), bar);
+    EXPECT_TRUE(frame.IsUiAt(shown.x, shown.y));
+    EXPECT_GT(frame.PixelAt(shown.x, shown.y).g, 200);
+    EXPECT_EQ(frame.ObjectAt(cut.x, cut.y), enemy->gameObject()) << "the filled part only";
+
+    // Behind the enemy, the bar is hidden.
+    canvas->transform().SetPosition({0, 0, 12});
+    raster.DrawScene();
+    EXPECT_EQ(CountId(frame, bar->GetInstanceID()), 0);
+}
+
+TEST_F(RasterizerTest, ARadialFillShowsItsSectorFromItsOrigin) {
+    auto canvas = ui_test::MakeCanvas("Hud");
+    auto meter = ui_test::MakeRect("Meter", canvas->transform(), {0, 0}, {400, 400});
+    auto image = meter->AddComponent<engine::ui::Image>();
+    image->SetType(engine::ui::ImageType::Filled);
+    image->SetFillMethod(engine::ui::FillMethod::Radial360);
+    image->SetFillOrigin(2);  // the top
+    struct Case {
+        float amount;
+        bool clockwise;
+        std::vector<engine::Vector2> shown, hidden;  // canvas units from the centre
+    };
+    const std::vector<Case> cases{
+        {0.5f, true, {{150, 0}, {10, 150}}, {{-150, 0}, {-10, 150}}},   // the right half
+        {0.5f, false, {{-150, 0}, {-10, 150}}, {{150, 0}, {10, 150}}},  // the left half
+        {0.25f, true, {{100, 100}}, {{100, -100}, {-100, 100}}},        // the top-right quarter
+        {1.0f, true, {{150, 0}, {-150, 0}, {0, -150}}, {}},
+    };
+    for (const auto& c : cases) {
+        image->SetFillAmount(c.amount);
+        image->SetFillClockwise(c.clockwise);
+        const auto& frame = raster.DrawScene();
+        auto idAt = [&](engine::Vector2 offset) {
+            const auto pixel = frame.PixelOf(ui_test::Screen(offset));
+            return pixel ? frame.ObjectIdAt(pixel->x, pixel->y) : -1;
+        };
+        for (const auto& p : c.shown)
+            EXPECT_EQ(idAt(p), meter->GetInstanceID()) << c.amount << " " << p.x << "," << p.y;
+        for (const auto& p : c.hidden)
+            EXPECT_EQ(idAt(p), 0) << c.amount << " " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
