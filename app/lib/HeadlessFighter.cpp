@@ -80,12 +80,8 @@ public:
             return;
         }
         // While the finger is on the screen the eyes look as often as they
-        // can afford (FramesBetweenLooks), and the hand moves with each look; a
-        // finger resting in an edge zone watches its target every frame, as
-        // the view turns under it (a marker it follows stays at the edge).
-        const bool watchingThePan = phase_ == Phase::Panning && !following_;
-        const bool fingerBusy =
-            phase_ != Phase::Waiting && phase_ != Phase::AfterShot && !watchingThePan;
+        // can afford (FramesBetweenLooks), and the hand moves with each look.
+        const bool fingerBusy = phase_ != Phase::Waiting && phase_ != Phase::AfterShot;
         if (fingerBusy && engine::Time::frameCount() % eyes_->FramesBetweenLooks() != 0) return;
         switch (phase_) {
             case Phase::Waiting:
