@@ -1,9 +1,11 @@
 #pragma once
 // Render state, headless. Lights, render settings, materials, renderers,
 // particle systems, outlines and 3D text keep what game code sets so it can
-// be read back; nothing is drawn until a display back end lands. Only particle
-// systems move on their own: they advance once per frame in SystemPhase::Render
-// (scaled time unless their main module asks for unscaled time).
+// be read back. Nothing is drawn per frame: a picture is drawn only when
+// asked for, from a SceneDrawList by a RenderTarget (the CPU Rasterizer now).
+// Only particle systems move on their own: they advance once per frame in
+// SystemPhase::Render (scaled time unless their main module asks for
+// unscaled time).
 
 namespace engine {
 

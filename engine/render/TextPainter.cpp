@@ -46,23 +46,24 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
 
 }  // namespace
 
-TextPainter::TextPainter() : library_(std::make_unique<Library>()) {
+TextPainter::TextPainter(const std::string& regularFont, const std::string& boldFont)
+    : library_(std::make_unique<Library>()) {
     if (FT_Init_FreeType(&library_->handle) != 0) {
         library_->handle = nullptr;
         LogWarning("Render: FreeType did not start; texts are not drawn.");
         return;
     }
-    auto open = [&](const char* path) -> std::unique_ptr<Face> {
+    auto open = [&](const std::string& path) -> std::unique_ptr<Face> {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return nullptr;
         auto face = std::make_unique<Face>();
-        if (FT_New_Face(library_->handle, path, 0, &face->handle) != 0) return nullptr;
+        if (FT_New_Face(library_->handle, path.c_str(), 0, &face->handle) != 0) return nullptr;
         return face;
     };
-    regular_ = open(kRegularFont);
-    bold_ = open(kBoldFont);
+    regular_ = open(regularFont);
+    bold_ = open(boldFont);
     if (!regular_)
-        LogWarning(std::string("Render: no font at ") + kRegularFont +
+        LogWarning("Render: no font at " + regularFont +
                    " (Debian package fonts-dejavu-core); texts are not drawn.");
 }
 

@@ -3,8 +3,9 @@
 // of the Debian package fonts-dejavu-core at their Debian path. Layout keeps
 // the headless text model: text starts at the top left of its rectangle,
 // lines are fontSize * 1.2 apart and break at "\n" and at the rectangle's
-// width. Glyphs are rendered once per size and kept. Without the font file
-// it logs one line and draws nothing. Main thread only.
+// width. Glyphs are rendered once per size and kept. Without the regular
+// font file it logs one line and draws nothing (without the bold one, bold
+// texts are drawn regular). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -19,7 +20,9 @@ namespace engine {
 
 class TextPainter {
 public:
-    TextPainter();
+    /// The DejaVu fonts at their Debian paths.
+    TextPainter() : TextPainter(kRegularFont, kBoldFont) {}
+    TextPainter(const std::string& regularFont, const std::string& boldFont);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;

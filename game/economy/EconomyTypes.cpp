@@ -19,8 +19,12 @@
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
+#include "game/economy/upgrades/CharacterButton.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
+#include "game/economy/upgrades/CharacterUpgradeViewModel.h"
 #include "game/economy/upgrades/MissingPopup.h"
 #include "game/economy/upgrades/SelectionButton.h"
+#include "game/economy/upgrades/UpgradePopupArrowIconAnimation.h"
 #include "game/economy/upgrades/WeaponUpgradeButton.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeViewModel.h"
@@ -65,6 +69,12 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<MissingPopup>();
     types.Register<WeaponUpgradeView>();
     types.Register<WeaponUpgradeViewModel>();
+    types.Register<UpgradePopupArrowIconAnimation>();
+    // Character purchase, upgrades and their screen.
+    types.Register<CharacterUpgradeManager>();
+    types.Register<CharacterButton>();
+    types.Register<CharacterUpgradeView>();
+    types.Register<CharacterUpgradeViewModel>();
 }
 
 }  // namespace game

@@ -169,8 +169,9 @@ public:
     void CheckLowHealthDarkerEffect();
     /// The top bar's hit flash.
     static void SetDamageFlash(bool on);
-    /// The active character's maximum health.
-    [[nodiscard]] int MaxHealth() const { return maxHealth; }
+    /// The current character's health at its upgrade level; `maxHealth` when
+    /// there is no character manager or its character has no health.
+    [[nodiscard]] int MaxHealth() const;
 
     // ---- animation-event targets ----
     void WireAnimEvent();
@@ -208,7 +209,7 @@ public:
     float gunClipControl = 0.0f;
     float fpsOpenTime = 0.0f;
     int Health = 100;
-    /// The active character's maximum, set with Health when a level starts.
+    /// The health of a player without a character to read it from.
     int maxHealth = 100;
     float healthIncreaserDelay = 0.5f;
     float healthIncreaser = 0.0f;

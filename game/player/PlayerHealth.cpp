@@ -10,6 +10,7 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/economy/items/EquipmentManager.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/screens/ReviveViewModel.h"
@@ -95,6 +96,13 @@ void PlayerController::UseMedkitWithAd() {
             self->PlayHealFX();
         },
         [] {}, "UseMedkit", false);
+}
+
+int PlayerController::MaxHealth() const {
+    const auto& characters = CharacterUpgradeManager::Instance();
+    const auto current = characters ? characters->TakeCurrentCharacterData() : nullptr;
+    const int health = current ? current->Health() : 0;
+    return health > 0 ? health : maxHealth;
 }
 
 void PlayerController::RegenerateHealth() {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/screens/BottomMenuController.h"
@@ -22,6 +25,22 @@ void OnClick(const engine::Ref<engine::ui::Button>& button, std::function<void()
     if (!button) return;
     button->onClick().RemoveAllListeners();
     button->onClick().AddListener(engine::Delegate<void()>(std::move(action)));
+}
+
+engine::Ref<engine::ui::RectTransform> ParentRect(const engine::Ref<engine::ui::Text>& text) {
+    const auto rect = text ? text->GetComponent<engine::ui::RectTransform>()
+                           : engine::Ref<engine::ui::RectTransform>();
+    return rect ? rect->parentRect() : engine::Ref<engine::ui::RectTransform>();
+}
+
+void ShowAtCentre(const engine::Ref<engine::ui::RectTransform>& group) {
+    if (!group) return;
+    group->gameObject()->SetActive(true);
+    group->SetAnchoredPosition({0.0f, group->anchoredPosition().y});
+}
+
+void Show(const engine::Ref<engine::ui::RectTransform>& group) {
+    if (group) group->gameObject()->SetActive(true);
 }
 
 }  // namespace
@@ -50,10 +69,7 @@ void MissingPopup::ApplyActions(Action upgradeButtonEvent, Action exitButtonEven
             ApplyUpgradeAndExit(true);
         });
     } else {
-        // The store tab closes the upgrade screen, and this popup with it.
-        OnClick(UpgradeButton, [] {
-            if (const auto& menu = BottomMenuController::Instance()) menu->OnButtonClick(0);
-        });
+        OnClick(UpgradeButton, [] { GoToStore(); });
     }
     OnClick(UpgradeButtonWithAd, [this] { OpenAd(); });
     const auto exit = [this, exitButtonEvent] {
@@ -64,32 +80,106 @@ void MissingPopup::ApplyActions(Action upgradeButtonEvent, Action exitButtonEven
     OnClick(BackgroundButton, exit);
 }
 
+void MissingPopup::GoToStore() {
+    if (const auto& menu = BottomMenuController::Instance()) menu->OnButtonClick(0);
+}
+
+engine::Ref<engine::ui::RectTransform> MissingPopup::MoneyGroup() const {
+    return ParentRect(MoneyNumber);
+}
+
+engine::Ref<engine::ui::RectTransform> MissingPopup::ResourceGroup() const {
+    return ParentRect(ResourceNumber);
+}
+
 void MissingPopup::ApplyResources(int money, int weaponPart, int fighterBadge, int gold) {
-    int second = 0;
-    const auto& resources = Managers::ResourcesManager::Instance();
-    if (weaponPart >= 0 || fighterBadge >= 0) {
-        const bool parts = weaponPart >= 0;
-        second = parts ? weaponPart : fighterBadge;
-        if (ResourceImage && resources)
-            ResourceImage->SetSprite(resources->GetSprite(parts ? Resources_Enum::WeaponPart
-                                                                : Resources_Enum::FighterBagde));
+    const auto moneyGroup = MoneyGroup();
+    const auto resourceGroup = ResourceGroup();
+    if (!defaultPositionSet) {
+        if (moneyGroup) defaultMoneyIconPosition = moneyGroup->anchoredPosition();
+        if (resourceGroup) defaultResourceIconPosition = resourceGroup->anchoredPosition();
+        defaultPositionSet = true;
     }
+    RestorePositions();
+
+    const auto& resources = Managers::ResourcesManager::Instance();
+    const bool parts = weaponPart >= 0;
+    const bool hasSecond = parts || fighterBadge >= 0;
+    const int second = parts ? weaponPart : (hasSecond ? fighterBadge : 0);
+    if (hasSecond && ResourceImage && resources)
+        ResourceImage->SetSprite(resources->GetSprite(parts ? Resources_Enum::WeaponPart
+                                                            : Resources_Enum::FighterBagde));
+
+    if (hasSecond && money > 0 && second > 0) {
+        Show(moneyGroup);
+        Show(resourceGroup);
+    } else if (money > 0 && (!hasSecond || second <= 0)) {
+        ShowAtCentre(moneyGroup);
+        if (resourceGroup) resourceGroup->gameObject()->SetActive(false);
+    } else if (hasSecond && second > 0) {
+        ShowAtCentre(resourceGroup);
+        if (moneyGroup) moneyGroup->gameObject()->SetActive(false);
+    }
+
     if (MoneyNumber) MoneyNumber->SetText(std::to_string(money));
     if (ResourceNumber) ResourceNumber->SetText(std::to_string(second));
     if (GoldNumber) GoldNumber->SetText(std::to_string(gold));
 }
 
+void MissingPopup::RestorePositions() {
+    if (!defaultPositionSet) return;
+    if (const auto group = MoneyGroup()) group->SetAnchoredPosition(defaultMoneyIconPosition);
+    if (const auto group = ResourceGroup()) group->SetAnchoredPosition(defaultResourceIconPosition);
+}
+
 void MissingPopup::OpenEvent() {
     gameObject()->SetActive(true);
-    if (Table) Table->transform().SetLocalScale(engine::Vector3::one());
+    if (!Table) return;
+    auto& table = Table->transform();
+    engine::Tweens::Kill(table);
+    engine::TweenLocalScale(table, 1.0f, kScaleSeconds)->SetIgnoreTimeScale();
 }
 
 void MissingPopup::ExitButtonEvent() {
-    Hide();
+    const auto background = GetComponent<engine::ui::Image>();
+    if (background) background->SetColor(engine::Color::clear());
+    const auto self = engine::RefTo(this);
+    const auto closed = [self] {
+        if (!self) return;
+        self->gameObject()->SetActive(false);
+        if (const auto image = self->GetComponent<engine::ui::Image>())
+            image->SetColor(self->defaultBackgroundColor);
+        self->RestorePositions();
+    };
+    if (!Table) {
+        closed();
+        return;
+    }
+    auto& table = Table->transform();
+    engine::Tweens::Kill(table);
+    engine::TweenLocalScale(table, 0.0f, kScaleSeconds)->SetIgnoreTimeScale().OnComplete(closed);
 }
 
-void MissingPopup::ApplyUpgradeAndExit(bool /*isButtonGold*/) {
-    Hide();
+void MissingPopup::ApplyUpgradeAndExit(bool isButtonGold) {
+    const auto self = engine::RefTo(this);
+    const auto vanish = [self] {
+        if (!self) return;
+        if (self->Table) self->Table->transform().SetLocalScale(engine::Vector3::zero());
+        self->gameObject()->SetActive(false);
+        self->RestorePositions();
+    };
+    const auto& pressed = isButtonGold ? UpgradeButton : UpgradeButtonWithAd;
+    if (!pressed) {
+        vanish();
+        return;
+    }
+    auto& button = pressed->transform();
+    engine::Tweens::Kill(button);
+    auto pulse = engine::Tweens::Sequence();
+    pulse->Append(engine::TweenLocalScale(button, kPulseScale, kPulseHalfSeconds))
+        .Append(engine::TweenLocalScale(button, 1.0f, kPulseHalfSeconds))
+        .AppendCallback(vanish);
+    pulse->SetTarget(button).SetIgnoreTimeScale();
 }
 
 void MissingPopup::OpenAd() {
@@ -115,12 +205,9 @@ void MissingPopup::OnAdCompleted(bool adState) {
     ApplyUpgradeAndExit(false);
 }
 
-void MissingPopup::Hide() {
-    if (Table) Table->transform().SetLocalScale(engine::Vector3::zero());
-    gameObject()->SetActive(false);
-}
-
 void MissingPopup::Awake() {
+    if (const auto background = GetComponent<engine::ui::Image>())
+        defaultBackgroundColor = background->color();
     if (Table) Table->transform().SetLocalScale(engine::Vector3::zero());
 }
 

@@ -1,5 +1,17 @@
 #include "game/economy/upgrades/SelectionButton.h"
 
+#include "game/flow/ui/LocalizationManager.h"
+
+std::string SelectionButton::LevelText(const std::string& key, int level) {
+    std::string text = LocalizationManager::Text(key);
+    const std::string placeholder = "{x}";
+    const std::string number = std::to_string(level);
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + number.size()))
+        text.replace(at, placeholder.size(), number);
+    return text;
+}
+
 void SelectionButton::SetButtonState(bool isSelected) {
     if (Selected) Selected->SetActive(isSelected);
     if (UnSelected) UnSelected->SetActive(!isSelected);

@@ -6,6 +6,7 @@
 // thread only.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,8 @@ public:
     virtual void SetButtonState(bool isSelected);
     /// Adds `action` to the button's clicks on the first call only.
     void AddListener(std::function<void()> action);
+    /// The text under `key` with every "{x}" replaced by `level` (the lists' level labels).
+    [[nodiscard]] static std::string LevelText(const std::string& key, int level);
 
     void OnDestroy() override;
     void Describe(engine::Describer& d) override;

@@ -12,16 +12,6 @@ void Show(const engine::Ref<engine::GameObject>& object, bool show) {
 
 }  // namespace
 
-std::string WeaponUpgradeButton::LevelText(const std::string& key, int level) {
-    std::string text = LocalizationManager::Text(key);
-    const std::string placeholder = "{x}";
-    const std::string number = std::to_string(level);
-    for (auto at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + number.size()))
-        text.replace(at, placeholder.size(), number);
-    return text;
-}
-
 void WeaponUpgradeButton::InitializeVisuals(const Weapon& weapon) {
     _data = weapon;
     if (!weapon) return;

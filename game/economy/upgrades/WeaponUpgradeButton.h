@@ -25,8 +25,6 @@ public:
     [[nodiscard]] const Weapon& GetData() const { return _data; }
     void SetData(Weapon weapon) { _data = std::move(weapon); }
 
-    /// The text under `key` with every "{x}" replaced by `level`.
-    [[nodiscard]] static std::string LevelText(const std::string& key, int level);
     /// The label of `weapon` by the rules above.
     [[nodiscard]] static std::string StateText(const Models::WeaponData& weapon, bool isEquipped);
 

@@ -16,14 +16,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectables.h"
 #include "game/economy/CharacterData.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
 
 namespace Controller {
 
 class GameInitializer : public engine::Component {
 public:
-    /// Saved preference holding the equipped character's save key (the fourth
-    /// character is U+0130, as the character-upgrade manager writes it).
-    static constexpr const char* EquippedCharacterKey = "EQU\u0130PPED_CHARACTER_DATA";
+    /// Saved preference holding the equipped character's save key, as the
+    /// character-upgrade manager writes it.
+    static constexpr const char* EquippedCharacterKey =
+        CharacterUpgradeManager::EQUIPPED_CHARACTER_DATA_SAVE_KEY;
     static constexpr const char* LoadingScreenFolder = "LoadingScreen/";
 
     void Awake() override;

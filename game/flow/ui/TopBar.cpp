@@ -16,6 +16,7 @@
 #include "game/economy/items/EquipmentManager.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/ui/LocalizationManager.h"
@@ -139,8 +140,11 @@ void TopBarModel::OpenSettingsPopup() {
 void TopBarModel::GetCharacterHealthBarColor() {
     if (!_viewModel) return;
     const auto& face = _viewModel->View()->characterLifeBarFaceBackground;
-    // No character manager owns an active character yet: the face stays grey.
-    if (face) face->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    if (!face) return;
+    // Grey while no character is equipped (a saved key naming none).
+    const auto& characters = CharacterUpgradeManager::Instance();
+    const auto& active = characters ? characters->ActiveCharacter : nullptr;
+    face->SetColor(active ? active->Color() : engine::Color::gray());
 }
 
 void TopBarModel::CheckLowHealthDarkerEffect() {

@@ -16,6 +16,7 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/economy/items/ShopViewModel.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
@@ -40,7 +41,6 @@ namespace {
 using QuorvaleGames::AdhavenModule::Adhaven;
 using ActivationHandler = engine::Delegate<void(Bindmere::Core::ViewModelBase&)>;
 
-constexpr const char* kEquippedCharacterKey = "EQU\xC4\xB0PPED_CHARACTER_DATA";
 constexpr const char* kLoadingScreen = "LoadingScreen/";
 
 engine::Ref<engine::ui::Sprite> LoadingSprite(const std::string& name) {
@@ -83,7 +83,8 @@ void UIManager::InitializeUi() {
 
 void UIManager::LoadActiveCharacter() {
     const std::string key = engine::Preferences::GetString(
-        kEquippedCharacterKey, defaultCharacter ? defaultCharacter->SaveKey : std::string());
+        CharacterUpgradeManager::EQUIPPED_CHARACTER_DATA_SAVE_KEY,
+        defaultCharacter ? defaultCharacter->SaveKey : std::string());
     activeCharacter = nullptr;
     for (const auto& character : allCharacters)
         if (character && character->SaveKey == key) {

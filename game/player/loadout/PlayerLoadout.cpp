@@ -71,7 +71,7 @@ engine::Ref<engine::GameObject> AttachWeapon(const WeaponUpgradeManager::Weapon&
 void PlayerController::SpawnCharacterModel() {
     if (!characterFBX) return;
     const auto& characters = CharacterUpgradeManager::Instance();
-    auto active = characters ? characters->GetActiveCharacterData() : nullptr;
+    auto active = characters ? characters->TakeCurrentCharacterData() : nullptr;
     // The new model is built before the current one goes, so a failure keeps the player drawn.
     auto model = NewModel(active.get(), characterFBX->transform());
     if (!model) return;

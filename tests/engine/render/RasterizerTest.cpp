@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
@@ -151,6 +153,18 @@ TEST_F(RasterizerTest, TheFieldOfViewSetsTheSizeOnScreen) {
             static_cast<float>(cases[i].pixels) / static_cast<float>(cases[i - 1].pixels);
         EXPECT_NEAR(ratio / (zoom * zoom), 1.0f, 0.15f) << cases[i].fov;
     }
+
+    // The scope's zoom as the camera rig sets it is the lens drawn.
+    camera->SetFieldOfView(60);
+    auto brain = camera->gameObject()->AddComponent<engine::CameraBrain>();
+    brain->SetDefaultBlend({engine::BlendStyle::Cut, 0.0f});
+    auto scope = GameObject::Create("Scope")->AddComponent<engine::VirtualCamera>();
+    scope->Lens().FieldOfView = 15;
+    Step();
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 15);
+    EXPECT_NEAR(static_cast<float>(CountId(raster.DrawScene(), id)) /
+                    static_cast<float>(cases.back().pixels),
+                1.0f, 0.02f);
 }
 
 TEST_F(RasterizerTest, CanvasImagesCoverTheSceneInDrawOrderWithTheirAlpha) {

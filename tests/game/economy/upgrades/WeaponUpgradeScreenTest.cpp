@@ -321,7 +321,7 @@ TEST_F(WeaponScreenTest, AShortUpgradeOpensTheMissingResourcesPopupAndGoldComple
         popup->UpgradeButton->transform().GetChild(1).GetComponent<engine::ui::Text>()->text(),
         "GO TO\nSTORE");
     Click(popup->ExitButton);
-    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    ASSERT_TRUE(StepRealUntil([&] { return !popup->gameObject()->activeSelf(); }, 1.0));
     EXPECT_EQ(Model().currentUpgradeMethod, WeaponUpgradeMethod::OpenGoldPopup);
 
     // With the gold price at hand the popup upgrades with gold.
@@ -333,7 +333,7 @@ TEST_F(WeaponScreenTest, AShortUpgradeOpensTheMissingResourcesPopupAndGoldComple
         popup->UpgradeButton->transform().GetChild(1).GetComponent<engine::ui::Text>()->text(),
         "GET&\nUPGRADE");
     Click(popup->UpgradeButton);
-    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    ASSERT_TRUE(StepRealUntil([&] { return !popup->gameObject()->activeSelf(); }, 1.0));
     EXPECT_EQ(charged, (std::vector<Charge>{{Resources_Enum::Money, -(row.MoneyCost - 40)},
                                             {Resources_Enum::WeaponPart, -row.NeedWeaponCost},
                                             {Resources_Enum::Gold, -Weapons().UpgradeGoldPrice}}));

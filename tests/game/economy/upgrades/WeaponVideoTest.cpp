@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "UpgradeScreensTest.h"
 #include "WeaponTesting.h"
 #include "engine/core/Preferences.h"
 #include "game/economy/upgrades/WeaponUpgradeViewModel.h"
-#include "game/flow/screens/ScreensTest.h"
 
 namespace screens_test {
 namespace {
@@ -36,26 +36,12 @@ Weapon MakeWeapon(const std::string& name, CoverWeapon type, int price) {
     return weapon;
 }
 
-class WeaponVideoTest : public ScreensTest {
+class WeaponVideoTest : public UpgradeScreensTest {
 protected:
     void SetUp() override {
-        ScreensTest::SetUp();
+        UpgradeScreensTest::SetUp();
         screen = AddScreen<WeaponUpgradeViewModel, WeaponUpgradeView>("Weapons");
-        auto& view = *screen->View();
-        const auto content = view.contentRoot();
-        view.upgradeButton = MakeButton("Upgrade", content);
-        view.purchaseButton = MakeButton("Buy", content);
-        view.rewardedButton = MakeButton("Video", content);
-        view.equipButton = MakeButton("Equip", content);
-        auto popup = Node("Missing", content);
-        view.missingResourcesPopup = popup->AddComponent<MissingPopup>();
-        auto& missing = *view.missingResourcesPopup;
-        missing.UpgradeButton = MakeButton("Gold", popup);
-        MakeText("Mark", missing.UpgradeButton->gameObject());
-        MakeText("Caption", missing.UpgradeButton->gameObject());
-        missing.UpgradeButtonWithAd = MakeButton("Upgrade with video", popup);
-        missing.ExitButton = MakeButton("Exit", popup);
-        popup->SetActive(false);
+        AddUpgradeWidgets(*screen->View());
         InitializeScreens();
         (void)GameManager::Instance();
 
@@ -118,6 +104,7 @@ TEST_F(WeaponVideoTest, AfterAVideoThePopupUpgradesWithoutChargingAndAFailedOneC
     Press(screen->View()->upgradeButton);
     ASSERT_TRUE(popup.gameObject()->activeSelf());
     Press(popup.UpgradeButtonWithAd);
+    StepSeconds(MissingPopup::kScaleSeconds + 0.05);
     EXPECT_FALSE(popup.gameObject()->activeSelf()) << "no video: the popup closes";
     EXPECT_EQ(rifle->CurrentLevel(), 0);
     EXPECT_EQ(screen->Model().currentUpgradeMethod, WeaponUpgradeMethod::OpenGoldPopup);
@@ -127,8 +114,10 @@ TEST_F(WeaponVideoTest, AfterAVideoThePopupUpgradesWithoutChargingAndAFailedOneC
     Press(popup.UpgradeButtonWithAd);
     EXPECT_EQ(service->rewarded->shows.back(), std::optional<std::string>("UpgradeWithAd"));
     WatchVideo(true);
+    EXPECT_EQ(rifle->CurrentLevel(), 1) << "the upgrade runs first";
+    EXPECT_TRUE(popup.gameObject()->activeSelf()) << "while the video button pulses";
+    StepSeconds(2 * MissingPopup::kPulseHalfSeconds + 0.05);
     EXPECT_FALSE(popup.gameObject()->activeSelf());
-    EXPECT_EQ(rifle->CurrentLevel(), 1);
     EXPECT_TRUE(charged.empty()) << "a video charges nothing";
     EXPECT_EQ(Events("UpgradeWeapon", "Upgrade_Type"), (std::vector<std::string>{"Ad"}));
     EXPECT_EQ(Events("UpgradeWeapon", "Weapon_Level"), (std::vector<std::string>{"1"}));

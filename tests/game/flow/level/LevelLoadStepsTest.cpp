@@ -9,6 +9,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/screens/UIModule.h"
+#include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/SelectionViewModel.h"
 #include "game/flow/ui/TopBar.h"
@@ -93,9 +94,11 @@ TEST_F(LevelLoadStepsTest, TheTopBarShowsTheLevelAheadWithAFullHealthBarAndMagaz
     EXPECT_EQ(view->bulletIndicator->text(),
               "x" + std::to_string(PlayerController::MagazineCapacity(pc->CurrentWeapon)));
     EXPECT_NE(view->bulletIndicator->text(), "x0");
-    // No character table colours the face: it is grey.
-    EXPECT_EQ(view->characterLifeBarFaceBackground->color(),
-              (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    // The equipped character (the default, on a fresh install) colours the face.
+    const auto& characters = *CharacterUpgradeManager::Instance();
+    ASSERT_TRUE(characters.ActiveCharacter);
+    EXPECT_EQ(view->characterLifeBarFaceBackground->color(), characters.ActiveCharacter->Color());
+    EXPECT_NE(characters.ActiveCharacter->Color(), engine::Color::gray());
 }
 
 TEST_F(LevelLoadStepsTest, ALoadedLevelClosesThePathChoiceAndRaisesTheManagersFullBodyIK) {

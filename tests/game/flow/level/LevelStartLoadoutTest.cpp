@@ -24,8 +24,12 @@ using Controller::PlayerController;
 
 class LevelStartLoadoutTest : public testing_support::EnemyLevelTest {
 protected:
+    /// The saved key; a character manager already awake reads it again.
     static void Equip(const std::string& saveKey) {
-        engine::Preferences::SetString(CharacterUpgradeManager::kEquippedCharacterKey, saveKey);
+        engine::Preferences::SetString(CharacterUpgradeManager::EQUIPPED_CHARACTER_DATA_SAVE_KEY,
+                                       saveKey);
+        for (const auto& characters : engine::FindObjectsOfType<CharacterUpgradeManager>())
+            characters->Load();
     }
     /// Steps until the reveal has put the weapons on the model.
     bool WaitForWeapons(PlayerController& pc) {

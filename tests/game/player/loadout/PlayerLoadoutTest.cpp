@@ -51,7 +51,9 @@ protected:
 };
 
 TEST_F(PlayerLoadoutTest, SpawningTwiceLeavesOneWiredModelOfTheEquippedCharacter) {
-    engine::Preferences::SetString(CharacterUpgradeManager::kEquippedCharacterKey, "character_3");
+    engine::Preferences::SetString(CharacterUpgradeManager::EQUIPPED_CHARACTER_DATA_SAVE_KEY,
+                                   "character_3");
+    CharacterUpgradeManager::Instance()->Load();
     pc->GunControl->bulletRot = {0, 90, 0};
     pc->isGunControl = true;
     const auto embedded = pc->Character;
