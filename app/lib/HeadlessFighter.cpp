@@ -6,19 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/lib/FighterEyes.h"
 #include "app/lib/HeadlessPlayer.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/flow/ui/TopBar.h"
 
 namespace app {
 
@@ -41,12 +34,13 @@ constexpr int kStillFrames = 4;
 constexpr double kScopeWaitSeconds = 2.5;
 /// Game seconds the finger gives the aim button to react (hide) after the press.
 constexpr double kButtonReactSeconds = 0.1;
-/// How little the view may move (world units of its look point) or zoom
-/// (degrees) between two glances of a waiting finger and still count as at rest.
-constexpr float kRestMoveTolerance = 1e-3f;
-constexpr float kRestZoomTolerance = 0.01f;
-/// Layers the aim never sees through: "Ignore Raycast" and the player's own.
-constexpr int kBlindLayers = (1 << 2) | (1 << 21);
+/// Game seconds the view rests with the aim button up and nothing in sight
+/// before a person looks through the scope anyway; how often a walking
+/// person glances for a prompt; how far a look-around stroke moves a frame.
+constexpr double kLookAroundSeconds = 2.0;
+constexpr double kPromptLookSeconds = 0.5;
+constexpr float kScanPixels = 12.0f;
+constexpr int kScanStrokes = 3;
 
 /// Frames the finger may push against the screen's edge before it lifts.
 constexpr int kStuckFrames = 10;
@@ -61,18 +55,7 @@ constexpr int kPanStallFrames = 12;
 constexpr float kPanPastCentrePixels = 12.0f;
 /// How near the edge zone the finger may drag once it has stepped out of it.
 constexpr float kSteppedOutRoom = kEdgeZone + 2.0f;
-/// How near an enemy an explosive stands for a person to shoot it instead.
-constexpr float kBlastNeighbourhood = 6.0f;
-
-enum class Phase { Waiting, Settling, Aiming, Panning, AfterShot };
-
-/// A point of an enemy a person can see: on screen, in front, not hidden.
-struct Sight {
-    engine::Ref<engine::GameObject> enemy;
-    engine::Vector3 world{};
-    engine::Vector2 screen{};
-    float distance = 0;
-};
+enum class Phase { Waiting, Settling, Aiming, Panning, Scanning, AfterShot };
 
 double Now() {
     return engine::Time::timeAsDouble();
@@ -86,161 +69,35 @@ engine::Vector2 ScreenCentre() {
     return {ScreenWidth() / 2.0f, static_cast<float>(engine::Screen::height()) / 2.0f};
 }
 
-/// A point one unit ahead of the camera: it moves when the view moves or turns.
-engine::Vector3 LookPoint(const engine::Camera& cam) {
-    return cam.transform().position() + cam.transform().forward();
-}
-
-/// Whether a ray from the camera to `point` first meets `enemy` itself.
-bool InLineOfSight(const engine::Camera& cam, const engine::GameObject& enemy,
-                   const engine::Vector3& point) {
-    const engine::Vector3 from = cam.transform().position();
-    const engine::Vector3 to = point - from;
-    const float distance = to.magnitude();
-    if (distance < 1e-3f) return false;
-    engine::RaycastHit hit;
-    engine::QueryParams params;
-    params.layerMask = engine::kAllLayers & ~kBlindLayers;
-    params.maxDistance = distance + 0.5f;
-    if (!engine::Physics::Raycast(from, to / distance, hit, params) || !hit.collider) return false;
-    const auto hitObject = hit.collider->gameObject();
-    return hitObject && hitObject->transform().IsChildOf(enemy.transform());
-}
-
-/// The enemy's head when a person can see it, else its body, else nothing.
-/// A part beyond the frame still counts while it is in front and in line of
-/// sight: a person remembers where the enemies stand and turns toward them.
-/// A fallen part ("DeathEnemy") is no target.
-std::optional<Sight> See(const engine::Camera& cam, const engine::Ref<engine::GameObject>& enemy) {
-    if (!enemy || !enemy->activeInHierarchy()) return std::nullopt;
-    for (const char* part : {"Head", "Body"}) {
-        auto* t = enemy->transform().Find(part);
-        if (!t || !t->gameObject()->activeInHierarchy() ||
-            t->gameObject()->CompareTag("DeathEnemy"))
-            continue;
-        const engine::Vector3 world = t->position();
-        const engine::Vector3 screen = cam.WorldToScreenPoint(world);
-        if (screen.z <= 0 || !InLineOfSight(cam, *enemy, world)) continue;
-        return Sight{
-            enemy, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
-    }
-    return std::nullopt;
-}
-
-/// An object a person sees as a whole (a rope, a barrel): in front and not hidden.
-std::optional<Sight> SeeWhole(const engine::Camera& cam,
-                              const engine::Ref<engine::GameObject>& object) {
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const engine::Vector3 world = object->transform().position();
-    const engine::Vector3 screen = cam.WorldToScreenPoint(world);
-    if (screen.z <= 0 || !InLineOfSight(cam, *object, world)) return std::nullopt;
-    return Sight{
-        object, world, {screen.x, screen.y}, (world - cam.transform().position()).magnitude()};
-}
-
-/// An enemy by its head or body; anything else as a whole.
-std::optional<Sight> SeeTarget(const engine::Camera& cam,
-                               const engine::Ref<engine::GameObject>& target) {
-    if (target && target->CompareTag("Enemy")) return See(cam, target);
-    return SeeWhole(cam, target);
-}
-
-/// Of `sights`, the one nearest to the reticle: the least turn for the finger.
-std::optional<Sight> NearestToReticle(const std::vector<Sight>& sights) {
-    std::optional<Sight> best;
-    float bestOffset = 0;
-    for (const auto& sight : sights) {
-        const float offset = (sight.screen - ScreenCentre()).magnitude();
-        if (!best || offset < bestOffset) {
-            best = sight;
-            bestOffset = offset;
-        }
-    }
-    return best;
-}
-
-/// Explosives ("Explosive") in sight that stand by an enemy in sight and
-/// have not been shot yet: one shot there takes the enemies around it.
-std::vector<Sight> ExplosivesByEnemies(const engine::Camera& cam, const std::vector<Sight>& enemies,
-                                       const std::vector<engine::Ref<engine::GameObject>>& spent) {
-    std::vector<Sight> found;
-    for (const auto& object : engine::FindGameObjectsWithTag("Explosive")) {
-        if (std::find(spent.begin(), spent.end(), object) != spent.end()) continue;
-        auto sight = SeeWhole(cam, object);
-        if (!sight) continue;
-        const bool byEnemy = std::any_of(enemies.begin(), enemies.end(), [&](const Sight& enemy) {
-            return (enemy.world - sight->world).magnitude() <= kBlastNeighbourhood;
-        });
-        if (byEnemy) found.push_back(*sight);
-    }
-    return found;
-}
-
-/// Locks ("Lock", a hostage's rope) still shown: one with a visible part.
-std::vector<Sight> ShownLocks(const engine::Camera& cam) {
-    std::vector<Sight> found;
-    for (const auto& lock : engine::FindGameObjectsWithTag("Lock")) {
-        bool shown = false;
-        for (auto* part : lock->transform().children())
-            shown |= part->gameObject()->activeInHierarchy();
-        if (!shown) continue;
-        if (auto sight = SeeWhole(cam, lock)) found.push_back(*sight);
-    }
-    return found;
-}
-
-/// What a person shoots next: an unshot explosive by the enemies in sight,
-/// else the enemy nearest to the reticle; with no enemy in sight, a rope
-/// that still binds a hostage. `spent`: explosives already shot.
-std::optional<Sight> Nearest(const engine::Camera& cam,
-                             const std::vector<engine::Ref<engine::GameObject>>& spent = {}) {
-    std::vector<Sight> enemies;
-    for (const auto& enemy : engine::FindGameObjectsWithTag("Enemy"))
-        if (auto sight = See(cam, enemy)) enemies.push_back(*sight);
-    if (enemies.empty()) return NearestToReticle(ShownLocks(cam));
-    if (auto blast = NearestToReticle(ExplosivesByEnemies(cam, enemies, spent))) return blast;
-    return NearestToReticle(enemies);
-}
-
-/// The HUD's aim button when it is on the screen. `hud` keeps the top bar
-/// found last; it is looked for again once that one is gone or hidden.
-engine::Ref<engine::ui::RectTransform> VisibleAimButton(engine::Ref<TopBarView>& hud) {
-    if (!hud || !hud->gameObject()->activeInHierarchy())
-        hud = engine::FindObjectOfType<TopBarView>();
-    if (!hud || !hud->fpsOpenButton || !hud->fpsOpenButton->activeInHierarchy()) return {};
-    return hud->fpsOpenButton->GetComponent<engine::ui::RectTransform>();
-}
-
-/// Whether a shown text asks for a swipe (a tutorial's prompt).
-bool SwipePromptShown() {
-    for (const auto& text : engine::FindObjectsOfType<engine::ui::Text>())
-        if (text->isActiveAndEnabled() && text->text().find("Swipe") != std::string::npos)
-            return true;
-    return false;
-}
-
 class Fighter {
 public:
+    explicit Fighter(FighterEyes::Kind eyes) : eyes_(FighterEyes::Make(eyes)) {}
+
     void Tick() {
-        const auto cam = engine::Camera::main();
-        if (!cam) return;
         if (ScreenAsksForAPress()) {
-            if (phase_ == Phase::Settling || phase_ == Phase::Aiming || phase_ == Phase::Panning)
+            if (phase_ != Phase::Waiting && phase_ != Phase::AfterShot)
                 Lift("a screen asks for a press");
             return;
         }
+        // While the finger is on the screen the eyes look as often as they
+        // can afford (FramesBetweenLooks), and the hand moves with each look.
+        const bool fingerBusy = phase_ != Phase::Waiting && phase_ != Phase::AfterShot;
+        if (fingerBusy && engine::Time::frameCount() % eyes_->FramesBetweenLooks() != 0) return;
         switch (phase_) {
             case Phase::Waiting:
-                Wait(*cam);
+                Wait();
                 break;
             case Phase::Settling:
-                Settle(*cam);
+                Settle();
                 break;
             case Phase::Aiming:
-                Aim(*cam);
+                Aim();
                 break;
             case Phase::Panning:
-                Pan(*cam);
+                Pan();
+                break;
+            case Phase::Scanning:
+                Scan();
                 break;
             case Phase::AfterShot:
                 if (Now() >= nextAim_) phase_ = Phase::Waiting;
@@ -260,43 +117,41 @@ private:
 
     /// At a cover with an enemy in sight: the finger goes onto the aim button.
     /// A waiting person glances at the screen ten times a second, not every frame.
-    void Wait(const engine::Camera& cam) {
+    void Wait() {
         if (Now() - waitLookedAt_ < HeadlessPlayer::GlanceSeconds) return;
         waitLookedAt_ = Now();
+        const auto button = eyes_->AimButton();
+        if (!button) {
+            // Walking on, nothing to press: only a prompt is read now and then.
+            restSince_ = Now();
+            if (Now() < nextPromptLook_) return;
+            nextPromptLook_ = Now() + kPromptLookSeconds;
+            if (eyes_->SwipePromptShown()) SwipeOnce();
+            return;
+        }
         // While the view still moves (the walk on, the last shot's zoom going
         // back) the finger waits: a press then is taken for a tap, whose lift
         // fires once the scope is up.
-        if (!ViewAtRestSinceLastGlance(cam)) return;
+        if (!eyes_->ViewStill()) {
+            restSince_ = Now();
+            return;
+        }
         // A prompt to look around is followed first, as a person reads it.
-        if (SwipePromptShown()) return SwipeOnce();
-        const auto button = VisibleAimButton(hud_);
-        if (!button) return;
-        const auto target = Nearest(cam, spent_);
-        if (!target) return;
-        target_ = target->enemy;
-        finger_ = button->ScreenRect().center();
+        if (eyes_->SwipePromptShown()) return SwipeOnce();
+        const auto target = eyes_->Nearest(spent_);
+        // Nothing in sight from the cover: after a moment a person looks
+        // through the scope, which sees over the cover, and looks around there.
+        if (!target && Now() - restSince_ < kLookAroundSeconds) return;
+        target_ = target ? target->target : engine::Ref<engine::GameObject>();
+        finger_ = *button;
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
         pressedAt_ = Now();
-        pressView_.reset();
-        lastView_.reset();
-        lastPosition_.reset();
+        marked_ = false;
         viewMoved_ = false;
         fingerUp_ = false;
         steady_ = 0;
         stuckFrames_ = 0;
-    }
-
-    /// Whether the view (where it looks from, where to and how wide) is as at
-    /// the previous glance.
-    bool ViewAtRestSinceLastGlance(const engine::Camera& cam) {
-        const engine::Vector3 view = LookPoint(cam);
-        const float fov = cam.fieldOfView();
-        const bool atRest = glanceView_ && (view - *glanceView_).magnitude() < kRestMoveTolerance &&
-                            std::fabs(fov - glanceFov_) < kRestZoomTolerance;
-        glanceView_ = view;
-        glanceFov_ = fov;
-        return atRest;
     }
 
     /// A short sideways swipe in the middle of the screen; then a pause before the next move.
@@ -311,45 +166,52 @@ private:
     /// Holds still until the scope view has come up (the view moved since
     /// the press) and stopped moving. While the finger homes the eye stays on
     /// the target seen at the press; the aim then takes the one nearest the reticle.
-    void Settle(const engine::Camera& cam) {
+    void Settle() {
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
         // finger lifts over it and comes back for the aim once the scope is up.
-        if (!fingerUp_ && VisibleAimButton(hud_)) {
+        if (!fingerUp_ && eyes_->AimButton()) {
             engine::InputInjector::TouchEnded(kFinger, finger_);
             fingerUp_ = true;
         }
-        const engine::Vector3 view = LookPoint(cam);
-        const bool still = lastView_ && (view - *lastView_).magnitude() < 1e-3f;
-        lastView_ = view;
+        const bool still = eyes_->ViewStill();
         // The scope comes up as a move away from where the view came to rest
         // after the press: a view still moving then is the last shot's zoom
         // going back to the cover.
-        if (!pressView_ && still) pressView_ = view;
-        if (pressView_ && (view - *pressView_).magnitude() > 0.05f) viewMoved_ = true;
-        const engine::Vector3 position = cam.transform().position();
-        const bool arriving = lastPosition_ && (position - *lastPosition_).magnitude() > 1e-3f;
-        lastPosition_ = position;
+        if (!marked_ && still) {
+            eyes_->MarkView();
+            marked_ = true;
+        }
+        if (marked_ && !viewMoved_ && eyes_->MovedFromMark()) viewMoved_ = true;
         steady_ = still ? steady_ + 1 : 0;
         // Until the scope view has come up, finger moves do not turn it; once
         // the view stands where it arrived, any move would.
-        if (!viewMoved_ || arriving) {
-            auto target = SeeTarget(cam, target_);
-            if (!target) target = Nearest(cam, spent_);
-            if (!target) return Lift("no enemy in sight");
-            target_ = target->enemy;
-            Home(target->screen - ScreenCentre());
+        if (!viewMoved_ || !still) {
+            auto target = eyes_->Find(target_);
+            if (!target) target = eyes_->Nearest(spent_);
+            if (target) {
+                target_ = target->target;
+                Home(target->screen - ScreenCentre());
+            } else {
+                // Nothing in sight yet: room for a look-around stroke.
+                Home({scanSide_ * ScreenWidth(), 0.0f});
+            }
         }
         if (held < HeadlessFighter::SettleSeconds || steady_ < kStillFrames) return;
         if (!viewMoved_ && held < kScopeWaitSeconds) return;
-        const auto chosen = Nearest(cam, spent_);
-        if (!chosen) return Lift("no enemy in sight");
         if (fingerUp_) {
             engine::InputInjector::TouchBegan(kFinger, finger_);
             fingerUp_ = false;
         }
-        target_ = chosen->enemy;
+        const auto chosen = eyes_->Nearest(spent_);
+        if (!chosen) return StartScan();
+        StartAim(*chosen);
+    }
+
+    void StartAim(const Sight& chosen) {
+        target_ = chosen.target;
+        following_ = chosen.marker;
         steady_ = 0;
         panSide_ = 0;
         steppedOut_ = false;
@@ -375,15 +237,18 @@ private:
     }
 
     /// Drags the reticle onto the target and lifts the finger once it holds there.
-    void Aim(const engine::Camera& cam) {
-        auto sight = SeeTarget(cam, target_);
+    void Aim() {
+        auto sight = eyes_->Find(target_);
         if (!sight) {
-            sight = Nearest(cam, spent_);
-            if (!sight) return Lift("no enemy in sight");
-            target_ = sight->enemy;
+            sight = eyes_->Nearest(spent_);
+            if (!sight) return LiftUnfired("no enemy in sight");
+            target_ = sight->target;
         }
+        following_ = sight->marker;
         const engine::Vector2 offset = sight->screen - ScreenCentre();
-        steady_ = offset.magnitude() <= HeadlessFighter::OnTargetPixels ? steady_ + 1 : 0;
+        const bool onTarget =
+            sight->onReticle || offset.magnitude() <= HeadlessFighter::OnTargetPixels;
+        steady_ = onTarget ? steady_ + 1 : 0;
         if (steady_ >= HeadlessFighter::SteadyFrames) {
             // A shot explosive stays spent even when it waits for the rest of its group.
             if (target_->CompareTag("Explosive")) spent_.push_back(target_);
@@ -427,13 +292,19 @@ private:
     /// steps out of the zone and the drag goes on; a pan that carries the
     /// target away, or no nearer, ends at once with a lift inside the zone
     /// (which never fires), and the next aim grips again from there.
-    void Pan(const engine::Camera& cam) {
-        const auto sight = SeeTarget(cam, target_);
-        if (!sight) return Lift("the target left the view while panning");
+    void Pan() {
+        const auto sight = eyes_->Find(target_);
+        if (!sight) {
+            // The marker followed gave way to the enemy it stood for: aim at it.
+            if (following_ && eyes_->Nearest(spent_)) return StepOutOfEdge(0);
+            return Lift("the target left the view while panning");
+        }
         if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
         // How far the target still lies toward the pan's side of the centre.
         const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
         if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
+        // A marker stays at the edge until its enemy comes into view.
+        if (following_) return;
         if (along > panBest_ + kPanSlackPixels)
             return Lift("the edge pans away from the target; grips again");
         if (along < panBest_ - 0.5f) {
@@ -465,6 +336,39 @@ private:
         finger_.x = InsideEdge(side);
         engine::InputInjector::TouchMoved(kFinger, finger_);
         Lift("out of room; grips again", 2);
+    }
+
+    /// Leaves the screen without a shot: through the nearer edge zone.
+    void LiftUnfired(const std::string& why) {
+        finger_.x = InsideEdge(finger_.x > ScreenWidth() / 2 ? 1.0f : -1.0f);
+        engine::InputInjector::TouchMoved(kFinger, finger_);
+        Lift(why, 2);
+    }
+
+    /// Nothing in sight through the scope: the finger sweeps the view to one
+    /// side, a stroke at a time (each aim goes on from where the last left
+    /// the view), a few strokes one way and then the other, and aims at the
+    /// first thing seen.
+    void StartScan() {
+        phase_ = Phase::Scanning;
+        engine::LogInfo("Headless fighter: looking around");
+    }
+
+    void Scan() {
+        if (const auto seen = eyes_->Nearest(spent_)) {
+            engine::LogInfo("Headless fighter: looking around found " + seen->target->name());
+            return StartAim(*seen);
+        }
+        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds)
+            return LiftUnfired("nothing in sight");
+        const float next = finger_.x + scanSide_ * kScanPixels;
+        if (next < kEdgeMargin || next > ScreenWidth() - kEdgeMargin) {
+            // A few strokes one way, then the other way (and further).
+            if (++scanStrokes_ % kScanStrokes == 0) scanSide_ = -scanSide_;
+            return LiftUnfired("looked around to the end of a stroke");
+        }
+        finger_.x = next;
+        engine::InputInjector::TouchMoved(kFinger, finger_);
     }
 
     /// One frame of dragging toward the target: the view turns with the finger.
@@ -501,20 +405,24 @@ private:
         nextAim_ = Now() + HeadlessFighter::AfterShotSeconds;
     }
 
+    std::unique_ptr<FighterEyes> eyes_;
     Phase phase_ = Phase::Waiting;
     double screenGlance_ = -1e9;
     bool screenAsks_ = false;
     double waitLookedAt_ = -1e9;
-    /// The view at the waiting finger's last glance.
-    std::optional<engine::Vector3> glanceView_;
-    float glanceFov_ = 0;
-    engine::Ref<TopBarView> hud_;
+    /// Since when the waiting finger has seen the view at rest with the aim button up.
+    double restSince_ = 0;
+    double nextPromptLook_ = 0;
+    /// Looking around: the way the strokes sweep (-1 left, 1 right) and the strokes so far.
+    float scanSide_ = 1;
+    int scanStrokes_ = 0;
     std::vector<engine::Ref<engine::GameObject>> spent_;
     engine::Vector2 finger_{};
     engine::Ref<engine::GameObject> target_;
-    std::optional<engine::Vector3> pressView_;
-    std::optional<engine::Vector3> lastView_;
-    std::optional<engine::Vector3> lastPosition_;
+    /// The view was marked once at rest after the press.
+    bool marked_ = false;
+    /// The target is an edge marker: the drag follows it toward the enemy off the screen.
+    bool following_ = false;
     bool viewMoved_ = false;
     /// The finger lifted after tapping a button that opens the scope on a tap.
     bool fingerUp_ = false;
@@ -538,8 +446,8 @@ private:
 
 }  // namespace
 
-void HeadlessFighter::Install(engine::Engine& engine) {
-    auto fighter = std::make_shared<Fighter>();
+void HeadlessFighter::Install(engine::Engine& engine, FighterEyes::Kind eyes) {
+    auto fighter = std::make_shared<Fighter>(eyes);
     engine.AddSystem(engine::SystemPhase::Input, [fighter] { fighter->Tick(); });
 }
 

@@ -5,9 +5,7 @@
 // enemy is in sight and the view has come to rest it puts the finger on the
 // button, waits for the scope view to come up and settle, drags the reticle
 // onto the head of the visible enemy
-// nearest to it (the body when the head is hidden; an enemy beyond the frame
-// but in front and in line of sight counts, as a person remembers where the
-// enemies stand), and lifts the finger to fire; then it
+// nearest to it (the body when the head is hidden), and lifts the finger to fire; then it
 // waits for the shot to play out and for the aim button to come back (a
 // reload hides it) before the next aim. An aim button that does not hide
 // under the finger opens the scope on a tap instead: the finger lifts over
@@ -20,23 +18,30 @@
 // where it stands and the finger grips again with the next aim, as it does
 // when the drag runs out of room only up or down.
 //
-// It reads only the main camera, the objects tagged "Enemy" (their "Head"
-// and "Body" children projected to the screen, and a ray from the camera for
-// line of sight), those tagged "Explosive" (shot first when they stand by an
-// enemy in sight, each once) and "Lock" (a hostage's rope, shot while shown
-// and no enemy is in sight), and the HUD's aim button; it acts only through
+// It sees through its eyes (FighterEyes): by default the drawn frame alone,
+// which shows enemies in sight and, at the edges, the HUD's markers for the
+// enemies off the screen; a marker is followed by dragging (and panning) the
+// view toward it until its enemy comes into view. With nothing in sight at
+// a cover for a moment, it looks through the scope anyway and sweeps the
+// view a stroke at a time, a few strokes one way and then the other, until
+// something shows. While the finger is down it looks every third frame (a
+// look is a small drawn picture). Barrels ("Explosive") are
+// shot first when they stand by an enemy in sight, each once; a hostage's
+// rope ("Lock") while no enemy is in sight or marked. It acts only through
 // touches on the engine's input (the headless player's input layer hands
 // their presses and lifts to the UI). It never reads the game's own state or
 // calls it. Headless runs only; main thread.
 
+#include "app/lib/FighterEyes.h"
 #include "engine/core/Engine.h"
 
 namespace app {
 
 class HeadlessFighter {
 public:
-    /// Plugs the fighter into the frame's input phase of `engine`.
-    static void Install(engine::Engine& engine);
+    /// Plugs the fighter into the frame's input phase of `engine`, seeing with `eyes`.
+    static void Install(engine::Engine& engine,
+                        FighterEyes::Kind eyes = FighterEyes::Kind::Picture);
 
     // ---- a person's pace ----
     /// Game seconds the finger rests on the aim button before aiming.

@@ -165,14 +165,14 @@ bool HeadlessPlayer::Reader::Follow(const SeenButton* choice) {
     return true;
 }
 
-void HeadlessPlayer::Install(engine::Engine& engine) {
+void HeadlessPlayer::Install(engine::Engine& engine, FighterEyes::Kind eyes) {
     auto reading = std::make_shared<Reading>();
     engine.AddSystem(engine::SystemPhase::Input, [reading] {
         ForwardTouches();
         ReadAndPress(*reading);
     });
     // The fighting half of the headless player plugs in here:
-    HeadlessFighter::Install(engine);
+    HeadlessFighter::Install(engine, eyes);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/FighterEyes.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Selectables.h"
@@ -69,8 +70,9 @@ public:
     /// Both hands glance in the same frames, so they share one look.
     [[nodiscard]] static bool GlanceDue(double& lastSlot);
 
-    /// Plugs the player into the frame's input phase of `engine`.
-    static void Install(engine::Engine& engine);
+    /// Plugs the player into the frame's input phase of `engine`; its fighter sees with `eyes`.
+    static void Install(engine::Engine& engine,
+                        FighterEyes::Kind eyes = FighterEyes::Kind::Picture);
 };
 
 }  // namespace app

@@ -6,9 +6,11 @@
 // popup's interstitial has closed. Every run ends with a table of the levels
 // played; a run that ends fewer levels than asked for fails.
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,9 @@
 #include "app/lib/HeadlessPlayer.h"
 #include "app/lib/Layers.h"
 #include "app/lib/LevelRunner.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "services/ads/core/Adhaven.h"
@@ -137,6 +142,63 @@ TEST_F(LevelRunTest, AShortChainEndsWithARowPerLevelCountedFromWhatTheRunDid) {
     const auto table = app::LevelTable(rows);
     ASSERT_EQ(table.size(), 3u);
     for (const auto& line : table) EXPECT_TRUE(logs.Contains(line)) << line;
+}
+
+TEST_F(LevelRunTest, TheTenLevelChainIsWonFromThePictureAndItsTableSaysSo) {
+    auto& engine = LaunchOneLevelRun(10);
+    for (int frames = 0; frames < 900 * 60 && !engine.QuitRequested(); ++frames) Step();
+    ASSERT_TRUE(engine.QuitRequested()) << "ten levels ended";
+    EXPECT_EQ(app::FinishLevelRun(900), 0);
+    EXPECT_TRUE(logs.Contains("Level run: 10 levels ended; quitting."));
+    const auto rows = app::LevelRows();
+    ASSERT_EQ(rows.size(), 10u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        EXPECT_EQ(row.result, "won");
+        EXPECT_GT(row.kills, 0);
+    }
+    for (const auto& line : app::LevelTable(rows)) EXPECT_TRUE(logs.Contains(line)) << line;
+}
+
+TEST_F(LevelRunTest, ALevelWhoseOnlyEnemyNeverShowsIsNotWonAndTheRunFails) {
+    auto& engine = LaunchOneLevelRun(1);
+    // The first level's only enemy stands in a closed crate wherever it goes:
+    // drawn (no view shows it) and solid (no stray shot reaches it).
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<engine::GameObject>>> crates;
+    const auto encase = [&] {
+        for (const auto& enemy : engine::FindGameObjectsWithTag("Enemy")) {
+            const auto* parent = enemy->transform().parent();
+            if (parent && parent->gameObject()->CompareTag("Enemy")) continue;  // a part
+            const bool cased = std::any_of(crates.begin(), crates.end(),
+                                           [&](const auto& c) { return c.first == enemy; });
+            if (cased) continue;
+            auto crate = engine::GameObject::Create("Crate");
+            const engine::Vector3 size{3, 4, 3};
+            auto renderer = crate->AddComponent<engine::MeshRenderer>();
+            renderer->SetLocalBounds({{0, 0, 0}, size * 0.5f});
+            crate->AddComponent<engine::BoxCollider>()->SetSize(size);
+            crates.emplace_back(enemy, crate);
+        }
+        for (const auto& [enemy, crate] : crates)
+            if (enemy && crate)
+                crate->transform().SetPosition(enemy->transform().position() +
+                                               engine::Vector3{0, 1, 0});
+    };
+    for (int frames = 0; frames < 150 * 60 && !engine.QuitRequested(); ++frames) {
+        encase();
+        Step();
+    }
+    ASSERT_FALSE(crates.empty()) << "the level's enemy came";
+    EXPECT_FALSE(engine.QuitRequested()) << "no level was won";
+    EXPECT_EQ(logs.Count("Enemy killed: "), 0);
+    EXPECT_EQ(logs.Count("Headless fighter: aiming at Rifleman"), 0)
+        << "never seen, never aimed at";
+    EXPECT_EQ(app::FinishLevelRun(150), 1) << "the run fails";
+    EXPECT_EQ(logs.Count("Level run failed: "), 1);
+    const auto rows = app::LevelRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows.back().result, "won");
+    EXPECT_EQ(rows.back().kills, 0);
 }
 
 TEST_F(LevelRunTest, ARunThatEndsFewerLevelsThanAskedForFailsWithOneLine) {
