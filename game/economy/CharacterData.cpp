@@ -1,6 +1,7 @@
 #include "game/economy/CharacterData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -48,7 +49,8 @@ void CharacterSettings::Describe(engine::Describer& d) {
 
 const CharacterUpgradeData& CharacterData::TakeCurrentUpgradeData() const {
     if (!CharacterSettings) {
-        engine::Log(engine::LogType::Warning, "Character " + SaveKey + " has no level table");
+        if (!std::exchange(warnedNoTable_, true))
+            engine::Log(engine::LogType::Warning, "Character " + SaveKey + " has no level table");
         return ZeroRow();
     }
     return CharacterSettings->Row(_level);

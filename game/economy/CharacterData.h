@@ -103,6 +103,8 @@ private:
 
     bool _isPurchased = false;
     int _level = 0;
+    // Read every frame by the health bar: a missing table is named once.
+    mutable bool warnedNoTable_ = false;
 };
 
 constexpr auto EnumNames(CharacterData::CharacterTypes) {

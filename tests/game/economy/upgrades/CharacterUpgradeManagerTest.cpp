@@ -354,5 +354,18 @@ TEST_F(CharacterUpgradeManagerTest, TheUpgradeArrowBobsOnRealTimeAndRestartsWhen
     engine::Time::SetTimeScale(1.0f);
 }
 
+// The health bar reads the current row every frame: a packaged character
+// whose table is missing reads zeros and is named once, not once a frame.
+TEST(CharacterWithoutTable, ReadsZerosAndIsNamedOnce) {
+    testing_support::LogCapture logs;
+    Models::CharacterData character;
+    character.SaveKey = "hero_untabled";
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(character.Health(), 0);
+        EXPECT_EQ(character.MaxLevel(), 0);
+    }
+    EXPECT_EQ(logs.Count("Character hero_untabled has no level table"), 1);
+}
+
 }  // namespace
 }  // namespace screens_test
