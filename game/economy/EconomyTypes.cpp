@@ -7,13 +7,16 @@
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ItemData.h"
 #include "game/economy/items/ItemManager.h"
+#include "game/economy/items/NewShopManager.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/items/ResourcesPopup.h"
 #include "game/economy/items/ShopManager.h"
 #include "game/economy/items/ShopView.h"
 #include "game/economy/items/ShopViewModel.h"
 #include "game/economy/items/StoreScene.h"
+#include "game/economy/rewards/AchievementBox.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/AchievementViewModel.h"
 #include "game/economy/rewards/CoinManager.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
@@ -61,9 +64,13 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<ViewModels::ShopViewModel>();
     types.Register<StoreScene>();
     types.Register<Managers::ItemManager>();
+    types.Register<NewShopManager>();
     // Rewards.
     types.Register<GamblingController>();
     types.Register<AchievementManager>();
+    types.Register<AchievementBox>();
+    types.Register<AchievementView>();
+    types.Register<AchievementViewModel>();
     types.Register<CoinManager>();
     types.Register<UIEffects>();
     types.Register<MissionManager>();

@@ -12,6 +12,7 @@
 #include "foundation/screens/UIModule.h"
 #include "game/economy/items/ResourcesManager.h"
 #include "game/economy/items/ResourcesPopup.h"
+#include "game/economy/rewards/AchievementViewModel.h"
 #include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
@@ -163,6 +164,7 @@ void BottomMenuController::OnButtonClick(int buttonIndex) {
         if (play.childCount() > 1) play.GetChild(1).gameObject()->SetActive(map);
     }
     CloseIfShown(StoreViewModel::Registered());
+    CloseIfShown(AchievementViewModel::Registered());
     AttachPlayButton(index);
     PositionTabs(index);
     SwitchScreens(index);
@@ -232,6 +234,7 @@ void BottomMenuController::PlayGame() {
     gameObject()->SetActive(false);
     if (const auto map = engine::FindObjectOfType<MapView>()) map->ContinueButtonClick();
     CloseIfShown(Managers::ResourcesViewModel::Registered());
+    CloseIfShown(AchievementViewModel::Registered());
 }
 
 bool BottomMenuController::CheckUpgradeView(bool controlHarderLevelPopup) {

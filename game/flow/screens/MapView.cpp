@@ -16,6 +16,7 @@
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/economy/items/ShopViewModel.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/AchievementViewModel.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/flow/GameManager.h"
@@ -190,6 +191,9 @@ void MapView::MissionsClicked() {
 
 void MapView::AchievementsClicked() {
     if (achievementButton) SetChildActive(*achievementButton->gameObject(), 0, false);
+    if (const auto achievements = AchievementViewModel::Registered();
+        achievements && achievements->Initialized())
+        achievements->Open({});
 }
 
 // ---- badges and banner ----------------------------------------------------------------------
