@@ -1,7 +1,8 @@
 // The packaged game scene's achievements: the tables name every kind with a
 // first target of at least 1 and the growth of every target and award, and
 // the map's achievements button, badged when one is ready, opens the popup
-// with one box per kind, titled in the player's language.
+// with one box per kind, titled in the player's language; another tab of the
+// bottom menu closes it at once.
 
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/economy/rewards/AchievementViewModel.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/screens/BottomMenuController.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/UIManager.h"
@@ -79,6 +81,22 @@ TEST_F(FlowTest, TheMapsAchievementsButtonOpensThePackagedAchievementsPopup) {
 
     achievements->View()->closeButton->onClick().Invoke();
     ASSERT_TRUE(StepRealUntil([&] { return !achievements->View()->IsActive(); }, 2.0));
+}
+
+TEST_F(FlowTest, AnotherBottomMenuTabClosesTheAchievementsPopupAtOnce) {
+    LoadScene();
+    Step();
+    const auto achievements = AchievementViewModel::Registered();
+    ASSERT_TRUE(achievements && achievements->Initialized());
+    UIManager::Instance()->ShowMap({});
+    const auto menu = engine::FindObjectOfType<BottomMenuController>(true);
+    ASSERT_TRUE(menu);
+    menu->gameObject()->SetActive(true);
+    Step();
+    engine::FindObjectOfType<MapView>()->achievementButton->onClick().Invoke();
+    ASSERT_TRUE(StepRealUntil([&] { return achievements->View()->IsOpened(); }, 2.0));
+    menu->OnButtonClick(BottomMenuController::kWeaponTab);
+    EXPECT_FALSE(achievements->View()->IsActive()) << "closed at once, not animated";
 }
 
 }  // namespace
