@@ -16,6 +16,7 @@
 #include "game/combat/feedback/VibrationManager.h"
 #include "game/economy/items/ShopViewModel.h"
 #include "game/economy/rewards/AchievementManager.h"
+#include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/flow/GameManager.h"
@@ -155,6 +156,10 @@ void MapView::ContinueButtonClick() {
     if (const auto& ui = UIManager::Instance();
         ui && ui->InGamePanel && !ui->InGamePanel->activeInHierarchy())
         ui->InGamePanel->SetActive(true);
+}
+
+void MapView::DailyRewardClicked() {
+    DailyRewardViewModel::OpenPopup({});
 }
 
 void MapView::ShopClicked() {
