@@ -79,8 +79,13 @@ void DailyRewardModel::ApplyDateRules() {
     currentDate = engine::Time::Now();
     const auto storedFirst = PlayerData::FirstPlayDate();
     const auto storedLast = PlayerData::LastPlayDate();
-    // Dates that cannot be read count as none stored: a new cycle, nothing lost.
-    if (PlayerData::IsFirstDay() || !storedFirst || !storedLast) {
+    if (PlayerData::IsFirstDay()) {
+        firstPlayDate = currentDate;
+        PlayerData::SetFirstPlayDate(firstPlayDate);
+        PlayerData::SetLastPlayDate(firstPlayDate);
+        PlayerData::SetIsFirstDay(false);
+    } else if (!storedFirst || !storedLast) {
+        // Dates that cannot be read start a new cycle rather than count from nothing.
         DailyRewardReset();
     } else {
         firstPlayDate = *storedFirst;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/flow/level/PlayerData.h"
@@ -100,16 +101,30 @@ TEST_F(DailyRewardDatesTest, LaunchesFollowTheCycle) {
     }
 }
 
-TEST_F(DailyRewardDatesTest, ANewCycleIsLoggedAndBothDatesAreNow) {
+TEST_F(DailyRewardDatesTest, OnlyARestartIsLoggedAsANewCycle) {
     LaunchAt(0);
-    EXPECT_EQ(logs.Count("Daily reward reset"), 1);
+    EXPECT_EQ(logs.Count("Daily reward reset"), 0) << "the first cycle is no restart";
     EXPECT_EQ(PlayerData::FirstPlayDate()->Ticks(), kStart.Ticks());
     EXPECT_EQ(PlayerData::LastPlayDate()->Ticks(), kStart.Ticks());
     EXPECT_TRUE(logs.Contains("Daily reward: day 1, not taken"));
     LaunchAt(26);
-    EXPECT_EQ(logs.Count("Daily reward reset"), 1) << "the next day is no new cycle";
-    EXPECT_EQ(PlayerData::FirstPlayDate()->Ticks(), kStart.Ticks());
+    EXPECT_EQ(logs.Count("Daily reward reset"), 0) << "the next day is no new cycle";
     EXPECT_TRUE(logs.Contains("Daily reward: day 2, not taken"));
+    LaunchAt(80);
+    EXPECT_EQ(logs.Count("Daily reward reset"), 1);
+    EXPECT_EQ(PlayerData::FirstPlayDate()->Ticks(), kStart.AddHours(80).Ticks());
+}
+
+TEST_F(DailyRewardDatesTest, AnUnreadableDateStartsANewCycle) {
+    LaunchAt(0);
+    PlayerData::SetIsTodayRewardTaken(true);
+    engine::Preferences::SetString("FirstPlayDate", "not a date");
+    const auto model = LaunchAt(30);
+    EXPECT_EQ(model.PlayedDay(), 1);
+    EXPECT_EQ(logs.Count("Daily reward reset"), 1);
+    EXPECT_FALSE(PlayerData::IsTodayRewardTaken());
+    ASSERT_TRUE(PlayerData::FirstPlayDate());
+    EXPECT_EQ(PlayerData::FirstPlayDate()->Ticks(), kStart.AddHours(30).Ticks());
 }
 
 }  // namespace
