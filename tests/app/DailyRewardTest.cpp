@@ -3,7 +3,9 @@
 // offers day 1 from the start menu, and taking its coins flies them to the
 // counter and every coin lands back in the pool; a launch 26 hours on offers
 // day 2 from the map's button; a launch 52 hours on grants day 3's item,
-// which is unlocked and selected.
+// which is unlocked and selected. Also the edges: a clock set back before
+// the cycle, the seventh day taken, a second tap on take, a coin day of 0
+// coins and an item the shop does not list.
 
 #include <string>
 
@@ -11,6 +13,7 @@
 
 #include "app/lib/Layers.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "foundation/screens/UIModule.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ShopManager.h"
@@ -29,6 +32,11 @@ namespace {
 using testing_support::FingerDown;
 using testing_support::FingerUp;
 using testing_support::PressPoint;
+
+/// A shop item neither the shop nor the inventory lists.
+struct UnlistedItem : Models::ItemData {
+    UnlistedItem() { id = "tq-Unlisted"; }
+};
 
 class DailyRewardTest : public testing_support::EngineTest {
 protected:
@@ -134,6 +142,64 @@ TEST_F(DailyRewardTest, ThreeLaunchesADayApartTakeDaysOneTwoAndThree) {
     EXPECT_FALSE(logs.Contains("NullDailyItem"));
     EXPECT_TRUE(Cell(3).okImage->gameObject()->activeSelf());
     EXPECT_FALSE(Cell(3).glowFXObject->activeSelf());
+}
+
+TEST_F(DailyRewardTest, AClockSetBackADayOffersNothing) {
+    LaunchHoursOn(0);
+    LaunchHoursOn(-30);
+    EXPECT_TRUE(logs.Contains("Daily reward: day 0, not taken"));
+    DailyRewardViewModel::OpenPopup({});
+    StepSeconds(1);
+    ASSERT_TRUE(View().IsOpened());
+    EXPECT_FALSE(View().takeRewardButton->interactable());
+    EXPECT_FALSE(popup->Model().GetTodaysReward());
+}
+
+TEST_F(DailyRewardTest, TheSeventhDayTakenShowsItsCheckAndASecondTapCloses) {
+    LaunchHoursOn(0);
+    const auto now = engine::Time::Now();
+    PlayerData::SetFirstPlayDate(now.AddHours(-6 * 24 - 1));
+    PlayerData::SetLastPlayDate(now.AddHours(-1));
+    PlayerData::SetIsTodayRewardTaken(true);
+    LaunchHoursOn(0.5);
+    EXPECT_TRUE(logs.Contains("Daily reward: day 7, taken"));
+    EXPECT_TRUE(Cell(7).okImage->gameObject()->activeSelf());
+    EXPECT_EQ(Cell(7).CellImage()->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    DailyRewardViewModel::OpenPopup({});
+    StepSeconds(1);
+    ASSERT_TRUE(View().IsOpened());
+    EXPECT_FALSE(View().takeRewardButton->interactable());
+    EXPECT_FALSE(popup->Pulsing()) << "nothing is left to take";
+    const int before = Inventory().GetCoin();
+    popup->TakeRewardButtonClick(popup->Model().GetTodaysReward());
+    StepSeconds(1);
+    EXPECT_FALSE(View().IsActive()) << "a take after taking closes the popup";
+    EXPECT_EQ(Inventory().GetCoin(), before) << "and grants nothing";
+}
+
+TEST_F(DailyRewardTest, ACoinDayOfNothingAndAnItemTheShopLacksStillCountAsTaken) {
+    LaunchHoursOn(0);
+    auto& today = *View().dailyRewardItemsDataList.at(0);
+    auto nothing = std::make_shared<DailyRewardItemData>();
+    today.dailyRewardItemData = nothing;
+    DailyRewardViewModel::OpenPopup({});
+    StepSeconds(1);
+    const int before = Inventory().GetCoin();
+    const int idle = engine::FindObjectOfType<CoinManager>()->IdleCoins();
+    Tap(View().takeRewardButton, 0.1);
+    EXPECT_EQ(Inventory().GetCoin(), before);
+    EXPECT_EQ(engine::FindObjectOfType<CoinManager>()->IdleCoins(), idle) << "no coin flies";
+    EXPECT_TRUE(PlayerData::IsTodayRewardTaken());
+
+    // An item the shop does not list: the failure is logged, the day is taken.
+    PlayerData::SetIsTodayRewardTaken(false);
+    auto unlisted = std::make_shared<DailyRewardItemData>();
+    unlisted->rewardedItem = std::make_shared<UnlistedItem>();
+    today.dailyRewardItemData = unlisted;
+    popup->TakeRewardButtonClick(popup->Model().GetTodaysReward());
+    EXPECT_EQ(logs.Count(" : NullDailyItem"), 1);
+    EXPECT_TRUE(PlayerData::IsTodayRewardTaken());
+    EXPECT_TRUE(today.okImage->gameObject()->activeSelf());
 }
 
 }  // namespace
