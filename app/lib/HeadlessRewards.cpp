@@ -17,6 +17,7 @@ using Seen = std::vector<HeadlessPlayer::SeenButton>;
 
 constexpr const char* kWheelScreen = "LuckWheelPopup";
 constexpr const char* kMissionScreen = "MissionPopup";
+constexpr const char* kDailyScreen = "DailyRewardPopup";
 
 struct Hand {
     HeadlessPlayer::Reader reader{HeadlessPlayer::ReadingSeconds};
@@ -47,6 +48,9 @@ bool CarriesABadge(const engine::ui::Button& button, const std::string& label) {
 
 /// The hand's next press, or none.
 const HeadlessPlayer::SeenButton* Choose(Hand& hand, const Seen& seen) {
+    // A daily reward in view is taken; taken (or none today), the popup is closed.
+    if (const auto* take = Find(seen, "Take", kDailyScreen)) return take;
+    if (const auto* close = Find(seen, "Close", kDailyScreen)) return close;
     if (const auto* spin = Find(seen, "Spin", kWheelScreen)) return spin;
     if (const auto* collect = Find(seen, "Collect", kWheelScreen)) return collect;
     if (const auto* claim = Find(seen, "Claim", kMissionScreen)) {
@@ -69,7 +73,7 @@ const HeadlessPlayer::SeenButton* Choose(Hand& hand, const Seen& seen) {
 bool HeadlessRewards::Look() {
     auto& hand = engine::ResetOnce::Static<Hand>();
     const auto seen = HeadlessPlayer::VisibleButtons(
-        {"Spin", "Collect", "Missions", "Claim", "Close", "Play", "Continue"});
+        {"Spin", "Collect", "Missions", "Claim", "Take", "Close", "Play", "Continue"});
     // A victory starts a new map visit.
     if (Find(seen, "Continue", "VictoryPopup")) hand.visited = false;
     const auto* choice = Choose(hand, seen);

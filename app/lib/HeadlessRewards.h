@@ -4,7 +4,9 @@
 // At the map, when the missions button carries a badge with a number, it
 // opens the missions, presses "Claim" while a claim can be pressed and then
 // "Close"; it looks in once per map visit (the badge is the map's, read as
-// the map was shown). It reads only the buttons the screen shows, as the
+// the map was shown). A daily-reward popup in view (a player's button opens
+// it) is taken with "Take" when today's reward is still there, else closed
+// with "Close". It reads only the buttons the screen shows, as the
 // other hands do. Headless runs only; main thread.
 
 namespace app {

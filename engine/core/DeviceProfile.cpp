@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -205,14 +206,34 @@ void ReadSafeArea(const ProfileReader& in, const json& j, DeviceProfile& p) {
     p.safeAreaHeight = height;
 }
 
+constexpr double kMostLaterHours = 876'000;
+
 /// Every key a profile may hold at its top; "sdk" holds the stand-ins' own.
-constexpr std::array kKnownKeys{
-    "bundleIdentifier",   "productName",      "companyName",      "version",
-    "platform",           "isMobilePlatform", "deviceModel",      "operatingSystem",
-    "displayRefreshRate", "screenWidth",      "screenHeight",     "dpi",
-    "safeArea",           "systemLanguage",   "culture",          "region",
-    "advertisingId",      "randomSeed",       "sceneLoadSeconds", "wallClockUtc",
-    "utcOffsetMinutes",   "reachability",     "background",       "sdk"};
+constexpr std::array kKnownKeys{"bundleIdentifier",
+                                "productName",
+                                "companyName",
+                                "version",
+                                "platform",
+                                "isMobilePlatform",
+                                "deviceModel",
+                                "operatingSystem",
+                                "displayRefreshRate",
+                                "screenWidth",
+                                "screenHeight",
+                                "dpi",
+                                "safeArea",
+                                "systemLanguage",
+                                "culture",
+                                "region",
+                                "advertisingId",
+                                "randomSeed",
+                                "sceneLoadSeconds",
+                                "wallClockUtc",
+                                "wallClockLaterHours",
+                                "utcOffsetMinutes",
+                                "reachability",
+                                "background",
+                                "sdk"};
 
 /// A misspelt key would leave its setting at the default without a word.
 void WarnUnknownKeys(const ProfileReader& in, const json& j) {
@@ -252,6 +273,13 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, std::string_view 
     in.Take(j, "randomSeed", p.randomSeed);
     in.Take(j, "sceneLoadSeconds", p.sceneLoadSeconds);
     in.Take(j, "wallClockUtc", p.wallClockUtc);
+    // Within a century either way, so the clock stays inside the calendar.
+    if (double later = 0; in.Take(j, "wallClockLaterHours", later)) {
+        if (std::isfinite(later) && std::abs(later) <= kMostLaterHours)
+            p.wallClockLaterHours = later;
+        else
+            in.Refuse("wallClockLaterHours", "hours within 100 years (876000) either way");
+    }
     // Time zones lie within 14 hours of UTC; further out the local clock would overflow.
     if (int offset = p.utcOffsetMinutes; in.Take(j, "utcOffsetMinutes", offset)) {
         if (offset >= -14 * 60 && offset <= 14 * 60)

@@ -68,6 +68,10 @@ struct DeviceProfile {
     double sceneLoadSeconds = 0.5;
     /// UTC wall clock at start-up (ISO 8601); empty: the system clock at launch.
     std::string wallClockUtc;
+    /// Hours (signed) the wall clock starts later than `wallClockUtc`, or than
+    /// the clock the launch would otherwise use: a second launch on the same
+    /// data folder can run a day on from the first.
+    double wallClockLaterHours = 0;
     int utcOffsetMinutes = 0;
     std::vector<ReachabilityChange> reachability;  // empty: always reachable by local network
     std::vector<BackgroundSpell> background;       // in order of `at`

@@ -67,6 +67,7 @@ void ResetClock(bool fromSystem, const DeviceProfile& device) {
         start = DateTime(DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).Ticks() + unixTicks,
                          DateTimeKind::Utc);
     }
+    if (device.wallClockLaterHours != 0) start = start.AddHours(device.wallClockLaterHours);
     c.utcTicksAtStart.store(start.Ticks());
     c.utcOffsetTicks.store(static_cast<std::int64_t>(device.utcOffsetMinutes) * 60 * 10'000'000LL);
 }

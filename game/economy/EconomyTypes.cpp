@@ -18,6 +18,8 @@
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/AchievementViewModel.h"
 #include "game/economy/rewards/CoinManager.h"
+#include "game/economy/rewards/DailyRewardItem.h"
+#include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/economy/rewards/GamblingController.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/LootboxItemManager.h"
@@ -75,6 +77,10 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<UIEffects>();
     types.Register<MissionManager>();
     types.Register<MissionView>();
+    types.Register<DailyRewardItemData>();
+    types.Register<DailyRewardItemModel>();
+    types.Register<DailyRewardView>();
+    types.Register<DailyRewardViewModel>();
     types.Register<MissionViewModel>();
     types.Register<SnipersLuckManager>();
     types.Register<Store_View>();

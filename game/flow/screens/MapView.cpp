@@ -17,6 +17,7 @@
 #include "game/economy/items/ShopViewModel.h"
 #include "game/economy/rewards/AchievementManager.h"
 #include "game/economy/rewards/AchievementViewModel.h"
+#include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/flow/GameManager.h"
@@ -156,6 +157,10 @@ void MapView::ContinueButtonClick() {
     if (const auto& ui = UIManager::Instance();
         ui && ui->InGamePanel && !ui->InGamePanel->activeInHierarchy())
         ui->InGamePanel->SetActive(true);
+}
+
+void MapView::DailyRewardClicked() {
+    DailyRewardViewModel::OpenPopup({});
 }
 
 void MapView::ShopClicked() {

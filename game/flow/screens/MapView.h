@@ -166,7 +166,8 @@ private:
     void MissionsClicked();
     void ResourcesClicked() {}
     void SettingsClicked() {}
-    void DailyRewardClicked() {}
+    /// Opens the daily-reward popup over the map.
+    void DailyRewardClicked();
     static void ScaleIn(const engine::Ref<engine::ui::Button>& button);
 
     engine::RoutineHandle nextLevelRoutine_;

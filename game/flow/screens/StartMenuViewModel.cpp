@@ -3,6 +3,7 @@
 #include "foundation/screens/UIModule.h"
 #include "game/combat/world/splineMove.h"
 #include "game/economy/items/ShopViewModel.h"
+#include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/ui/UIManager.h"
@@ -31,6 +32,16 @@ void StartMenuModel::OpenShop() {
     const auto& ui = UIManager::Instance();
     if (!ui || !ViewModels::ShopViewModel::Registered()) return;
     ui->ShowShopPopup({});
+    if (viewModel) viewModel->Close({});
+}
+
+void StartMenuModel::OpenDailyReward() {
+    if (!DailyRewardViewModel::Registered()) return;
+    DailyRewardViewModel::OpenPopup([] {
+        const auto& game = GameManager::Instance();
+        const auto& ui = UIManager::Instance();
+        if (game && game->firstSession && ui) ui->ShowStartMenuPopup({});
+    });
     if (viewModel) viewModel->Close({});
 }
 

@@ -27,7 +27,9 @@ public:
     /// Tap to Play: the player walks on, then the menu closes.
     void Close();
     void OpenShop();
-    void OpenDailyReward() {}
+    /// The daily-reward popup in the menu's place; its close brings the
+    /// menu back while the first session has not started.
+    void OpenDailyReward();
     /// The player plays "Walk", the first session ends, the path mover starts.
     void StartGame();
 

@@ -16,6 +16,7 @@
 #include "game/combat/camera/CameraManager.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/economy/items/ShopViewModel.h"
+#include "game/economy/rewards/DailyRewardViewModel.h"
 #include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/flow/GameManager.h"
@@ -76,6 +77,7 @@ void UIManager::OnDestroy() {
 void UIManager::InitializeUi() {
     showIntersVictoryScreen = true;
     if (const auto& registry = Bindmere::Core::UIModule::Instance()) registry->InitializeModule();
+    if (const auto daily = Registered<DailyRewardViewModel>()) daily->AdjustDailyRewards();
     TopBarViewModel::OpenAtGameStart();
     SetLoadingScreenImages();
 }

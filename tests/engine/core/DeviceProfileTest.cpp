@@ -22,7 +22,8 @@ const json kFullProfile = json::parse(R"({
   "deviceModel": "Test Phone", "operatingSystem": "iOS 17", "displayRefreshRate": 120,
   "screenWidth": 1170, "screenHeight": 2532, "dpi": 460.5, "systemLanguage": "German",
   "culture": "de-DE", "region": "DE", "advertisingId": "full-ad-id", "randomSeed": 7,
-  "sceneLoadSeconds": 1.25, "wallClockUtc": "2026-03-04T05:06:07Z", "utcOffsetMinutes": 60,
+  "sceneLoadSeconds": 1.25, "wallClockUtc": "2026-03-04T05:06:07Z", "wallClockLaterHours": -25.5,
+  "utcOffsetMinutes": 60,
   "reachability": [{"at": 0, "value": 0}, {"at": 4.5, "value": 1}],
   "background": [{"at": 10, "seconds": 30}, {"at": 2, "seconds": 0}],
   "sdk": {"cloud": {"dependencyStatus": "Available"}}
@@ -62,6 +63,7 @@ TEST_F(DeviceProfileTest, AFullProfileReadsEveryField) {
     EXPECT_EQ(p.randomSeed, 7u);
     EXPECT_DOUBLE_EQ(p.sceneLoadSeconds, 1.25);
     EXPECT_EQ(p.utcOffsetMinutes, 60);
+    EXPECT_DOUBLE_EQ(p.wallClockLaterHours, -25.5);
     ASSERT_EQ(p.reachability.size(), 2u);
     EXPECT_EQ(p.reachability[1].value, engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     ASSERT_EQ(p.background.size(), 2u);
@@ -118,6 +120,8 @@ TEST_F(DeviceProfileTest, NumbersOutOfTheFieldsRangeKeepTheDefault) {
         {R"({"reachability": 3})", "reachability"},
         {R"({"utcOffsetMinutes": 841})", "utcOffsetMinutes"},
         {R"({"utcOffsetMinutes": -2147483648})", "utcOffsetMinutes"},
+        {R"({"wallClockLaterHours": 876001})", "wallClockLaterHours"},
+        {R"({"wallClockLaterHours": -1e300})", "wallClockLaterHours"},
         {R"({"reachability": [{"at": 1, "value": -1}]})", "reachability[0].value"},
         {R"({"background": [{"at": 1, "seconds": -5}]})", "background[0].seconds"},
         {R"({"background": [{"seconds": 5}]})", "background[0].at"},
