@@ -16,6 +16,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/localisation/Linguara.h"
 #include "foundation/screens/UIModule.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
@@ -27,6 +28,7 @@
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/TopBar.h"
 #include "game/flow/ui/UIManager.h"
+#include "services/liveops/consent/DataUsageConsentManager.h"
 
 namespace {
 
@@ -218,6 +220,61 @@ TEST_F(SettingsTest, MainMenuCountsTheLevelAsRestartedAndReachesTheMap) {
     EXPECT_FALSE(settings->View()->IsActive());
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 0) << "leaving is not winning";
     MapContinueToNextLevel();
+}
+
+TEST_F(SettingsTest, RestartPlaysTheLevelAgainAndClosesThePopup) {
+    if (HasFatalFailure()) return;
+    OpenInLevel();
+    const int before = LevelsLoaded();
+    Click(settings->View()->restartButton);
+    ASSERT_TRUE(StepRealUntil([&] { return LevelsLoaded() == before + 1; }, 5.0));
+    StepRealSeconds(1.0);  // the level loads before the popup has finished closing
+    EXPECT_FALSE(settings->View()->IsActive());
+    EXPECT_FALSE(GameManager::Instance()->Paused.Value());
+    EXPECT_EQ(PlayerData::LastPlayedLevel(), 0);
+}
+
+TEST_F(SettingsTest, TheShopAndConsentButtonsShowOnlyWhenTheyCanServe) {
+    if (HasFatalFailure()) return;
+    using QuorvaleGames::DataUsageConsent::DataUsageConsentManager;
+    const auto& view = *settings->View();
+    struct Case {
+        bool firstSession, consentEverRequired;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        GameManager::Instance()->firstSession = c.firstSession;
+        DataUsageConsentManager::SetIsCmpEverRequired(c.consentEverRequired);
+        OpenInLevel();
+        EXPECT_EQ(view.shopButton->gameObject()->activeSelf(), !c.firstSession);
+        // Ever required counts only where the consent rules apply (not this profile's region).
+        EXPECT_EQ(view.adSettingsButton->gameObject()->activeSelf(),
+                  DataUsageConsentManager::IsCmpEverRequired());
+        if (!c.consentEverRequired) {
+            EXPECT_FALSE(view.adSettingsButton->gameObject()->activeSelf());
+        }
+        CloseSettings();
+    }
+}
+
+TEST_F(SettingsTest, TheCaptionsFollowTheLanguageWhileOpen) {
+    if (HasFatalFailure()) return;
+    using QuorvaleGames::Localization::Linguara;
+    OpenInLevel();
+    const auto& captions = settings->View()->captions;
+    ASSERT_FALSE(captions.labels.empty());
+    const auto title = std::find_if(captions.labels.begin(), captions.labels.end(),
+                                    [](const auto& label) { return label.key == "SETTINGS"; });
+    ASSERT_NE(title, captions.labels.end());
+    EXPECT_EQ(title->text->text(), "SETTINGS");
+    Linguara::InvokeLanguageChange("tr");
+    Linguara::InvokeLanguageChange();
+    EXPECT_EQ(title->text->text(), "AYARLAR");
+    CloseSettings();
+    Linguara::InvokeLanguageChange("en");
+    Linguara::InvokeLanguageChange();
+    EXPECT_EQ(title->text->text(), "AYARLAR") << "a closed popup does not follow";
+    OpenInLevel();
+    EXPECT_EQ(title->text->text(), "SETTINGS");
 }
 
 // ---- cross promotion --------------------------------------------------------------------
