@@ -19,6 +19,7 @@
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/ScreenEvents.h"
+#include "game/flow/screens/SettingsViewModel.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 
@@ -149,6 +150,7 @@ void BottomMenuController::OnButtonClick(int buttonIndex) {
     Buttons[static_cast<std::size_t>(index)]->transform().SetAsLastSibling();
     if (auto* topBar = TopBarViewModel::FindModel()) topBar->UpdateTopBar();
     CloseIfShown(Managers::ResourcesViewModel::Registered());
+    CloseIfShown(SettingsViewModel::Registered());
     if (index == kLockedTab) {
         ShowLocked();
         return;
@@ -232,6 +234,7 @@ void BottomMenuController::PlayGame() {
     gameObject()->SetActive(false);
     if (const auto map = engine::FindObjectOfType<MapView>()) map->ContinueButtonClick();
     CloseIfShown(Managers::ResourcesViewModel::Registered());
+    CloseIfShown(SettingsViewModel::Registered());
 }
 
 bool BottomMenuController::CheckUpgradeView(bool controlHarderLevelPopup) {

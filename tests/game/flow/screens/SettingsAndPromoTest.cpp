@@ -15,12 +15,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/localisation/Linguara.h"
 #include "foundation/screens/UIModule.h"
 #include "game/combat/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/BottomMenuController.h"
 #include "game/flow/screens/CrossPromoViewModel.h"
 #include "game/flow/screens/MapSettingsViewModel.h"
 #include "game/flow/screens/MapView.h"
@@ -205,6 +207,14 @@ TEST_F(SettingsTest, OnTheMapTheTopBarHidesRestartAndMainMenuAndTheMapSettingsAp
     Click(mapSettings->View()->closeButton);
     StepRealSeconds(1.0);
     EXPECT_FALSE(mapSettings->View()->IsActive());
+
+    // A bottom-menu tab closes the settings popup at once.
+    Click(topBar->topBarSettingButton);
+    StepRealSeconds(1.0);
+    ASSERT_TRUE(settings->View()->IsOpened());
+    engine::FindObjectOfType<BottomMenuController>(true)->OnButtonClick(3);
+    EXPECT_FALSE(settings->View()->IsActive());
+    EXPECT_FALSE(GameManager::Instance()->Paused.Value());
 }
 
 TEST_F(SettingsTest, MainMenuCountsTheLevelAsRestartedAndReachesTheMap) {
