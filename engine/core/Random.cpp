@@ -5,44 +5,47 @@
 namespace engine {
 namespace {
 
-struct Xorshift128 {
-    std::uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
-
-    void Seed(std::uint32_t seed) {
-        // Spread the seed over the state (a linear congruential step per word).
-        x = seed;
-        y = x * 1812433253u + 1u;
-        z = y * 1812433253u + 1u;
-        w = z * 1812433253u + 1u;
-    }
-    std::uint32_t Next() {
-        const std::uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
-    /// [0, 1], both ends reachable.
-    float Unit() { return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
-};
-
-Xorshift128& Generator() {
-    static Xorshift128 generator;
+RandomSequence& Generator() {
+    static RandomSequence generator;
     return generator;
 }
 
 }  // namespace
+
+void RandomSequence::Seed(std::uint32_t seed) {
+    // Spread the seed over the state (a linear congruential step per word).
+    x_ = seed;
+    y_ = x_ * 1812433253u + 1u;
+    z_ = y_ * 1812433253u + 1u;
+    w_ = z_ * 1812433253u + 1u;
+}
+
+std::uint32_t RandomSequence::Next() {
+    const std::uint32_t t = x_ ^ (x_ << 11);
+    x_ = y_;
+    y_ = z_;
+    z_ = w_;
+    w_ = w_ ^ (w_ >> 19) ^ t ^ (t >> 8);
+    return w_;
+}
+
+int RandomSequence::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const auto span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(Next() % span));
+}
+
+float RandomSequence::Unit() {
+    return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
 void Random::InitState(std::uint32_t seed) {
     Generator().Seed(seed);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>(Generator().Next() % span));
+    return Generator().Range(minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -5,11 +5,14 @@
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/loading/GameInitializer.h"
 #include "game/flow/screens/BottomMenuController.h"
+#include "game/flow/screens/CrossPromoViewModel.h"
 #include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/MapSettingsViewModel.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/ReviveViewModel.h"
 #include "game/flow/screens/SelectionViewModel.h"
+#include "game/flow/screens/SettingsViewModel.h"
 #include "game/flow/screens/StartMenuViewModel.h"
 #include "game/flow/screens/VictoryViewModel.h"
 #include "game/flow/ui/CountDownManager.h"
@@ -63,6 +66,13 @@ void RegisterFlowTypes(engine::TypeRegistry& types) {
     types.Register<MapView>();
     types.Register<BottomMenuController>();
     types.Register<BottomMenuUpgradeAnimation>();
+    types.Register<SettingsView>();
+    types.Register<SettingsViewModel>();
+    types.Register<MapSettingsView>();
+    types.Register<MapSettingsViewModel>();
+    types.Register<CrossPromoItem>();
+    types.Register<CrossPromoView>();
+    types.Register<CrossPromoViewModel>();
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/economy/rewards/LootBoxManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/CrossPromoViewModel.h"
 #include "game/flow/screens/DefeatViewModel.h"
 #include "game/flow/screens/VictoryModel.h"
 #include "game/flow/ui/UIManager.h"
@@ -376,6 +377,7 @@ void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
 }
 
 void GameManager::WinGame() {
+    if (const auto promo = CrossPromoViewModel::Registered()) promo->InitializeCrossPromo();
     const int c = PlayerData::LastPlayedLevel();
     const auto& ui = UIManager::Instance();
     if ((c == 3 || c % 20 == 0) && !PlayerData::RatedUs() && ui) {

@@ -20,6 +20,7 @@
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/ScreenEvents.h"
+#include "game/flow/screens/SettingsViewModel.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
 
@@ -150,6 +151,7 @@ void BottomMenuController::OnButtonClick(int buttonIndex) {
     Buttons[static_cast<std::size_t>(index)]->transform().SetAsLastSibling();
     if (auto* topBar = TopBarViewModel::FindModel()) topBar->UpdateTopBar();
     CloseIfShown(Managers::ResourcesViewModel::Registered());
+    CloseIfShown(SettingsViewModel::Registered());
     if (index == kLockedTab) {
         ShowLocked();
         return;
@@ -235,6 +237,7 @@ void BottomMenuController::PlayGame() {
     if (const auto map = engine::FindObjectOfType<MapView>()) map->ContinueButtonClick();
     CloseIfShown(Managers::ResourcesViewModel::Registered());
     CloseIfShown(AchievementViewModel::Registered());
+    CloseIfShown(SettingsViewModel::Registered());
 }
 
 bool BottomMenuController::CheckUpgradeView(bool controlHarderLevelPopup) {

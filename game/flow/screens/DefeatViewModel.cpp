@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/CrossPromoViewModel.h"
 #include "game/flow/screens/ScreenEvents.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/flow/ui/TopBar.h"
@@ -134,6 +135,7 @@ void DefeatModel::SkipButton() {
                 player->isGunControl = false;
                 if (player->playerPath) player->playerPath->ChangeSpeed(0.0f);
             }
+            if (const auto promo = CrossPromoViewModel::Registered()) promo->InitializeCrossPromo();
             if (const auto& levels = LevelManager::Instance()) levels->DisposeLevel();
             if (vm) vm->CloseImmediate();
             if (const auto& game = GameManager::Instance()) game->SkipGame();

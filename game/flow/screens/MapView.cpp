@@ -190,6 +190,10 @@ void MapView::BulletRewardClicked() {
         {}, "MapBulletReward");
 }
 
+void MapView::SettingsClicked() {
+    if (const auto& ui = UIManager::Instance()) ui->MapSettingsPopupOpen({});
+}
+
 void MapView::MissionsClicked() {
     if (const auto& ui = UIManager::Instance()) ui->MissionPopupOpen({});
 }

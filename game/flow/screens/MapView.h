@@ -165,7 +165,7 @@ private:
     void AchievementsClicked();
     void MissionsClicked();
     void ResourcesClicked() {}
-    void SettingsClicked() {}
+    void SettingsClicked();
     /// Opens the daily-reward popup over the map.
     void DailyRewardClicked();
     static void ScaleIn(const engine::Ref<engine::ui::Button>& button);

@@ -67,4 +67,15 @@ void Wire(const engine::Ref<TButton>& button, const engine::Delegate<void()>& ha
         button->onClick().RemoveListener(handler);
 }
 
+/// Adds or removes one change handler of a switch that may be absent.
+template <class TToggle>
+void WireToggle(const engine::Ref<TToggle>& toggle, const engine::Delegate<void(bool)>& handler,
+                bool add) {
+    if (!toggle) return;
+    if (add)
+        toggle->StateChanged().Add(handler);
+    else
+        toggle->StateChanged().Remove(handler);
+}
+
 }  // namespace Screens

@@ -168,8 +168,13 @@ void VictoryModel::MapButtonControl() {
 }
 
 void VictoryModel::CrossPromoLargeClose() {
-    if (const auto victory = VictoryViewModel::Registered(); victory && victory->View())
-        if (const auto& popup = victory->View()->crossPromoLargePopup) popup->SetActive(false);
+    const auto victory = VictoryViewModel::Registered();
+    if (!victory || !victory->View()) return;
+    const auto& view = *victory->View();
+    if (view.crossPromoLargePopup) view.crossPromoLargePopup->SetActive(false);
+    // The close button of a hidden panel has nothing left to close.
+    if (view.crossPromoLargeCloseButton)
+        view.crossPromoLargeCloseButton->gameObject()->SetActive(false);
 }
 
 void VictoryModel::RewardedContinue() {

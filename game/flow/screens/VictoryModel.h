@@ -36,6 +36,7 @@ public:
     void RewardedContinue();
     /// Hides the continue and map buttons, then Continue.
     void MapButtonControl();
+    /// Hides the large cross-promotion panel and its close button.
     void CrossPromoLargeClose();
 
     // ---- state ----

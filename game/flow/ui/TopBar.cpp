@@ -19,6 +19,7 @@
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/SettingsViewModel.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/player/PlayerController.h"
 
@@ -133,8 +134,8 @@ void TopBarModel::ResourceUpgradeValues(Resources_Enum /*kind*/, int /*value*/) 
 }
 
 void TopBarModel::OpenSettingsPopup() {
-    // The in-level settings popup is its own screen; without one registered
-    // the button does nothing.
+    if (const auto settings = SettingsViewModel::Registered(); settings && settings->Initialized())
+        settings->Model().OpenPopup(false);
 }
 
 void TopBarModel::GetCharacterHealthBarColor() {
@@ -397,7 +398,8 @@ void TopBarViewModel::GoToStore() {
 }
 
 void TopBarViewModel::OpenSettingsFromTopbar() {
-    // The map's settings popup is its own screen; nothing to open without it.
+    if (const auto settings = SettingsViewModel::Registered(); settings && settings->Initialized())
+        settings->Model().OpenPopup(true);
 }
 
 void TopBarViewModel::FpsOpen() {

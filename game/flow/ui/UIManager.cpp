@@ -22,6 +22,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/level/PlayerData.h"
 #include "game/flow/screens/DefeatViewModel.h"
+#include "game/flow/screens/MapSettingsViewModel.h"
 #include "game/flow/screens/MapView.h"
 #include "game/flow/screens/RateUsViewModel.h"
 #include "game/flow/screens/ReviveViewModel.h"
@@ -362,7 +363,10 @@ void UIManager::MissionPopupOpen(Action onPopupClosed) {
     missions->Open({});
 }
 void UIManager::MapSettingsPopupOpen(Action onPopupClosed) {
-    mapSettingsClosed_ = std::move(onPopupClosed);
+    const auto settings = Registered<MapSettingsViewModel>();
+    if (!settings || !settings->Initialized()) return;
+    settings->Model().CloseAction = std::move(onPopupClosed);
+    settings->Open({});
 }
 
 void UIManager::DelayedInvoke(float delay, Action callback) {

@@ -152,9 +152,6 @@ private:
     void OpenVictory();
     void ShowDefaultCover();
 
-    // Close actions kept for the screens that are not built yet; the built
-    // ones keep theirs in their own models.
-    Action mapSettingsClosed_;
     int rateUsShown_ = 0;
     bool fading_ = false;
     bool fadingIn_ = false;

@@ -1,5 +1,6 @@
 // The shared generator: repeatable from the profile's seed, ranges as the
-// engine defines them.
+// engine defines them; a private sequence draws as it does for one seed and
+// leaves it alone.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,24 @@ TEST_F(RandomTest, RangesKeepTheirBounds) {
     }
     EXPECT_TRUE(sawMax);
     EXPECT_EQ(engine::Random::Range(7, 7), 7);  // an empty range gives its minimum
+}
+
+TEST_F(RandomTest, APrivateSequenceDrawsAsTheSharedOneForTheSameSeedAndLeavesItAlone) {
+    Launch();
+    engine::Random::InitState(977);
+    std::vector<int> shared;
+    for (int i = 0; i < 20; ++i) shared.push_back(engine::Random::Range(-50, 1000));
+    const float sharedUnit = engine::Random::value();
+
+    engine::Random::InitState(977);
+    engine::RandomSequence own(977);
+    std::vector<int> drawn;
+    for (int i = 0; i < 20; ++i) drawn.push_back(own.Range(-50, 1000));
+    EXPECT_EQ(drawn, shared);
+    EXPECT_EQ(own.Unit(), sharedUnit);
+    EXPECT_EQ(own.Range(4, 4), 4);
+    // The shared sequence has not moved: it starts over from its seed.
+    EXPECT_EQ(engine::Random::Range(-50, 1000), shared.front());
 }
 
 }  // namespace
