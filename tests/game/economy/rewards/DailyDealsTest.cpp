@@ -1,8 +1,9 @@
 // The daily deals store as a player meets it: the first launch saving the
 // reset moment with a day to go, a claim for a rewarded video paying through
 // the resources manager and lasting across a restart until the reset, a reset
-// while the popup is open, the box growing by rows of three, and the reset
-// moment rebuilt across a change of month.
+// while the popup is open or found at the first tick after opening, the box
+// growing by rows of three, and the reset moment rebuilt across a change of
+// month.
 
 #include <optional>
 #include <string>
@@ -241,6 +242,24 @@ TEST_F(DailyDealsTest, AResetWhileThePopupIsOpenFreesEveryDealWithinASecond) {
     EXPECT_EQ(Claims(), "----");
     EXPECT_EQ(Timer(), "23H 59M") << "a day to go again";
     EXPECT_EQ(Preferences::GetInt("Claimeddeal-2", 1), 0);
+}
+
+TEST_F(DailyDealsTest, OpenedAfterADayPassedItShowsYesterdaysClaimsUntilTheFirstTick) {
+    Build();
+    Open();
+    Claim(1);
+    screen->Close({});
+    Step();
+    // The game runs on with the store closed: nothing ticks, nothing resets.
+    SetLocalNow(kStart.AddHours(25));
+    StepSeconds(2.0);
+    EXPECT_EQ(Preferences::GetInt("Claimeddeal-1", 0), 1);
+    Open();
+    EXPECT_EQ(Claims(), "-C--") << "the buttons are built once and kept";
+    StepSeconds(1.1);
+    EXPECT_EQ(Claims(), "----");
+    EXPECT_EQ(Preferences::GetInt(StoreManager::HourKey, -1), 11);
+    EXPECT_EQ(Events("StoreVisit", "Level_Name"), (std::vector<std::string>{"1", "1"}));
 }
 
 TEST_F(DailyDealsTest, TheBoxGrowsByARowForEveryThreeDeals) {
