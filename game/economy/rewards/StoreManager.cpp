@@ -41,6 +41,8 @@ void StoreManager::SaveTime() {
     if (!Preferences::HasKey(DayKey)) {
         SaveDate();
     } else if (IsOneDayPassed()) {
+        if (!Readable(LoadTime()))
+            engine::LogWarning("Daily deals: the saved reset moment is unreadable; resetting now.");
         SaveDate();
         ResetClaims();
     }

@@ -339,6 +339,7 @@ TEST_F(DailyDealsTest, AMonthChangeFromThe31stCountsDownAndResetsOnTime) {
     Open();
     EXPECT_EQ(Claims(), "----");
     EXPECT_EQ(Preferences::GetInt(StoreManager::HourKey, -1), 13);
+    EXPECT_EQ(logs.Count("Daily deals: the saved reset moment is unreadable; resetting now."), 1);
 }
 
 }  // namespace
