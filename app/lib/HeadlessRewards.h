@@ -4,10 +4,14 @@
 // At the map, when the missions button carries a badge with a number, it
 // opens the missions, presses "Claim" while a claim can be pressed and then
 // "Close"; it looks in once per map visit (the badge is the map's, read as
-// the map was shown). A daily-reward popup in view (a player's button opens
-// it) is taken with "Take" when today's reward is still there, else closed
-// with "Close". It reads only the buttons the screen shows, as the
-// other hands do. Headless runs only; main thread.
+// the map was shown). Then, once per map visit, it opens the store by the
+// bottom menu's "Store" tab, presses the first daily deal it can ("Get": the
+// rewarded video plays), waits to see it claimed and presses the tab again to
+// go back to the map; once a look into the store finds every deal claimed it
+// stops opening it. A daily-reward popup in view (a player's button opens it)
+// is taken with "Take" when today's reward is still there, else closed with
+// "Close". It reads only the buttons the screen shows, as the other hands do.
+// Headless runs only; main thread.
 
 namespace app {
 

@@ -28,6 +28,7 @@
 #include "game/economy/rewards/MissionViewModel.h"
 #include "game/economy/rewards/SnipersLuckManager.h"
 #include "game/economy/rewards/SnipersLuckViewModel.h"
+#include "game/economy/rewards/StoreManager.h"
 #include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/rewards/UIEffects.h"
 #include "game/economy/upgrades/CharacterButton.h"
@@ -85,6 +86,9 @@ void RegisterEconomyTypes(engine::TypeRegistry& types) {
     types.Register<SnipersLuckManager>();
     types.Register<Store_View>();
     types.Register<StoreViewModel>();
+    types.Register<StoreManager>();
+    types.Register<StoreBox>();
+    types.Register<StoreButton>();
     types.Register<SnipersLuckView>();
     types.Register<SnipersLuckViewModel>();
     types.Register<LootBoxManager>();

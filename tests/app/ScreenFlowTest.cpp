@@ -1,13 +1,13 @@
 // The real game scene after a real start-up, headless, with the headless
 // player pressing what a person would and the level run counting: the start
-// menu, a scripted win and its victory, the map with a shop visit after each
-// win, a scripted loss and its defeat with a retry (no shop after a loss),
-// and the rate-us popup holding the third win's victory. And a run that goes
-// shopping: the purchase after the first win is told in the log, and the next
-// launch on the same saves starts with the bought launcher selected and its
-// stats saved. The wins and losses come from the level's own end calls (the
-// fighting is not this test's part); every press goes through a touch on the
-// screen.
+// menu, a scripted win and its victory, the map with a shop visit and a
+// daily deal claimed after each win, a scripted loss and its defeat with a
+// retry (no shop after a loss), and the rate-us popup holding the third win's
+// victory. And a run that goes shopping: the purchase after the first win is
+// told in the log, and the next launch on the same saves starts with the
+// bought launcher selected and its stats saved. The wins and losses come from
+// the level's own end calls (the fighting is not this test's part); every
+// press goes through a touch on the screen.
 
 #include <string>
 #include <vector>
@@ -99,6 +99,10 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("pressing \"Buy\" on ShopPopup", 10));
     ASSERT_TRUE(StepUntilLogged(kPurchased, 1));
     ASSERT_TRUE(StepUntilLogged("pressing \"Close\" on ShopPopup", 30));
+    // Then a daily deal: the store by its tab, a deal for the stand-in's video, back by the tab.
+    ASSERT_TRUE(StepUntilLogged("pressing \"Get\" on StorePopup", 12));
+    ASSERT_TRUE(StepUntilLogged("Headless player: daily deal claimed", 30));
+    ASSERT_TRUE(StepUntilLogged("pressing \"Store\"", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 6));
     ASSERT_TRUE(StepUntilLogged("Level started: Outpost", 6));
     EXPECT_EQ(PlayerData::LastPlayedLevel(), 1);
@@ -121,6 +125,7 @@ TEST_F(ScreenFlowTest, TheScreensOpenInOrderAndThePlayerPressesThroughThem) {
     ASSERT_TRUE(StepUntilLogged("\" on VictoryPopup", 4));
     ASSERT_TRUE(StepUntilLogged("pressing \"Shop\"", 12));
     ASSERT_TRUE(StepUntilLogged("pressing \"Close\" on ShopPopup", 30));
+    ASSERT_TRUE(StepUntilLogged("Headless player: daily deal claimed", 40)) << "once per map visit";
     ASSERT_TRUE(StepUntilLogged("pressing \"Play\"", 6));
     ASSERT_TRUE(StepUntilLogged("Level started: Warehouse", 6));
 
