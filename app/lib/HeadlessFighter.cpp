@@ -147,9 +147,11 @@ private:
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
         pressedAt_ = Now();
+        aimSince_ = pressedAt_;
         marked_ = false;
         viewMoved_ = false;
         fingerUp_ = false;
+        buttonTold_ = false;
         steady_ = 0;
         stuckFrames_ = 0;
     }
@@ -170,10 +172,15 @@ private:
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
-        // finger lifts over it and comes back for the aim once the scope is up.
-        if (!fingerUp_ && eyes_->AimButton()) {
-            engine::InputInjector::TouchEnded(kFinger, finger_);
-            fingerUp_ = true;
+        // finger lifts over it and comes back for the aim once the scope is
+        // up. Told once, before the finger moves off the button: a lift
+        // anywhere else, with the scope coming up, would fire.
+        if (!buttonTold_) {
+            buttonTold_ = true;
+            if (eyes_->AimButton()) {
+                engine::InputInjector::TouchEnded(kFinger, finger_);
+                fingerUp_ = true;
+            }
         }
         const bool still = eyes_->ViewStill();
         // The scope comes up as a move away from where the view came to rest
@@ -254,7 +261,9 @@ private:
             if (target_->CompareTag("Explosive")) spent_.push_back(target_);
             return Lift("fired at " + target_->name());
         }
-        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
+        // Out of time with the target in sight: the lift, outside the edge zones, fires.
+        if (Now() - aimSince_ > HeadlessFighter::GiveUpSeconds)
+            return Lift("fired at " + target_->name() + " as the aim ran out of time");
         if (Drag(offset)) return;
         // Out of room at the side the target lies on: the finger rests in
         // that side's edge zone, where the view pans, and watches the target.
@@ -295,24 +304,41 @@ private:
     void Pan() {
         const auto sight = eyes_->Find(target_);
         if (!sight) {
-            // The marker followed gave way to the enemy it stood for: aim at it.
-            if (following_ && eyes_->Nearest(spent_)) return StepOutOfEdge(0);
+            // The marker followed gave way to the enemy it stood for: aim at
+            // it, panning on while it shows still beyond the pan's side.
+            if (following_)
+                if (const auto seen = eyes_->Nearest(spent_)) return FollowSeen(*seen);
             return Lift("the target left the view while panning");
         }
-        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
+        if (Now() - aimSince_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
         // How far the target still lies toward the pan's side of the centre.
         const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
         if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
-        // A marker stays at the edge until its enemy comes into view.
-        if (following_) return;
-        if (along > panBest_ + kPanSlackPixels)
+        // A marker stays at the edge until its enemy comes into view; what
+        // shows of an enemy just come in from the edge comes and goes.
+        if (following_ && sight->marker) return;
+        if (!following_ && along > panBest_ + kPanSlackPixels)
             return Lift("the edge pans away from the target; grips again");
         if (along < panBest_ - 0.5f) {
             panBest_ = along;
             panStall_ = 0;
         } else if (++panStall_ >= kPanStallFrames) {
+            // Stalled by the centre: the drag does the rest.
+            if (along <= kPanPastCentrePixels) return StepOutOfEdge(along);
             return Lift("the edge pans no nearer to the target; grips again");
         }
+    }
+
+    /// The enemy a followed marker stood for has come into view (or the
+    /// marker shows again): while it shows on the pan's side the finger rests
+    /// on in the zone, following it until it is past the centre (what shows
+    /// of an enemy at the edge comes and goes); elsewhere it steps out and aims.
+    void FollowSeen(const Sight& seen) {
+        const float along = (seen.screen.x - ScreenCentre().x) * panSide_;
+        if (along <= 0) return StepOutOfEdge(0);
+        // The aim at the enemy itself starts once it first shows.
+        if (!seen.marker && aimSince_ == pressedAt_) aimSince_ = Now();
+        target_ = seen.target;
     }
 
     /// Out of the edge zone by a few pixels, from just inside it, so the step
@@ -426,6 +452,8 @@ private:
     bool viewMoved_ = false;
     /// The finger lifted after tapping a button that opens the scope on a tap.
     bool fingerUp_ = false;
+    /// Whether this press has told a tap button from a held one.
+    bool buttonTold_ = false;
     int steady_ = 0;
     int stuckFrames_ = 0;
     /// The edge the finger pans at (-1 left, 1 right), the nearest the target
@@ -441,6 +469,9 @@ private:
     float panKick_ = 0;
     float sideRoom_ = kEdgeMargin;
     double pressedAt_ = 0;
+    /// Since when the aim has gone on: the press, or the moment the enemy a
+    /// followed marker stood for first came into view.
+    double aimSince_ = 0;
     double nextAim_ = 0;
 };
 

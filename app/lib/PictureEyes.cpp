@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "app/lib/FighterEyes.h"
@@ -35,7 +36,7 @@ constexpr const char* kReticle = "Reticle";
 constexpr float kStillShare = 0.03f;
 constexpr float kMovedShare = 0.10f;
 /// How near an enemy a barrel stands, in barrel heights on the screen, for a
-/// person to shoot the barrel instead.
+/// person to shoot the barrel instead (the nearest such barrel).
 constexpr float kBlastHeights = 6.0f;
 
 /// What a person recognises in a pixel's object.
@@ -112,16 +113,22 @@ public:
     std::optional<Sight> Nearest(
         const std::vector<engine::Ref<engine::GameObject>>& spent) override {
         Look();
-        std::vector<Sight> enemies, barrels, ropes, markers;
+        std::vector<Sight> enemies, ropes, markers;
         for (const auto& thing : enemies_)
             if (auto sight = EnemySight(thing)) enemies.push_back(*sight);
         if (!enemies.empty()) {
+            // The barrel an enemy stands closest by, measured in the barrel's
+            // own size on the screen: a small, far one reaches less far.
+            std::optional<Sight> blast;
+            float closest = kBlastHeights;
             for (const auto& barrel : barrels_) {
                 if (std::find(spent.begin(), spent.end(), barrel.target) != spent.end()) continue;
-                if (ByAnEnemy(barrel, enemies))
-                    barrels.push_back(SightOf(barrel.target, barrel.whole));
+                const float heights = HeightsToNearestEnemy(barrel, enemies);
+                if (heights > closest) continue;
+                closest = heights;
+                blast = SightOf(barrel.target, barrel.whole);
             }
-            if (auto blast = NearestToReticle(barrels)) return blast;
+            if (blast) return blast;
             return NearestToReticle(enemies);
         }
         for (const auto& marker : markers_)
@@ -280,24 +287,37 @@ private:
         return {target, Centre(patch), false, reticleColoured_ && covers};
     }
 
+    /// A head is on the reticle once the screen's centre lies within its
+    /// outline, whether or not the crosshair changes colour (the rifle's does
+    /// not): the crosshair's corners close over a small head and shift what
+    /// shows of it, so its middle alone would never hold still.
+    [[nodiscard]] Sight HeadSight(const engine::Ref<engine::GameObject>& target,
+                                  const Patch& head) const {
+        Sight sight = SightOf(target, head);
+        sight.onReticle = sight.onReticle || (head.minX <= centre_.x && centre_.x <= head.maxX &&
+                                              head.minY <= centre_.y && centre_.y <= head.maxY);
+        return sight;
+    }
+
     /// An enemy by its head when its head shows, else by its body.
     [[nodiscard]] std::optional<Sight> EnemySight(const Thing& thing) const {
-        if (thing.head.count > 0) return SightOf(thing.target, thing.head);
+        if (thing.head.count > 0) return HeadSight(thing.target, thing.head);
         if (thing.body.count > 0) return SightOf(thing.target, thing.body);
         return std::nullopt;
     }
 
-    /// Whether a barrel stands by one of `enemies` as the screen shows them.
-    [[nodiscard]] bool ByAnEnemy(const Thing& barrel, const std::vector<Sight>& enemies) const {
+    /// How far the nearest of `enemies` stands from a barrel on the screen, in barrel heights.
+    [[nodiscard]] float HeightsToNearestEnemy(const Thing& barrel,
+                                              const std::vector<Sight>& enemies) const {
         const auto& picture = raster_.frame();
         const float pixelHeight = picture.screenSize().y / static_cast<float>(picture.height());
-        const float reach = kBlastHeights *
-                            static_cast<float>(barrel.whole.maxY - barrel.whole.minY + 1) *
-                            pixelHeight;
+        const float height =
+            static_cast<float>(barrel.whole.maxY - barrel.whole.minY + 1) * pixelHeight;
         const engine::Vector2 at = Centre(barrel.whole);
-        return std::any_of(enemies.begin(), enemies.end(), [&](const Sight& enemy) {
-            return (enemy.screen - at).magnitude() <= reach;
-        });
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& enemy : enemies)
+            nearest = std::min(nearest, (enemy.screen - at).magnitude() / height);
+        return nearest;
     }
 
     [[nodiscard]] static std::optional<Sight> NearestToReticle(const std::vector<Sight>& sights) {

@@ -23,10 +23,8 @@ protected:
     /// (with `holdable`) its press-and-hold behaviour, and opens the top bar.
     static void PlaceAimButton(bool holdable = true);
 
-    /// The eyes the fighter looks with. These levels are played outside the
-    /// game's flow, without the HUD's edge markers, so by default the fighter
-    /// here uses the eyes that need none (the scene's objects and rays).
-    app::FighterEyes::Kind eyes = app::FighterEyes::Kind::World;
+    /// The eyes the fighter looks with: the picture, as in the game's own runs.
+    app::FighterEyes::Kind eyes = app::FighterEyes::Kind::Picture;
 };
 
 }  // namespace testing_support
