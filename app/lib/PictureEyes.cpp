@@ -356,8 +356,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FighterEyes> FighterEyes::Make(Kind kind) {
-    return kind == Kind::Picture ? MakePictureEyes() : MakeWorldEyes();
+std::unique_ptr<FighterEyes> FighterEyes::Make(Kind) {
+    return MakePictureEyes();
 }
 
 std::unique_ptr<FighterEyes> MakePictureEyes() {

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/lib/FighterEyes.h"
 #include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace testing_support {
@@ -22,9 +21,6 @@ protected:
     /// Gives the HUD's aim button what it lacks of a rectangle, an image and
     /// (with `holdable`) its press-and-hold behaviour, and opens the top bar.
     static void PlaceAimButton(bool holdable = true);
-
-    /// The eyes the fighter looks with: the picture, as in the game's own runs.
-    app::FighterEyes::Kind eyes = app::FighterEyes::Kind::Picture;
 };
 
 }  // namespace testing_support
