@@ -53,6 +53,10 @@ public:
     [[nodiscard]] virtual bool SwipePromptShown() = 0;
     /// Whether the view is as at the previous call (it neither moves nor zooms).
     [[nodiscard]] virtual bool ViewStill() = 0;
+    /// How far the drawn scene slid sideways (screen pixels, + to the right)
+    /// between the last two looks: the way the view turns, as the world
+    /// seen through it moves. None when nothing showed whole in both.
+    [[nodiscard]] virtual std::optional<float> ViewSlide() = 0;
     /// Remembers the view as it stands; MovedFromMark tells whether it has
     /// since moved well away from there (the scope view came up).
     virtual void MarkView() = 0;

@@ -51,6 +51,9 @@ constexpr int kStuckFrames = 10;
 /// turns the view back a little toward the edge's side; a pan that must
 /// start again in the same aim adds what that step turned.
 constexpr float kPanSlackPixels = 2.0f;
+/// How far the scene may slide toward the edge a marker is followed at (the
+/// view turning away from it) before the pan counts as going the wrong way.
+constexpr float kPanAwayPixels = 12.0f;
 constexpr int kPanStallFrames = 12;
 constexpr float kPanPastCentrePixels = 12.0f;
 /// How near the edge zone the finger may drag once it has stepped out of it.
@@ -290,6 +293,7 @@ private:
         panSide_ = side;
         panBest_ = along;
         panStall_ = 0;
+        panSlideAway_ = 0;
         // A finger that slides on within the zone turns nothing: only its rest there pans.
         finger_.x = InsideEdge(side);
         engine::InputInjector::TouchMoved(kFinger, finger_);
@@ -314,9 +318,15 @@ private:
         // How far the target still lies toward the pan's side of the centre.
         const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
         if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
-        // A marker stays at the edge until its enemy comes into view; what
-        // shows of an enemy just come in from the edge comes and goes.
-        if (following_ && sight->marker) return;
+        // A marker stays at the edge until its enemy comes into view: the
+        // world seen through the view tells which way the edge turns it.
+        if (following_ && sight->marker) {
+            if (const auto slide = eyes_->ViewSlide()) panSlideAway_ += *slide * panSide_;
+            if (panSlideAway_ > kPanAwayPixels)
+                return Lift("the edge pans away from the target; grips again");
+            return;
+        }
+        // What shows of an enemy just come in from the edge comes and goes.
         if (!following_ && along > panBest_ + kPanSlackPixels)
             return Lift("the edge pans away from the target; grips again");
         if (along < panBest_ - 0.5f) {
@@ -461,6 +471,8 @@ private:
     float panSide_ = 0;
     float panBest_ = 0;
     int panStall_ = 0;
+    /// While a marker is followed: how far the scene has slid toward its edge.
+    float panSlideAway_ = 0;
     /// Within one aim: whether the finger has stepped out of the edge zone,
     /// where the target then stood, the pixels that step turned it back, and
     /// the side margin the drag keeps.

@@ -66,6 +66,15 @@ struct Known {
     int id = 0;
     Recognised recognised;
     bool ui = false;
+    /// Where the object shows in this picture.
+    Patch patch;
+};
+
+/// Where a drawn object's left and right sides stood in the picture (frame
+/// pixels; -1 where the frame's own side cut it).
+struct Placed {
+    int id = 0;
+    int left = -1, right = -1;
 };
 
 struct Thing {
@@ -191,6 +200,11 @@ public:
         return ChangedShare(markIds_) > kMovedShare;
     }
 
+    std::optional<float> ViewSlide() override {
+        Look();
+        return slide_;
+    }
+
     int FramesBetweenLooks() const override { return kFramesBetweenLooks; }
 
 private:
@@ -202,6 +216,33 @@ private:
         list_.Collect();
         raster_.Draw(list_);
         Sort(raster_.frame());
+        MeasureSlide(raster_.frame());
+    }
+
+    /// How far the drawn scene slid sideways since the previous look: the
+    /// middle move of the sides of objects seen in both pictures (a walking
+    /// enemy moves on its own; a side the frame cuts moves with the cut).
+    void MeasureSlide(const engine::Frame& picture) {
+        const int last = picture.width() - 1;
+        std::vector<Placed> placed;
+        for (const auto& k : known_)
+            if (!k.ui && k.patch.count > 0)
+                placed.push_back({k.id, k.patch.minX > 0 ? k.patch.minX : -1,
+                                  k.patch.maxX < last ? k.patch.maxX : -1});
+        std::vector<int> moves;
+        for (const auto& now : placed)
+            for (const auto& before : placed_) {
+                if (before.id != now.id) continue;
+                if (now.left >= 0 && before.left >= 0) moves.push_back(now.left - before.left);
+                if (now.right >= 0 && before.right >= 0) moves.push_back(now.right - before.right);
+            }
+        placed_ = std::move(placed);
+        slide_.reset();
+        if (moves.empty()) return;
+        const auto middle = moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2);
+        std::nth_element(moves.begin(), middle, moves.end());
+        const float perPixel = picture.screenSize().x / static_cast<float>(picture.width());
+        slide_ = static_cast<float>(*middle) * perPixel;
     }
 
     /// Goes over the picture a run of same-object pixels at a time.
@@ -231,8 +272,8 @@ private:
     }
 
     /// What the object of `id` is, read once a picture.
-    const Known& Know(const engine::Frame& picture, int id) {
-        for (const auto& k : known_)
+    Known& Know(const engine::Frame& picture, int id) {
+        for (auto& k : known_)
             if (k.id == id) return k;
         const auto* drawn = picture.Drawn(id);
         const bool ui = drawn && drawn->ui;
@@ -241,9 +282,10 @@ private:
     }
 
     /// Pixels [x0, x1) of row `y` show `k`.
-    void SortRun(const engine::Frame& picture, const Known& k, int y, int x0, int x1) {
+    void SortRun(const engine::Frame& picture, Known& k, int y, int x0, int x1) {
         const auto first = static_cast<std::ptrdiff_t>(y) * picture.width();
         if (k.ui) std::fill(sceneIds_.begin() + first + x0, sceneIds_.begin() + first + x1, -1);
+        if (!k.ui) k.patch.AddRun(y, x0, x1);
         const Recognised& r = k.recognised;
         if (r.what == Seen::Nothing) return;
         if (r.what == Seen::Reticle) {
@@ -348,6 +390,9 @@ private:
     bool reticleColoured_ = false;
     std::vector<Thing> enemies_, barrels_, ropes_, markers_;
     std::vector<Known> known_;
+    /// The objects that showed whole in the previous look, and the slide since.
+    std::vector<Placed> placed_;
+    std::optional<float> slide_;
     /// The picture's ids with the UI's as -1: the view itself.
     std::vector<std::int32_t> sceneIds_, lastIds_, markIds_;
     int buttonFrame_ = -1;
