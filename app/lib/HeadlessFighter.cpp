@@ -44,16 +44,14 @@ constexpr int kScanStrokes = 3;
 
 /// Frames the finger may push against the screen's edge before it lifts.
 constexpr int kStuckFrames = 10;
-/// While the finger rests in the edge zone: pixels the target may drift back
-/// out before the pan counts as going the wrong way, frames without the
-/// target coming nearer before the pan counts as spent, and how far past the
-/// centre the target is let come before the finger steps out. Stepping out
-/// turns the view back a little toward the edge's side; a pan that must
-/// start again in the same aim adds what that step turned.
-constexpr float kPanSlackPixels = 2.0f;
-/// How far the scene may slide toward the edge a marker is followed at (the
-/// view turning away from it) before the pan counts as going the wrong way.
+/// How far the scene may slide toward the edge the finger pans at (the view
+/// turning away from that side) before the pan counts as going the wrong way.
 constexpr float kPanAwayPixels = 12.0f;
+/// While the finger rests in the edge zone: looks without the target coming
+/// nearer before the pan counts as spent, and how far past the centre the
+/// target is let come before the finger steps out. Stepping out turns the
+/// view back a little toward the edge's side; a pan that must start again in
+/// the same aim adds what that step turned.
 constexpr int kPanStallFrames = 12;
 constexpr float kPanPastCentrePixels = 12.0f;
 /// How near the edge zone the finger may drag once it has stepped out of it.
@@ -252,6 +250,7 @@ private:
         if (!sight) {
             sight = eyes_->Nearest(spent_);
             if (!sight) return LiftUnfired("no enemy in sight");
+            EnemyShows(*sight);
             target_ = sight->target;
         }
         following_ = sight->marker;
@@ -318,17 +317,14 @@ private:
         // How far the target still lies toward the pan's side of the centre.
         const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
         if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
-        // A marker stays at the edge until its enemy comes into view: the
-        // world seen through the view tells which way the edge turns it.
-        if (following_ && sight->marker) {
-            if (const auto slide = eyes_->ViewSlide()) panSlideAway_ += *slide * panSide_;
-            if (panSlideAway_ > kPanAwayPixels)
-                return Lift("the edge pans away from the target; grips again");
-            return;
-        }
-        // What shows of an enemy just come in from the edge comes and goes.
-        if (!following_ && along > panBest_ + kPanSlackPixels)
+        // Which way the edge turns the view shows in the world seen through
+        // it, not in the target: a marker stays at the edge, and what shows of
+        // an enemy the frame's side cuts comes and goes.
+        if (const auto slide = eyes_->ViewSlide()) panSlideAway_ += *slide * panSide_;
+        if (panSlideAway_ > kPanAwayPixels)
             return Lift("the edge pans away from the target; grips again");
+        // A marker stays at the edge until its enemy comes into view.
+        if (following_ && sight->marker) return;
         if (along < panBest_ - 0.5f) {
             panBest_ = along;
             panStall_ = 0;
@@ -346,9 +342,13 @@ private:
     void FollowSeen(const Sight& seen) {
         const float along = (seen.screen.x - ScreenCentre().x) * panSide_;
         if (along <= 0) return StepOutOfEdge(0);
-        // The aim at the enemy itself starts once it first shows.
-        if (!seen.marker && aimSince_ == pressedAt_) aimSince_ = Now();
+        EnemyShows(seen);
         target_ = seen.target;
+    }
+
+    /// The aim at the enemy a followed marker stood for starts once it first shows.
+    void EnemyShows(const Sight& seen) {
+        if (following_ && !seen.marker && aimSince_ == pressedAt_) aimSince_ = Now();
     }
 
     /// Out of the edge zone by a few pixels, from just inside it, so the step
@@ -471,7 +471,7 @@ private:
     float panSide_ = 0;
     float panBest_ = 0;
     int panStall_ = 0;
-    /// While a marker is followed: how far the scene has slid toward its edge.
+    /// How far the scene has slid toward the pan's edge since the pan began.
     float panSlideAway_ = 0;
     /// Within one aim: whether the finger has stepped out of the edge zone,
     /// where the target then stood, the pixels that step turned it back, and
