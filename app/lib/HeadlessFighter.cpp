@@ -53,6 +53,12 @@ constexpr float kPanAwayPixels = 12.0f;
 /// view back a little toward the edge's side; a pan that must start again in
 /// the same aim adds what that step turned.
 constexpr int kPanStallFrames = 12;
+/// A pan creeps when it brings the target less than this many pixels nearer
+/// in so many looks; within this reach of the centre the finger then lifts
+/// and grips again from the other side.
+constexpr float kSlowPanPixels = 12.0f;
+constexpr int kSlowPanLooks = 6;
+constexpr float kRegripReachPixels = 300.0f;
 constexpr float kPanPastCentrePixels = 12.0f;
 /// How near the edge zone the finger may drag once it has stepped out of it.
 constexpr float kSteppedOutRoom = kEdgeZone + 2.0f;
@@ -293,6 +299,8 @@ private:
         panBest_ = along;
         panStall_ = 0;
         panSlideAway_ = 0;
+        panLooks_ = 0;
+        panWindowStart_ = along;
         // A finger that slides on within the zone turns nothing: only its rest there pans.
         finger_.x = InsideEdge(side);
         engine::InputInjector::TouchMoved(kFinger, finger_);
@@ -325,6 +333,14 @@ private:
             return Lift("the edge pans away from the target; grips again");
         // A marker stays at the edge until its enemy comes into view.
         if (following_ && sight->marker) return;
+        // A pan that only creeps once the target is within a drag's reach
+        // costs more than gripping again from the other side.
+        if (++panLooks_ % kSlowPanLooks == 0) {
+            const bool creeping = panWindowStart_ - along < kSlowPanPixels;
+            panWindowStart_ = along;
+            if (creeping && along < kRegripReachPixels && along > kPanPastCentrePixels)
+                return Lift("the edge pans too slowly; grips again");
+        }
         if (along < panBest_ - 0.5f) {
             panBest_ = along;
             panStall_ = 0;
@@ -473,6 +489,9 @@ private:
     int panStall_ = 0;
     /// How far the scene has slid toward the pan's edge since the pan began.
     float panSlideAway_ = 0;
+    /// Looks since the pan began, and where the target stood at the start of this window of them.
+    int panLooks_ = 0;
+    float panWindowStart_ = 0;
     /// Within one aim: whether the finger has stepped out of the edge zone,
     /// where the target then stood, the pixels that step turned it back, and
     /// the side margin the drag keeps.

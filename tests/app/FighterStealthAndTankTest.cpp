@@ -39,21 +39,12 @@ TEST_P(FighterNewLevelsTest, TheFighterWinsUnseen) {
     EXPECT_EQ(logs.Count("Wave cleared: "), c.waves);
 }
 
-std::string LevelName(const testing::TestParamInfo<LevelCase>& param) {
-    const std::string name = param.param.address;
-    return name.substr(name.find('/') + 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(StealthAndTank, FighterNewLevelsTest,
-                         testing::Values(LevelCase{"Levels/Checkpoint", 5, 2, 120.0}), LevelName);
-
-// Open: played outside the game's flow, the picture's fighter loses Crossing
-// to the riflemen's fire. The first wave's second rifleman stands beyond the
-// left edge there and the edge pan slows as it nears him, so that aim runs
-// out of time and the next one takes ~25 s (in the flow, ~3 s). The
-// ten-level chain (LevelRunTest) wins Crossing from the picture through the
-// flow.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tank, FighterNewLevelsTest,
-                         testing::Values(LevelCase{"Levels/Crossing", 5, 2, 120.0}), LevelName);
+                         testing::Values(LevelCase{"Levels/Checkpoint", 5, 2, 120.0},
+                                         LevelCase{"Levels/Crossing", 5, 2, 120.0}),
+                         [](const testing::TestParamInfo<LevelCase>& param) {
+                             std::string name = param.param.address;
+                             return name.substr(name.find('/') + 1);
+                         });
 
 }  // namespace
