@@ -1,15 +1,13 @@
 #pragma once
 // What the headless fighter looks with. The fighter's hand (HeadlessFighter)
-// asks its eyes where things are on the screen and acts on the answers only;
-// two eyes answer. PictureEyes (the default) sees the drawn frame alone: the
-// pixels the camera's picture shows and the object each belongs to, with its
-// tag and name and its parents' (what a person recognises at a glance: an
-// enemy, its head, a barrel, a rope), the UI on top, the HUD's edge markers
-// and its shown buttons; it searches the scene for nothing, casts no ray and
-// reads no world position. WorldEyes, the earlier eyes, reads the tagged
-// objects of the scene, their positions and physics rays; it is kept to
-// compare the two on the same levels. Both draw or look only when asked, at
-// most once a frame. Main thread only.
+// asks its eyes where things are on the screen and acts on the answers only.
+// The eyes (PictureEyes) see the drawn frame alone: the pixels the camera's
+// picture shows and the object each belongs to, with its tag and name and
+// its parents' (what a person recognises at a glance: an enemy, its head, a
+// barrel, a rope), the UI on top, the HUD's edge markers and its shown
+// buttons; they search the scene for nothing, cast no ray and read no world
+// position. They draw or look only when asked, at most once a frame. Main
+// thread only.
 
 #include <memory>
 #include <optional>
@@ -34,7 +32,8 @@ struct Sight {
 
 class FighterEyes {
 public:
-    enum class Kind { Picture, World };
+    /// The eyes there are: the picture alone.
+    enum class Kind { Picture };
     [[nodiscard]] static std::unique_ptr<FighterEyes> Make(Kind kind);
     virtual ~FighterEyes() = default;
 
@@ -54,17 +53,18 @@ public:
     [[nodiscard]] virtual bool SwipePromptShown() = 0;
     /// Whether the view is as at the previous call (it neither moves nor zooms).
     [[nodiscard]] virtual bool ViewStill() = 0;
+    /// How far the drawn scene slid sideways (screen pixels, + to the right)
+    /// between the last two looks: the way the view turns, as the world
+    /// seen through it moves. None when nothing showed whole in both.
+    [[nodiscard]] virtual std::optional<float> ViewSlide() = 0;
     /// Remembers the view as it stands; MovedFromMark tells whether it has
     /// since moved well away from there (the scope view came up).
     virtual void MarkView() = 0;
     [[nodiscard]] virtual bool MovedFromMark() = 0;
-    /// Frames between two looks while the finger is on the screen (a drawn
-    /// picture costs; the earlier eyes look every frame).
+    /// Frames between two looks while the finger is on the screen (a drawn picture costs).
     [[nodiscard]] virtual int FramesBetweenLooks() const = 0;
 };
 
-/// The two eyes (FighterEyes::Make picks by kind).
 [[nodiscard]] std::unique_ptr<FighterEyes> MakePictureEyes();
-[[nodiscard]] std::unique_ptr<FighterEyes> MakeWorldEyes();
 
 }  // namespace app

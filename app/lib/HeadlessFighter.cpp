@@ -44,14 +44,21 @@ constexpr int kScanStrokes = 3;
 
 /// Frames the finger may push against the screen's edge before it lifts.
 constexpr int kStuckFrames = 10;
-/// While the finger rests in the edge zone: pixels the target may drift back
-/// out before the pan counts as going the wrong way, frames without the
-/// target coming nearer before the pan counts as spent, and how far past the
-/// centre the target is let come before the finger steps out. Stepping out
-/// turns the view back a little toward the edge's side; a pan that must
-/// start again in the same aim adds what that step turned.
-constexpr float kPanSlackPixels = 2.0f;
+/// How far the scene may slide toward the edge the finger pans at (the view
+/// turning away from that side) before the pan counts as going the wrong way.
+constexpr float kPanAwayPixels = 12.0f;
+/// While the finger rests in the edge zone: looks without the target coming
+/// nearer before the pan counts as spent, and how far past the centre the
+/// target is let come before the finger steps out. Stepping out turns the
+/// view back a little toward the edge's side; a pan that must start again in
+/// the same aim adds what that step turned.
 constexpr int kPanStallFrames = 12;
+/// A pan creeps when it brings the target less than this many pixels nearer
+/// in so many looks; within this reach of the centre the finger then lifts
+/// and grips again from the other side.
+constexpr float kSlowPanPixels = 12.0f;
+constexpr int kSlowPanLooks = 6;
+constexpr float kRegripReachPixels = 300.0f;
 constexpr float kPanPastCentrePixels = 12.0f;
 /// How near the edge zone the finger may drag once it has stepped out of it.
 constexpr float kSteppedOutRoom = kEdgeZone + 2.0f;
@@ -147,9 +154,11 @@ private:
         engine::InputInjector::TouchBegan(kFinger, finger_);
         phase_ = Phase::Settling;
         pressedAt_ = Now();
+        aimSince_ = pressedAt_;
         marked_ = false;
         viewMoved_ = false;
         fingerUp_ = false;
+        buttonTold_ = false;
         steady_ = 0;
         stuckFrames_ = 0;
     }
@@ -170,10 +179,15 @@ private:
         const double held = Now() - pressedAt_;
         if (held < kButtonReactSeconds) return;
         // A button that stays under the finger opens the scope on a tap: the
-        // finger lifts over it and comes back for the aim once the scope is up.
-        if (!fingerUp_ && eyes_->AimButton()) {
-            engine::InputInjector::TouchEnded(kFinger, finger_);
-            fingerUp_ = true;
+        // finger lifts over it and comes back for the aim once the scope is
+        // up. Told once, before the finger moves off the button: a lift
+        // anywhere else, with the scope coming up, would fire.
+        if (!buttonTold_) {
+            buttonTold_ = true;
+            if (eyes_->AimButton()) {
+                engine::InputInjector::TouchEnded(kFinger, finger_);
+                fingerUp_ = true;
+            }
         }
         const bool still = eyes_->ViewStill();
         // The scope comes up as a move away from where the view came to rest
@@ -242,6 +256,7 @@ private:
         if (!sight) {
             sight = eyes_->Nearest(spent_);
             if (!sight) return LiftUnfired("no enemy in sight");
+            EnemyShows(*sight);
             target_ = sight->target;
         }
         following_ = sight->marker;
@@ -254,7 +269,9 @@ private:
             if (target_->CompareTag("Explosive")) spent_.push_back(target_);
             return Lift("fired at " + target_->name());
         }
-        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
+        // Out of time with the target in sight: the lift, outside the edge zones, fires.
+        if (Now() - aimSince_ > HeadlessFighter::GiveUpSeconds)
+            return Lift("fired at " + target_->name() + " as the aim ran out of time");
         if (Drag(offset)) return;
         // Out of room at the side the target lies on: the finger rests in
         // that side's edge zone, where the view pans, and watches the target.
@@ -281,6 +298,9 @@ private:
         panSide_ = side;
         panBest_ = along;
         panStall_ = 0;
+        panSlideAway_ = 0;
+        panLooks_ = 0;
+        panWindowStart_ = along;
         // A finger that slides on within the zone turns nothing: only its rest there pans.
         finger_.x = InsideEdge(side);
         engine::InputInjector::TouchMoved(kFinger, finger_);
@@ -295,24 +315,56 @@ private:
     void Pan() {
         const auto sight = eyes_->Find(target_);
         if (!sight) {
-            // The marker followed gave way to the enemy it stood for: aim at it.
-            if (following_ && eyes_->Nearest(spent_)) return StepOutOfEdge(0);
+            // The marker followed gave way to the enemy it stood for: aim at
+            // it, panning on while it shows still beyond the pan's side.
+            if (following_)
+                if (const auto seen = eyes_->Nearest(spent_)) return FollowSeen(*seen);
             return Lift("the target left the view while panning");
         }
-        if (Now() - pressedAt_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
+        if (Now() - aimSince_ > HeadlessFighter::GiveUpSeconds) return Lift("gave up aiming");
         // How far the target still lies toward the pan's side of the centre.
         const float along = (sight->screen.x - ScreenCentre().x) * panSide_;
         if (along <= -(kPanPastCentrePixels + panKick_)) return StepOutOfEdge(along);
-        // A marker stays at the edge until its enemy comes into view.
-        if (following_) return;
-        if (along > panBest_ + kPanSlackPixels)
+        // Which way the edge turns the view shows in the world seen through
+        // it, not in the target: a marker stays at the edge, and what shows of
+        // an enemy the frame's side cuts comes and goes.
+        if (const auto slide = eyes_->ViewSlide()) panSlideAway_ += *slide * panSide_;
+        if (panSlideAway_ > kPanAwayPixels)
             return Lift("the edge pans away from the target; grips again");
+        // A marker stays at the edge until its enemy comes into view.
+        if (following_ && sight->marker) return;
+        // A pan that only creeps once the target is within a drag's reach
+        // costs more than gripping again from the other side.
+        if (++panLooks_ % kSlowPanLooks == 0) {
+            const bool creeping = panWindowStart_ - along < kSlowPanPixels;
+            panWindowStart_ = along;
+            if (creeping && along < kRegripReachPixels && along > kPanPastCentrePixels)
+                return Lift("the edge pans too slowly; grips again");
+        }
         if (along < panBest_ - 0.5f) {
             panBest_ = along;
             panStall_ = 0;
         } else if (++panStall_ >= kPanStallFrames) {
+            // Stalled by the centre: the drag does the rest.
+            if (along <= kPanPastCentrePixels) return StepOutOfEdge(along);
             return Lift("the edge pans no nearer to the target; grips again");
         }
+    }
+
+    /// The enemy a followed marker stood for has come into view (or the
+    /// marker shows again): while it shows on the pan's side the finger rests
+    /// on in the zone, following it until it is past the centre (what shows
+    /// of an enemy at the edge comes and goes); elsewhere it steps out and aims.
+    void FollowSeen(const Sight& seen) {
+        const float along = (seen.screen.x - ScreenCentre().x) * panSide_;
+        if (along <= 0) return StepOutOfEdge(0);
+        EnemyShows(seen);
+        target_ = seen.target;
+    }
+
+    /// The aim at the enemy a followed marker stood for starts once it first shows.
+    void EnemyShows(const Sight& seen) {
+        if (following_ && !seen.marker && aimSince_ == pressedAt_) aimSince_ = Now();
     }
 
     /// Out of the edge zone by a few pixels, from just inside it, so the step
@@ -426,6 +478,8 @@ private:
     bool viewMoved_ = false;
     /// The finger lifted after tapping a button that opens the scope on a tap.
     bool fingerUp_ = false;
+    /// Whether this press has told a tap button from a held one.
+    bool buttonTold_ = false;
     int steady_ = 0;
     int stuckFrames_ = 0;
     /// The edge the finger pans at (-1 left, 1 right), the nearest the target
@@ -433,6 +487,11 @@ private:
     float panSide_ = 0;
     float panBest_ = 0;
     int panStall_ = 0;
+    /// How far the scene has slid toward the pan's edge since the pan began.
+    float panSlideAway_ = 0;
+    /// Looks since the pan began, and where the target stood at the start of this window of them.
+    int panLooks_ = 0;
+    float panWindowStart_ = 0;
     /// Within one aim: whether the finger has stepped out of the edge zone,
     /// where the target then stood, the pixels that step turned it back, and
     /// the side margin the drag keeps.
@@ -441,6 +500,9 @@ private:
     float panKick_ = 0;
     float sideRoom_ = kEdgeMargin;
     double pressedAt_ = 0;
+    /// Since when the aim has gone on: the press, or the moment the enemy a
+    /// followed marker stood for first came into view.
+    double aimSince_ = 0;
     double nextAim_ = 0;
 };
 

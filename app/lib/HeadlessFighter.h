@@ -13,8 +13,9 @@
 // runs out of screen toward the target, the finger rests in that side's edge
 // zone, where the view pans, only while the pan brings the target toward the
 // centre: once the target is just past it the finger steps out and the drag
-// goes on. An edge that pans the target away, or no nearer, is left at once
-// by a lift inside the zone (where a lift does not fire); the view stays
+// goes on. An edge that turns the view away (the world seen through it
+// slides toward that edge), or brings the target no nearer, is left by a
+// lift inside the zone (where a lift does not fire); the view stays
 // where it stands and the finger grips again with the next aim, as it does
 // when the drag runs out of room only up or down.
 //

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "app/lib/FighterEyes.h"
@@ -35,7 +36,7 @@ constexpr const char* kReticle = "Reticle";
 constexpr float kStillShare = 0.03f;
 constexpr float kMovedShare = 0.10f;
 /// How near an enemy a barrel stands, in barrel heights on the screen, for a
-/// person to shoot the barrel instead.
+/// person to shoot the barrel instead (the nearest such barrel).
 constexpr float kBlastHeights = 6.0f;
 
 /// What a person recognises in a pixel's object.
@@ -65,6 +66,15 @@ struct Known {
     int id = 0;
     Recognised recognised;
     bool ui = false;
+    /// Where the object shows in this picture.
+    Patch patch;
+};
+
+/// Where a drawn object's left and right sides stood in the picture (frame
+/// pixels; -1 where the frame's own side cut it).
+struct Placed {
+    int id = 0;
+    int left = -1, right = -1;
 };
 
 struct Thing {
@@ -112,16 +122,22 @@ public:
     std::optional<Sight> Nearest(
         const std::vector<engine::Ref<engine::GameObject>>& spent) override {
         Look();
-        std::vector<Sight> enemies, barrels, ropes, markers;
+        std::vector<Sight> enemies, ropes, markers;
         for (const auto& thing : enemies_)
             if (auto sight = EnemySight(thing)) enemies.push_back(*sight);
         if (!enemies.empty()) {
+            // The barrel an enemy stands closest by, measured in the barrel's
+            // own size on the screen: a small, far one reaches less far.
+            std::optional<Sight> blast;
+            float closest = kBlastHeights;
             for (const auto& barrel : barrels_) {
                 if (std::find(spent.begin(), spent.end(), barrel.target) != spent.end()) continue;
-                if (ByAnEnemy(barrel, enemies))
-                    barrels.push_back(SightOf(barrel.target, barrel.whole));
+                const float heights = HeightsToNearestEnemy(barrel, enemies);
+                if (heights > closest) continue;
+                closest = heights;
+                blast = SightOf(barrel.target, barrel.whole);
             }
-            if (auto blast = NearestToReticle(barrels)) return blast;
+            if (blast) return blast;
             return NearestToReticle(enemies);
         }
         for (const auto& marker : markers_)
@@ -184,6 +200,11 @@ public:
         return ChangedShare(markIds_) > kMovedShare;
     }
 
+    std::optional<float> ViewSlide() override {
+        Look();
+        return slide_;
+    }
+
     int FramesBetweenLooks() const override { return kFramesBetweenLooks; }
 
 private:
@@ -195,6 +216,33 @@ private:
         list_.Collect();
         raster_.Draw(list_);
         Sort(raster_.frame());
+        MeasureSlide(raster_.frame());
+    }
+
+    /// How far the drawn scene slid sideways since the previous look: the
+    /// middle move of the sides of objects seen in both pictures (a walking
+    /// enemy moves on its own; a side the frame cuts moves with the cut).
+    void MeasureSlide(const engine::Frame& picture) {
+        const int last = picture.width() - 1;
+        std::vector<Placed> placed;
+        for (const auto& k : known_)
+            if (!k.ui && k.patch.count > 0)
+                placed.push_back({k.id, k.patch.minX > 0 ? k.patch.minX : -1,
+                                  k.patch.maxX < last ? k.patch.maxX : -1});
+        std::vector<int> moves;
+        for (const auto& now : placed)
+            for (const auto& before : placed_) {
+                if (before.id != now.id) continue;
+                if (now.left >= 0 && before.left >= 0) moves.push_back(now.left - before.left);
+                if (now.right >= 0 && before.right >= 0) moves.push_back(now.right - before.right);
+            }
+        placed_ = std::move(placed);
+        slide_.reset();
+        if (moves.empty()) return;
+        const auto middle = moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2);
+        std::nth_element(moves.begin(), middle, moves.end());
+        const float perPixel = picture.screenSize().x / static_cast<float>(picture.width());
+        slide_ = static_cast<float>(*middle) * perPixel;
     }
 
     /// Goes over the picture a run of same-object pixels at a time.
@@ -224,8 +272,8 @@ private:
     }
 
     /// What the object of `id` is, read once a picture.
-    const Known& Know(const engine::Frame& picture, int id) {
-        for (const auto& k : known_)
+    Known& Know(const engine::Frame& picture, int id) {
+        for (auto& k : known_)
             if (k.id == id) return k;
         const auto* drawn = picture.Drawn(id);
         const bool ui = drawn && drawn->ui;
@@ -234,9 +282,10 @@ private:
     }
 
     /// Pixels [x0, x1) of row `y` show `k`.
-    void SortRun(const engine::Frame& picture, const Known& k, int y, int x0, int x1) {
+    void SortRun(const engine::Frame& picture, Known& k, int y, int x0, int x1) {
         const auto first = static_cast<std::ptrdiff_t>(y) * picture.width();
         if (k.ui) std::fill(sceneIds_.begin() + first + x0, sceneIds_.begin() + first + x1, -1);
+        if (!k.ui) k.patch.AddRun(y, x0, x1);
         const Recognised& r = k.recognised;
         if (r.what == Seen::Nothing) return;
         if (r.what == Seen::Reticle) {
@@ -280,24 +329,37 @@ private:
         return {target, Centre(patch), false, reticleColoured_ && covers};
     }
 
+    /// A head is on the reticle once the screen's centre lies within its
+    /// outline, whether or not the crosshair changes colour (the rifle's does
+    /// not): the crosshair's corners close over a small head and shift what
+    /// shows of it, so its middle alone would never hold still.
+    [[nodiscard]] Sight HeadSight(const engine::Ref<engine::GameObject>& target,
+                                  const Patch& head) const {
+        Sight sight = SightOf(target, head);
+        sight.onReticle = sight.onReticle || (head.minX <= centre_.x && centre_.x <= head.maxX &&
+                                              head.minY <= centre_.y && centre_.y <= head.maxY);
+        return sight;
+    }
+
     /// An enemy by its head when its head shows, else by its body.
     [[nodiscard]] std::optional<Sight> EnemySight(const Thing& thing) const {
-        if (thing.head.count > 0) return SightOf(thing.target, thing.head);
+        if (thing.head.count > 0) return HeadSight(thing.target, thing.head);
         if (thing.body.count > 0) return SightOf(thing.target, thing.body);
         return std::nullopt;
     }
 
-    /// Whether a barrel stands by one of `enemies` as the screen shows them.
-    [[nodiscard]] bool ByAnEnemy(const Thing& barrel, const std::vector<Sight>& enemies) const {
+    /// How far the nearest of `enemies` stands from a barrel on the screen, in barrel heights.
+    [[nodiscard]] float HeightsToNearestEnemy(const Thing& barrel,
+                                              const std::vector<Sight>& enemies) const {
         const auto& picture = raster_.frame();
         const float pixelHeight = picture.screenSize().y / static_cast<float>(picture.height());
-        const float reach = kBlastHeights *
-                            static_cast<float>(barrel.whole.maxY - barrel.whole.minY + 1) *
-                            pixelHeight;
+        const float height =
+            static_cast<float>(barrel.whole.maxY - barrel.whole.minY + 1) * pixelHeight;
         const engine::Vector2 at = Centre(barrel.whole);
-        return std::any_of(enemies.begin(), enemies.end(), [&](const Sight& enemy) {
-            return (enemy.screen - at).magnitude() <= reach;
-        });
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& enemy : enemies)
+            nearest = std::min(nearest, (enemy.screen - at).magnitude() / height);
+        return nearest;
     }
 
     [[nodiscard]] static std::optional<Sight> NearestToReticle(const std::vector<Sight>& sights) {
@@ -328,6 +390,9 @@ private:
     bool reticleColoured_ = false;
     std::vector<Thing> enemies_, barrels_, ropes_, markers_;
     std::vector<Known> known_;
+    /// The objects that showed whole in the previous look, and the slide since.
+    std::vector<Placed> placed_;
+    std::optional<float> slide_;
     /// The picture's ids with the UI's as -1: the view itself.
     std::vector<std::int32_t> sceneIds_, lastIds_, markIds_;
     int buttonFrame_ = -1;
@@ -336,8 +401,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FighterEyes> FighterEyes::Make(Kind kind) {
-    return kind == Kind::Picture ? MakePictureEyes() : MakeWorldEyes();
+std::unique_ptr<FighterEyes> FighterEyes::Make(Kind) {
+    return MakePictureEyes();
 }
 
 std::unique_ptr<FighterEyes> MakePictureEyes() {

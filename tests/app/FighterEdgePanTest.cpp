@@ -1,13 +1,15 @@
 // The headless fighter at the screen's edge: when the drag runs out of room
 // toward a target, the finger rests in the edge zone only while the pan
 // brings the target toward the centre, steps out once it is there and fires
-// on it in the same aim; an edge that pans the other way is left at once.
+// on it in the same aim; an edge that pans the other way is left as soon as
+// the picture shows the view turning away.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/lib/FighterEyes.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -123,7 +125,9 @@ TEST_F(FighterEdgePanTest, AnEdgeThatPansAwayIsLeftAtOnceAndTheFingerGripsAgain)
     const Pans pans = WatchUntilAKill(30.0);
     ASSERT_TRUE(pans.killed);
     EXPECT_GE(logs.Count("Headless fighter: the edge pans away from the target; grips again"), 1);
-    EXPECT_LE(pans.awayRun, 1) << "the finger stayed in the zone while the view turned away";
+    // The picture shows the view turning away at the next look, no sooner.
+    EXPECT_LE(pans.awayRun, app::MakePictureEyes()->FramesBetweenLooks())
+        << "the finger stayed in the zone while the view turned away";
     EXPECT_EQ(logs.Count("Headless fighter: panned onto "), 0);
 }
 

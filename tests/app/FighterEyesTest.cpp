@@ -1,9 +1,9 @@
 // The fighter's eyes see what the picture shows and nothing else: an enemy
 // behind a drawn wall is hidden even where a ray would pass, one behind a
 // collider that draws nothing is seen; the HUD's edge marker stands for an
-// enemy off the frame and gives way to the enemy once it shows. The earlier
-// eyes, which cast rays, see the other way round. On a packaged level the
-// fighter aims at a marker first and kills the enemy it leads to.
+// enemy off the frame and gives way to the enemy once it shows. On a
+// packaged level the fighter aims at a marker first and kills the enemy it
+// leads to.
 
 #include <memory>
 #include <string>
@@ -26,7 +26,6 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
-using Kind = app::FighterEyes::Kind;
 
 class FighterEyesTest : public testing_support::EngineTest {
 protected:
@@ -76,7 +75,6 @@ protected:
 
 struct WallCase {
     const char* name;
-    Kind eyes;
     bool drawn;
     bool solid;
     bool seen;
@@ -89,7 +87,7 @@ TEST_P(FighterEyesWallTest, AnEnemyBehindAWallIsSeenOnlyWhereThePictureShowsIt) 
     const auto enemy = MakeEnemy({0, -1, 25});
     MakeWall(c.drawn, c.solid);
     Step();
-    auto eyes = app::FighterEyes::Make(c.eyes);
+    auto eyes = app::MakePictureEyes();
     const auto sight = eyes->Nearest({});
     EXPECT_EQ(sight.has_value(), c.seen);
     if (sight && c.seen) {
@@ -100,11 +98,10 @@ TEST_P(FighterEyesWallTest, AnEnemyBehindAWallIsSeenOnlyWhereThePictureShowsIt) 
 
 INSTANTIATE_TEST_SUITE_P(
     Walls, FighterEyesWallTest,
-    testing::Values(WallCase{"PictureOpen", Kind::Picture, false, false, true},
-                    WallCase{"PictureDrawnWallHides", Kind::Picture, true, false, false},
-                    WallCase{"PictureColliderOnlyHidesNothing", Kind::Picture, false, true, true},
-                    WallCase{"RaysSeeThroughADrawnWall", Kind::World, true, false, true},
-                    WallCase{"RaysStopAtACollider", Kind::World, false, true, false}),
+    testing::Values(WallCase{"Open", false, false, true},
+                    WallCase{"DrawnWallWithoutColliderHides", true, false, false},
+                    WallCase{"ColliderWithoutRendererHidesNothing", false, true, true},
+                    WallCase{"DrawnSolidWallHides", true, true, false}),
     [](const auto& wall) { return std::string(wall.param.name); });
 
 TEST_F(FighterEyesTest, AnEdgeMarkerStandsForAnEnemyOffTheFrameUntilTheEnemyShows) {
@@ -114,7 +111,7 @@ TEST_F(FighterEyesTest, AnEdgeMarkerStandsForAnEnemyOffTheFrameUntilTheEnemyShow
     auto arrow = ui_test::MakeRect("EnemyArrow(Clone)", markers->transform(), {480, 0}, {80, 80});
     arrow->AddComponent<engine::ui::Image>();
     Step();
-    auto eyes = app::FighterEyes::Make(Kind::Picture);
+    auto eyes = app::MakePictureEyes();
     auto sight = eyes->Nearest({});
     ASSERT_TRUE(sight.has_value()) << "the marker is seen";
     EXPECT_TRUE(sight->marker);
@@ -139,7 +136,6 @@ class MarkerFollowTest : public testing_support::FighterLevelTest {};
 TEST_F(MarkerFollowTest, AnEnemyOffTheFrameIsFoundByFollowingItsMarkerAndKilled) {
     int won = 0;
     LevelManager::LevelCompleted() += [&](const LevelFinishedArgs& args) { won += args.success; };
-    eyes = Kind::Picture;
     StartFight("Levels/Rooftops");
     ASSERT_TRUE(StepUntil([&] { return logs.Count("Enemy killed: ") > 0; }, 60.0));
     const auto& lines = logs.Lines();

@@ -13,7 +13,7 @@ namespace testing_support {
 void FighterLevelTest::StartFight(const std::string& address, bool holdable) {
     StartLevel(address);
     PlaceAimButton(holdable);
-    app::HeadlessPlayer::Install(engine::Engine::Get(), eyes);
+    app::HeadlessPlayer::Install(engine::Engine::Get());
 }
 
 void FighterLevelTest::PlaceAimButton(bool holdable) {

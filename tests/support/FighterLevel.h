@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "app/lib/FighterEyes.h"
 #include "tests/game/combat/enemies/EnemyLevel.h"
 
 namespace testing_support {
@@ -22,11 +21,6 @@ protected:
     /// Gives the HUD's aim button what it lacks of a rectangle, an image and
     /// (with `holdable`) its press-and-hold behaviour, and opens the top bar.
     static void PlaceAimButton(bool holdable = true);
-
-    /// The eyes the fighter looks with. These levels are played outside the
-    /// game's flow, without the HUD's edge markers, so by default the fighter
-    /// here uses the eyes that need none (the scene's objects and rays).
-    app::FighterEyes::Kind eyes = app::FighterEyes::Kind::World;
 };
 
 }  // namespace testing_support
