@@ -35,27 +35,42 @@ struct ScreenToFrame {
     }
 };
 
+/// A polygon edge that is not level, for finding where rows cross it.
+struct Edge {
+    float ax = 0, ay = 0, dx = 0, dy = 0, lo = 0, hi = 0;
+};
+
 /// Calls span(y, x0, x1) for every row of pixels whose centres lie inside
-/// the convex polygon, clipped to the scissor.
+/// the convex polygon (at most 8 corners), clipped to the scissor.
 template <class Span>
 void FillConvex(const Corner* v, int n, const Scissor& clip, Span&& span) {
-    float minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < n; ++i) {
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
+    std::array<Edge, 8> edges{};
+    int count = 0;
+    float minY = v[0].y, maxY = v[0].y, minX = v[0].x, maxX = v[0].x;
+    for (int i = 0; i < n; ++i) {
+        const Corner& a = v[i];
+        const Corner& b = v[i + 1 < n ? i + 1 : 0];
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
+        if (a.y == b.y) continue;
+        edges[static_cast<std::size_t>(count++)] = {
+            a.x, a.y, b.x - a.x, b.y - a.y, std::min(a.y, b.y), std::max(a.y, b.y)};
     }
+    // Wholly left or right of the scissor: no row has a pixel inside.
+    if (std::ceil(maxX - 0.5f) <= static_cast<float>(clip.x0) ||
+        std::ceil(minX - 0.5f) >= static_cast<float>(clip.x1))
+        return;
     const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(minY - 0.5f)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float left = 1e30f, right = -1e30f;
-        for (int i = 0; i < n; ++i) {
-            const Corner& a = v[i];
-            const Corner& b = v[(i + 1) % n];
-            if (a.y == b.y) continue;
-            const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-            if (yc < lo || yc >= hi) continue;
-            const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[static_cast<std::size_t>(i)];
+            if (yc < e.lo || yc >= e.hi) continue;
+            const float x = e.ax + (yc - e.ay) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }

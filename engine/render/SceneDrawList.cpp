@@ -65,6 +65,24 @@ std::array<Vector2, 4> FilledCorners(const ui::Image& image, std::array<Vector2,
     return c;
 }
 
+/// toWorld * Translate(local.center) * Scale(local.size()), without the two
+/// full products: the same sums in the same order, less the terms that are
+/// products with zero.
+Matrix4x4 UnitBoxToWorld(const Matrix4x4& toWorld, const Bounds& local) {
+    const Vector3 c = local.center;
+    const Vector3 s = local.size();
+    Matrix4x4 m = toWorld;
+    m.m00 *= s.x, m.m10 *= s.x, m.m20 *= s.x, m.m30 *= s.x;
+    m.m01 *= s.y, m.m11 *= s.y, m.m21 *= s.y, m.m31 *= s.y;
+    m.m02 *= s.z, m.m12 *= s.z, m.m22 *= s.z, m.m32 *= s.z;
+    const Matrix4x4& t = toWorld;
+    m.m03 = t.m00 * c.x + t.m01 * c.y + t.m02 * c.z + t.m03;
+    m.m13 = t.m10 * c.x + t.m11 * c.y + t.m12 * c.z + t.m13;
+    m.m23 = t.m20 * c.x + t.m21 * c.y + t.m22 * c.z + t.m23;
+    m.m33 = t.m30 * c.x + t.m31 * c.y + t.m32 * c.z + t.m33;
+    return m;
+}
+
 struct UiEntry {
     int sortingOrder = 0;
     DrawUi item;
@@ -113,10 +131,9 @@ void SceneDrawList::CollectBoxes() {
         if (!renderer.isVisible()) return;
         const auto go = renderer.gameObject();
         if (!CameraSees(view_, mask, *go)) return;
-        const Bounds local = renderer.localBounds();
         DrawBox box;
-        box.unitToWorld = renderer.transform().localToWorldMatrix() *
-                          Matrix4x4::Translate(local.center) * Matrix4x4::Scale(local.size());
+        box.unitToWorld =
+            UnitBoxToWorld(renderer.transform().localToWorldMatrix(), renderer.localBounds());
         box.color = RendererColor(renderer);
         box.objectId = go->GetInstanceID();
         boxes_.push_back(box);
