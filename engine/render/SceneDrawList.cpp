@@ -83,11 +83,6 @@ Matrix4x4 UnitBoxToWorld(const Matrix4x4& toWorld, const Bounds& local) {
     return m;
 }
 
-struct UiEntry {
-    int sortingOrder = 0;
-    DrawUi item;
-};
-
 }  // namespace
 
 void SceneDrawList::Collect() {
@@ -180,19 +175,19 @@ void SceneDrawList::CollectWorldUi() {
 }
 
 void SceneDrawList::CollectUi() {
-    std::vector<UiEntry> entries;
+    uiOrders_.clear();
     ui::ForEachScreenGraphic([&](const ui::DrawSlot& slot) {
         const ui::Graphic& graphic = slot.graphic;
         if (!graphic.isActiveAndEnabled()) return;
         const auto go = graphic.gameObject();
         const auto rect = graphic.rectTransform();
         if (!rect) return;
-        UiEntry entry;
-        entry.sortingOrder = slot.canvas->sortingOrder();
-        DrawUi& item = entry.item;
+        // Built in place; dropped again when it turns out to show nothing.
+        DrawUi& item = ui_.emplace_back();
+        const auto drop = [&] { ui_.pop_back(); };
         item.color = graphic.color();
         item.color.a *= ui::CanvasGroup::EffectiveAlpha(*go);
-        if (item.color.a <= 0.0f) return;
+        if (item.color.a <= 0.0f) return drop();
         const auto world = rect->GetWorldCorners();
         for (std::size_t i = 0; i < 4; ++i) item.corners[i] = {world[i].x, world[i].y};
         item.objectId = go->GetInstanceID();
@@ -200,11 +195,12 @@ void SceneDrawList::CollectUi() {
             const auto* rich = dynamic_cast<const ui::RichText*>(text);
             item.kind = DrawUi::Kind::Text;
             item.text = rich && rich->richText() ? rich->parsedText() : text->text();
-            if (item.text.empty()) return;
+            if (item.text.empty()) return drop();
             item.fontSize = text->fontSize() * rect->transform().lossyScale().y;
             item.bold = text->font() && text->font()->name().find("Bold") != std::string::npos;
         } else if (const auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
-            if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f) return;
+            if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f)
+                return drop();
             item.corners = FilledCorners(*image, item.corners);
             if (image->type() == ui::ImageType::Filled &&
                 image->fillMethod() == ui::FillMethod::Radial360) {
@@ -216,15 +212,19 @@ void SceneDrawList::CollectUi() {
                 item.clockwise = image->fillClockwise();
             }
         }
-        entries.push_back(std::move(entry));
+        uiOrders_.push_back(slot.canvas->sortingOrder());
         Note(go, true);
     });
-    // The walk is in canvas and depth order; a higher sorting order lifts a canvas.
-    std::stable_sort(entries.begin(), entries.end(), [](const UiEntry& a, const UiEntry& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
-    ui_.reserve(entries.size());
-    for (auto& e : entries) ui_.push_back(std::move(e.item));
+    // The walk is in canvas and depth order; a higher sorting order lifts a
+    // canvas. Most frames come in order already.
+    if (std::is_sorted(uiOrders_.begin(), uiOrders_.end())) return;
+    uiOrder_.resize(ui_.size());
+    for (std::size_t i = 0; i < uiOrder_.size(); ++i) uiOrder_[i] = i;
+    std::stable_sort(uiOrder_.begin(), uiOrder_.end(),
+                     [&](std::size_t a, std::size_t b) { return uiOrders_[a] < uiOrders_[b]; });
+    uiSorted_.clear();
+    for (const std::size_t i : uiOrder_) uiSorted_.push_back(std::move(ui_[i]));
+    ui_.swap(uiSorted_);
 }
 
 void SceneDrawList::Note(const Ref<GameObject>& object, bool ui) {
