@@ -7,8 +7,11 @@
 // alpha. A pixel takes a UI element's id where the element's alpha reaches
 // kIdAlpha (what a person would see there). Texts are drawn with FreeType
 // from the DejaVu font of the Debian package fonts-dejavu-core; without it
-// texts are left out, with one log line. Costs nothing until Draw is called;
-// keeps its buffers between frames. Main thread only.
+// texts are left out, with one log line. The scene is painted a row at a
+// time (faces and world images are first cut into row spans, each row takes
+// its spans in the order they were made), so each pixel sees the same steps
+// as box by box and the buffers are written once. Costs nothing until Draw
+// is called; keeps its buffers between frames. Main thread only.
 
 #include <cstdint>
 #include <memory>
