@@ -6,8 +6,9 @@
 // budget, what a load adds to the frame it was timed with). Ratios compare
 // CPU time per iteration, the medians when the run has repetitions
 // (--benchmark_repetitions); a line whose results did not run (filtered out)
-// is left out. The program fails when a line is over its limit, when the two
-// sides of a ratio answered differently, or when a named result failed.
+// is left out. The program fails when a line is over its limit or under its
+// least, when the two sides of a ratio answered differently, or when a named
+// result failed.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,8 @@ struct BenchRatio {
     /// A counter both sides must read alike to have done the same work (a
     /// hit rate); empty when there is none.
     std::string answers;
+    /// The least the ratio may read (a speed-up to reach); 0 for none.
+    double least = 0;
 };
 
 /// A time in microseconds against its limit: a result's CPU time per
@@ -103,6 +106,10 @@ public:
                             r.label.c_str(), ratio, r.answers.c_str(),
                             Counter(r.numerator, r.answers), Counter(r.denominator, r.answers));
                 held = false;
+            } else if (r.least > 0) {
+                std::printf("ratio %-44s %6.2fx  (at least %.2fx) %s\n", r.label.c_str(), ratio,
+                            r.least, ratio >= r.least ? "ok" : "UNDER");
+                held = held && ratio >= r.least;
             } else if (r.limit > 0) {
                 std::printf("ratio %-44s %6.2fx  (limit %.2fx) %s\n", r.label.c_str(), ratio,
                             r.limit, ratio <= r.limit ? "ok" : "OVER");

@@ -6,7 +6,8 @@
 // - the same frame with and without 4,000 static colliders in the world,
 //   timed in one loop: what static props cost a frame (limit: 10 us);
 // - the authored levels played whole by the headless fighter through the touch
-//   input, reported as game time over wall time (target: at least 500x).
+//   input, reported as game time over wall time (at least 300x: a ratio line
+//   per level).
 
 #include <benchmark/benchmark.h>
 
@@ -157,7 +158,7 @@ std::filesystem::path SaveFolderRoot() {
 }
 
 /// One authored level played whole by the headless fighter; the counter
-/// `x_real_time` is game time over the wall time the run took, and
+/// `x_real_time` (also its `ratio`) is game time over the wall time the run took, and
 /// `x_real_time_cpu` game time over the main thread's CPU time (what the
 /// figure would be on an otherwise idle machine).
 void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* address) {
@@ -193,6 +194,7 @@ void BM_WholeLevelPlayedByTheFighter(benchmark::State& state, const char* addres
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = won;
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["ratio"] = state.counters["x_real_time"];
     state.counters["x_real_time_cpu"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0;
 }
 BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Outpost, "Levels/Outpost")
@@ -208,7 +210,17 @@ BENCHMARK_CAPTURE(BM_WholeLevelPlayedByTheFighter, Rooftops, "Levels/Rooftops")
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunWithRatios(argc, argv, {},
+    constexpr double kRealTime = 300;  // the least game time over wall time
+    const auto wholeLevel = [&](const char* level) {
+        return BenchRatio{std::string(level) + " played whole, game over wall time",
+                          std::string("BM_WholeLevelPlayedByTheFighter/") + level,
+                          "",
+                          0,
+                          "",
+                          kRealTime};
+    };
+    return RunWithRatios(argc, argv,
+                         {wholeLevel("Outpost"), wholeLevel("Warehouse"), wholeLevel("Rooftops")},
                          {{"4,000 static colliders added to the 40-enemy frame",
                            "BM_LevelFrameWithFortyEnemiesAndStaticProps", "added_us", 10}});
 }

@@ -263,8 +263,7 @@ private:
             const std::int32_t* row = ids.data() + static_cast<std::ptrdiff_t>(y) * width;
             for (int x = 0; x < width;) {
                 const int id = row[x];
-                int end = x + 1;
-                while (end < width && row[end] == id) ++end;
+                const int end = picture.RunEnd(x, y);
                 if (id != 0) SortRun(picture, Know(picture, id), y, x, end);
                 x = end;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -23,6 +24,29 @@ void Frame::Resize(int width, int height) {
 Color32 Frame::PixelAt(int x, int y) const {
     const std::uint8_t* p = rgba().data() + Index(x, y) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+int Frame::RunEnd(int x, int y) const {
+    // Eight ids at a time while all eight match, as two vectors of four (the
+    // compiler's generic vectors: plain SSE2 on x86-64, NEON on ARM).
+    using Ids = std::int32_t __attribute__((vector_size(16)));
+    constexpr int kBlock = 8;
+    const std::int32_t* row = ids_.data() + Index(0, y);
+    const std::int32_t id = row[x];
+    const Ids same = Ids{} + id;
+    int end = x + 1;
+    while (end + kBlock <= width_) {
+        Ids a, b;
+        std::memcpy(&a, row + end, sizeof a);
+        std::memcpy(&b, row + end + 4, sizeof b);
+        const Ids differ = (a ^ same) | (b ^ same);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &differ, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) break;
+        end += kBlock;
+    }
+    while (end < width_ && row[end] == id) ++end;
+    return end;
 }
 
 bool Frame::IsUiAt(int x, int y) const {

@@ -44,6 +44,10 @@ public:
     /// The object drawn at the pixel while it lives; empty for the background
     /// or once the object is destroyed.
     [[nodiscard]] Ref<GameObject> ObjectAt(int x, int y) const { return Find(ObjectIdAt(x, y)); }
+    /// Where the run of pixels from (x, y) rightwards that show the same id
+    /// as it ends: the first x past it in the row. Cheaper than a pixel loop
+    /// over the long runs a drawn frame has.
+    [[nodiscard]] int RunEnd(int x, int y) const;
     /// Whether the pixel shows a UI element (else a renderer or the background).
     [[nodiscard]] bool IsUiAt(int x, int y) const;
 

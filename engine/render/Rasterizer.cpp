@@ -35,27 +35,42 @@ struct ScreenToFrame {
     }
 };
 
+/// A polygon edge that is not level, for finding where rows cross it.
+struct Edge {
+    float ax = 0, ay = 0, dx = 0, dy = 0, lo = 0, hi = 0;
+};
+
 /// Calls span(y, x0, x1) for every row of pixels whose centres lie inside
-/// the convex polygon, clipped to the scissor.
+/// the convex polygon (at most 8 corners), clipped to the scissor.
 template <class Span>
 void FillConvex(const Corner* v, int n, const Scissor& clip, Span&& span) {
-    float minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < n; ++i) {
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
+    std::array<Edge, 8> edges{};
+    int count = 0;
+    float minY = v[0].y, maxY = v[0].y, minX = v[0].x, maxX = v[0].x;
+    for (int i = 0; i < n; ++i) {
+        const Corner& a = v[i];
+        const Corner& b = v[i + 1 < n ? i + 1 : 0];
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
+        if (a.y == b.y) continue;
+        edges[static_cast<std::size_t>(count++)] = {
+            a.x, a.y, b.x - a.x, b.y - a.y, std::min(a.y, b.y), std::max(a.y, b.y)};
     }
+    // Wholly left or right of the scissor: no row has a pixel inside.
+    if (std::ceil(maxX - 0.5f) <= static_cast<float>(clip.x0) ||
+        std::ceil(minX - 0.5f) >= static_cast<float>(clip.x1))
+        return;
     const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(minY - 0.5f)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
     for (int y = y0; y < y1; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         float left = 1e30f, right = -1e30f;
-        for (int i = 0; i < n; ++i) {
-            const Corner& a = v[i];
-            const Corner& b = v[(i + 1) % n];
-            if (a.y == b.y) continue;
-            const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-            if (yc < lo || yc >= hi) continue;
-            const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+        for (int i = 0; i < count; ++i) {
+            const Edge& e = edges[static_cast<std::size_t>(i)];
+            if (yc < e.lo || yc >= e.hi) continue;
+            const float x = e.ax + (yc - e.ay) * e.dx / e.dy;
             left = std::min(left, x);
             right = std::max(right, x);
         }
@@ -244,7 +259,7 @@ int ToFrame(const Vector4* clip, int n, const DrawView& view, const ScreenToFram
 }  // namespace
 
 Rasterizer::Rasterizer(int width, int height) : frame_(width, height) {
-    depth_.assign(frame_.mutablePixels().size(), 0.0f);
+    depth_.assign(static_cast<std::size_t>(frame_.width()), 0.0f);
 }
 
 Rasterizer::~Rasterizer() = default;
@@ -263,22 +278,60 @@ const Frame& Rasterizer::DrawScene() {
 
 void Rasterizer::Draw(const SceneDrawList& list) {
     const DrawView& view = list.view();
-    Clear(view);
+    frame_.SetScreenSize(view.screenSize);
+    spans_.clear();
+    quads_.clear();
     if (view.hasCamera) {
         for (const DrawBox& box : list.boxes()) PaintBox(view, box);
         for (const DrawWorldQuad& quad : list.worldQuads()) PaintWorldQuad(view, quad);
     }
+    PaintRows(view);
     for (const DrawUi& item : list.ui()) PaintUi(view, item);
     frame_.SetObjects(list.objects());
 }
 
-void Rasterizer::Clear(const DrawView& view) {
-    frame_.SetScreenSize(view.screenSize);
+void Rasterizer::PaintRows(const DrawView& view) {
+    // The spans by row, each row's in the order they were made (a counting sort).
+    const auto height = static_cast<std::size_t>(frame_.height());
+    rowStart_.assign(height + 1, 0);
+    for (const Span& span : spans_) ++rowStart_[static_cast<std::size_t>(span.y) + 1];
+    for (std::size_t y = 0; y < height; ++y) rowStart_[y + 1] += rowStart_[y];
+    byRow_.resize(spans_.size());
+    rowFill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+    for (std::size_t i = 0; i < spans_.size(); ++i)
+        byRow_[rowFill_[static_cast<std::size_t>(spans_[i].y)]++] = i;
+
     const std::uint32_t background = Pack(view.background);
-    auto& pixels = frame_.mutablePixels();
-    std::fill(pixels.begin(), pixels.end(), background);
-    std::fill(frame_.mutableIds().begin(), frame_.mutableIds().end(), 0);
-    depth_.assign(pixels.size(), 0.0f);
+    const auto width = static_cast<std::size_t>(frame_.width());
+    float* depth = depth_.data();
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint32_t* pixels = frame_.mutablePixels().data() + y * width;
+        std::int32_t* ids = frame_.mutableIds().data() + y * width;
+        std::fill(pixels, pixels + width, background);
+        std::fill(ids, ids + width, 0);
+        if (rowStart_[y] == rowStart_[y + 1]) continue;
+        std::fill(depth, depth + width, 0.0f);
+        for (std::size_t k = rowStart_[y]; k < rowStart_[y + 1]; ++k) {
+            const Span& span = spans_[byRow_[k]];
+            const auto x0 = static_cast<std::size_t>(span.x0);
+            if (span.quad < 0) {
+                DepthTestedSpan(depth + x0, pixels + x0, ids + x0, span.x1 - span.x0, span.z0,
+                                span.dz, span.colour, span.id);
+                continue;
+            }
+            const QuadPaint& quad = quads_[static_cast<std::size_t>(span.quad)];
+            const Blend blend(quad.color);
+            float z = span.z0;
+            for (int x = span.x0; x < span.x1; ++x, z += span.dz) {
+                const auto at = static_cast<std::size_t>(x);
+                if (z < depth[at]) continue;  // behind a box; a later quad on the same plane wins
+                blend.Over(pixels[at]);
+                if (!quad.takesId) continue;
+                ids[at] = span.id;
+                depth[at] = z;
+            }
+        }
+    }
 }
 
 void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
@@ -296,11 +349,6 @@ void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
     const Vector3 centre = box.unitToWorld.MultiplyPoint3x4(Vector3{0, 0, 0});
     const ScreenToFrame map = MapOf(frame_, view);
     const Scissor scissor = CameraScissor(frame_, view, map);
-
-    std::uint32_t* pixels = frame_.mutablePixels().data();
-    std::int32_t* ids = frame_.mutableIds().data();
-    float* depth = depth_.data();
-    const auto width = static_cast<std::size_t>(frame_.width());
 
     for (const auto& face : kFaces) {
         const Vector3 a = world[face[0]], b = world[face[1]], d = world[face[3]];
@@ -329,11 +377,9 @@ void Rasterizer::PaintBox(const DrawView& view, const DrawBox& box) {
             Pack({box.color.r * light, box.color.g * light, box.color.b * light, 1.0f});
         const DepthPlane plane = PlaneOf(corners.data(), n);
         FillConvex(corners.data(), n, scissor, [&](int y, int x0, int x1) {
-            const std::size_t row = static_cast<std::size_t>(y) * width;
             const float z = plane.a * (static_cast<float>(x0) + 0.5f) +
                             plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
-            DepthTestedSpan(depth + row + x0, pixels + row + x0, ids + row + x0, x1 - x0, z,
-                            plane.a, colour, box.objectId);
+            spans_.push_back({y, x0, x1, z, plane.a, colour, box.objectId, -1});
         });
     }
 }
@@ -352,24 +398,12 @@ void Rasterizer::PaintWorldQuad(const DrawView& view, const DrawWorldQuad& quad)
     const int n = ToFrame(clip.data(), 4, view, map, corners);
     if (n < 3) return;
     const DepthPlane plane = PlaneOf(corners.data(), n);
-    const Blend blend(quad.color);
-    const bool takesId = alpha >= kIdAlpha;
-    std::uint32_t* pixels = frame_.mutablePixels().data();
-    std::int32_t* ids = frame_.mutableIds().data();
-    float* depth = depth_.data();
-    const auto width = static_cast<std::size_t>(frame_.width());
+    const int index = static_cast<int>(quads_.size());
+    quads_.push_back({quad.color, alpha >= kIdAlpha});
     FillConvex(corners.data(), n, CameraScissor(frame_, view, map), [&](int y, int x0, int x1) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        float z = plane.a * (static_cast<float>(x0) + 0.5f) +
-                  plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
-        for (int x = x0; x < x1; ++x, z += plane.a) {
-            const std::size_t at = row + static_cast<std::size_t>(x);
-            if (z < depth[at]) continue;  // behind a box; a later quad on the same plane wins
-            blend.Over(pixels[at]);
-            if (!takesId) continue;
-            ids[at] = quad.objectId;
-            depth[at] = z;
-        }
+        const float z = plane.a * (static_cast<float>(x0) + 0.5f) +
+                        plane.b * (static_cast<float>(y) + 0.5f) + plane.c;
+        spans_.push_back({y, x0, x1, z, plane.a, 0, quad.objectId, index});
     });
 }
 

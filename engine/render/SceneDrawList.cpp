@@ -65,10 +65,23 @@ std::array<Vector2, 4> FilledCorners(const ui::Image& image, std::array<Vector2,
     return c;
 }
 
-struct UiEntry {
-    int sortingOrder = 0;
-    DrawUi item;
-};
+/// toWorld * Translate(local.center) * Scale(local.size()), without the two
+/// full products: the same sums in the same order, less the terms that are
+/// products with zero.
+Matrix4x4 UnitBoxToWorld(const Matrix4x4& toWorld, const Bounds& local) {
+    const Vector3 c = local.center;
+    const Vector3 s = local.size();
+    Matrix4x4 m = toWorld;
+    m.m00 *= s.x, m.m10 *= s.x, m.m20 *= s.x, m.m30 *= s.x;
+    m.m01 *= s.y, m.m11 *= s.y, m.m21 *= s.y, m.m31 *= s.y;
+    m.m02 *= s.z, m.m12 *= s.z, m.m22 *= s.z, m.m32 *= s.z;
+    const Matrix4x4& t = toWorld;
+    m.m03 = t.m00 * c.x + t.m01 * c.y + t.m02 * c.z + t.m03;
+    m.m13 = t.m10 * c.x + t.m11 * c.y + t.m12 * c.z + t.m13;
+    m.m23 = t.m20 * c.x + t.m21 * c.y + t.m22 * c.z + t.m23;
+    m.m33 = t.m30 * c.x + t.m31 * c.y + t.m32 * c.z + t.m33;
+    return m;
+}
 
 }  // namespace
 
@@ -113,10 +126,9 @@ void SceneDrawList::CollectBoxes() {
         if (!renderer.isVisible()) return;
         const auto go = renderer.gameObject();
         if (!CameraSees(view_, mask, *go)) return;
-        const Bounds local = renderer.localBounds();
         DrawBox box;
-        box.unitToWorld = renderer.transform().localToWorldMatrix() *
-                          Matrix4x4::Translate(local.center) * Matrix4x4::Scale(local.size());
+        box.unitToWorld =
+            UnitBoxToWorld(renderer.transform().localToWorldMatrix(), renderer.localBounds());
         box.color = RendererColor(renderer);
         box.objectId = go->GetInstanceID();
         boxes_.push_back(box);
@@ -163,19 +175,19 @@ void SceneDrawList::CollectWorldUi() {
 }
 
 void SceneDrawList::CollectUi() {
-    std::vector<UiEntry> entries;
+    uiOrders_.clear();
     ui::ForEachScreenGraphic([&](const ui::DrawSlot& slot) {
         const ui::Graphic& graphic = slot.graphic;
         if (!graphic.isActiveAndEnabled()) return;
         const auto go = graphic.gameObject();
         const auto rect = graphic.rectTransform();
         if (!rect) return;
-        UiEntry entry;
-        entry.sortingOrder = slot.canvas->sortingOrder();
-        DrawUi& item = entry.item;
+        // Built in place; dropped again when it turns out to show nothing.
+        DrawUi& item = ui_.emplace_back();
+        const auto drop = [&] { ui_.pop_back(); };
         item.color = graphic.color();
         item.color.a *= ui::CanvasGroup::EffectiveAlpha(*go);
-        if (item.color.a <= 0.0f) return;
+        if (item.color.a <= 0.0f) return drop();
         const auto world = rect->GetWorldCorners();
         for (std::size_t i = 0; i < 4; ++i) item.corners[i] = {world[i].x, world[i].y};
         item.objectId = go->GetInstanceID();
@@ -183,11 +195,12 @@ void SceneDrawList::CollectUi() {
             const auto* rich = dynamic_cast<const ui::RichText*>(text);
             item.kind = DrawUi::Kind::Text;
             item.text = rich && rich->richText() ? rich->parsedText() : text->text();
-            if (item.text.empty()) return;
+            if (item.text.empty()) return drop();
             item.fontSize = text->fontSize() * rect->transform().lossyScale().y;
             item.bold = text->font() && text->font()->name().find("Bold") != std::string::npos;
         } else if (const auto* image = dynamic_cast<const ui::Image*>(&graphic)) {
-            if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f) return;
+            if (image->type() == ui::ImageType::Filled && image->fillAmount() <= 0.0f)
+                return drop();
             item.corners = FilledCorners(*image, item.corners);
             if (image->type() == ui::ImageType::Filled &&
                 image->fillMethod() == ui::FillMethod::Radial360) {
@@ -199,15 +212,19 @@ void SceneDrawList::CollectUi() {
                 item.clockwise = image->fillClockwise();
             }
         }
-        entries.push_back(std::move(entry));
+        uiOrders_.push_back(slot.canvas->sortingOrder());
         Note(go, true);
     });
-    // The walk is in canvas and depth order; a higher sorting order lifts a canvas.
-    std::stable_sort(entries.begin(), entries.end(), [](const UiEntry& a, const UiEntry& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
-    ui_.reserve(entries.size());
-    for (auto& e : entries) ui_.push_back(std::move(e.item));
+    // The walk is in canvas and depth order; a higher sorting order lifts a
+    // canvas. Most frames come in order already.
+    if (std::is_sorted(uiOrders_.begin(), uiOrders_.end())) return;
+    uiOrder_.resize(ui_.size());
+    for (std::size_t i = 0; i < uiOrder_.size(); ++i) uiOrder_[i] = i;
+    std::stable_sort(uiOrder_.begin(), uiOrder_.end(),
+                     [&](std::size_t a, std::size_t b) { return uiOrders_[a] < uiOrders_[b]; });
+    uiSorted_.clear();
+    for (const std::size_t i : uiOrder_) uiSorted_.push_back(std::move(ui_[i]));
+    ui_.swap(uiSorted_);
 }
 
 void SceneDrawList::Note(const Ref<GameObject>& object, bool ui) {

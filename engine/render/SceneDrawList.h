@@ -106,6 +106,10 @@ private:
     std::vector<DrawWorldQuad> worldQuads_;
     std::vector<DrawUi> ui_;
     std::vector<DrawnObject> objects_;
+    // Scratch of the UI's sorting, kept between frames.
+    std::vector<int> uiOrders_;  // each item's canvas sorting order
+    std::vector<std::size_t> uiOrder_;
+    std::vector<DrawUi> uiSorted_;
 };
 
 }  // namespace engine

@@ -10,17 +10,24 @@ namespace engine::ui {
 namespace {
 
 // Nested canvases that sort on their own are skipped here and visited as
-// canvases of their own.
+// canvases of their own. Reads the components in place (no copies): the
+// visitors read and do not add or remove components.
 void Walk(const GameObject& go, const Ref<Canvas>& canvas, int canvasIndex, int& depth, bool isRoot,
           const std::function<void(const DrawSlot&)>& visit) {
-    if (!go.activeInHierarchy()) return;
+    // Below an active object, its own flag decides.
+    if (isRoot ? !go.activeInHierarchy() : go.IsDestroyed() || !go.activeSelf()) return;
+    const auto& components = go.components();
     if (!isRoot) {
-        if (auto nested = go.GetComponent<Canvas>();
-            nested && nested->enabled() && nested->IsSortingRoot())
-            return;
+        for (const auto& c : components) {
+            auto* nested = detail::ComponentAs<Canvas>(*c);
+            if (!nested || c->IsDestroyed()) continue;
+            if (nested->enabled() && nested->IsSortingRoot()) return;
+            break;  // the first canvas decides, as GetComponent finds it
+        }
     }
-    for (const auto& graphic : go.GetComponents<Graphic>())
-        visit(DrawSlot{*graphic, canvas, canvasIndex, depth++});
+    for (const auto& c : components)
+        if (auto* graphic = detail::ComponentAs<Graphic>(*c); graphic && !c->IsDestroyed())
+            visit(DrawSlot{*graphic, canvas, canvasIndex, depth++});
     for (Transform* child : go.transform().children())
         Walk(*child->gameObject(), canvas, canvasIndex, depth, false, visit);
 }

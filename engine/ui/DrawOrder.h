@@ -27,6 +27,7 @@ struct DrawSlot {
 /// Visits every graphic on an active object under an active screen-space
 /// canvas, in draw order within each canvas; disabled graphics are visited
 /// (the caller filters). Root canvases are placed over the screen first.
+/// `visit` must not add or remove components: the walk reads them in place.
 void ForEachScreenGraphic(const std::function<void(const DrawSlot&)>& visit);
 /// The same walk over the active world-space canvases.
 void ForEachWorldGraphic(const std::function<void(const DrawSlot&)>& visit);

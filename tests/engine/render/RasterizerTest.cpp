@@ -1,5 +1,6 @@
 #include "engine/render/Rasterizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -372,6 +373,48 @@ TEST_F(RasterizerTest, ARadialFillShowsItsSectorFromItsOrigin) {
             EXPECT_EQ(idAt(p), meter->GetInstanceID()) << c.amount << " " << p.x << "," << p.y;
         for (const auto& p : c.hidden)
             EXPECT_EQ(idAt(p), 0) << c.amount << " " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(RasterizerTest, AWallWiderThanTheViewFillsItToBothEdgesAndLeavesNoTraceOnceGone) {
+    auto wall = MakeBox("Wall", {0, 0, 10}, {200, 1, 1}, Color::red());
+    auto beside = MakeBox("Beside", {60, 0, 10}, {1, 1, 1}, Color::blue());
+    const auto& frame = raster.DrawScene();
+    const int wallId = wall->gameObject()->GetInstanceID();
+    const auto middle = PixelOfWorld(frame, {0, 0, 9.5f});
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(frame.ObjectIdAt(x, middle.y), wallId) << "x " << x;
+    EXPECT_EQ(CountId(frame, beside->gameObject()->GetInstanceID()), 0);
+
+    // Every row is cleared for the next picture, also those nothing is drawn on.
+    wall->gameObject()->SetActive(false);
+    raster.DrawScene();
+    EXPECT_EQ(CountId(frame, 0), kWidth * kHeight);
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(frame.PixelAt(x, middle.y).r, 0) << "x " << x;
+}
+
+TEST(FrameTest, RunEndFindsWhereEachRunOfOneIdEnds) {
+    // Rows of 21 pixels (not a whole number of blocks of eight): runs of
+    // one, runs across blocks, a run to the row's end.
+    struct Case {
+        std::vector<int> row;
+        int from;
+        int end;
+    };
+    const std::vector<int> mixed{1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 5, 5};
+    const std::vector<int> flat(21, 7);
+    std::vector<int> late(21, 9);
+    late[20] = 8;
+    const std::vector<Case> cases{
+        {mixed, 0, 1},   {mixed, 1, 3},   {mixed, 3, 18}, {mixed, 18, 19},
+        {mixed, 19, 21}, {mixed, 20, 21}, {mixed, 5, 18}, {flat, 0, 21},
+        {flat, 13, 21},  {late, 0, 20},   {late, 12, 20}, {late, 20, 21},
+    };
+    for (const auto& c : cases) {
+        engine::Frame frame(21, 2);
+        auto& ids = frame.mutableIds();
+        std::fill(ids.begin(), ids.end(), -1);
+        std::copy(c.row.begin(), c.row.end(), ids.begin() + 21);  // the second row
+        EXPECT_EQ(frame.RunEnd(c.from, 1), c.end) << "from " << c.from;
     }
 }
 
