@@ -97,8 +97,10 @@ void ReadAndPress(Reading& reading) {
 
 const std::vector<std::string>& HeadlessPlayer::Answers() {
     static const std::vector<std::string> answers = {
-        "OK",      "Confirm and Play", "Tap to Play", "x2",     "Continue",    "Play",
-        "5 Stars", "No Thanks",        "Retry",       "Path A", "Play Anyway", "Lose it"};
+        "OK", "Confirm and Play", "Tap to Play", "x2", "Continue", "Play", "5 Stars", "No Thanks",
+        "Retry", "Path A", "Play Anyway", "Lose it",
+        // The large promotion panel covers the victory popup until closed.
+        "X"};
     return answers;
 }
 
