@@ -148,6 +148,7 @@ void Animator::Bind() {
         params_[i].f = p.defaultFloat;
         params_[i].i = p.defaultInt;
         params_[i].b = p.defaultBool;
+        params_[i].isInt = p.type == PT::Int;
     }
     layers_.resize(controller_->layers.size());
     for (std::size_t li = 0; li < layers_.size(); ++li) {
@@ -614,8 +615,7 @@ bool Animator::Holds(const AnimatorStateTransition& t, const Playing& p) const {
     for (const auto& c : t.conditions) {
         if (c.parameterIndex < 0) return false;
         const auto& v = params_[static_cast<std::size_t>(c.parameterIndex)];
-        const bool isInt =
-            controller_->parameters[static_cast<std::size_t>(c.parameterIndex)].type == PT::Int;
+        const bool isInt = v.isInt;
         const double x = isInt ? static_cast<double>(v.i) : static_cast<double>(v.f);
         const double th = isInt ? std::trunc(static_cast<double>(c.threshold)) : c.threshold;
         bool ok = false;

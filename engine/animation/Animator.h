@@ -252,6 +252,7 @@ private:
         int i = 0;
         bool b = false;
         float velocity = 0;  // damped SetFloat
+        bool isInt = false;  // the parameter's type at bind: conditions read it per step
     };
     struct BehaviourEntry {
         std::string stateName;

@@ -149,8 +149,32 @@ void SteppedWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
-            body->saveKinematicState(timeStep);
+            SaveKinematicState(*body, timeStep);
     }
+}
+
+// Bullet derives a kinematic body's velocities from its last two poses, and
+// finds a small turn even between equal ones; a body standing still (most
+// of a level's animated characters, most steps) gets the very values it got
+// the step before, without the derivation.
+void SteppedWorld::SaveKinematicState(btRigidBody& body, btScalar timeStep) {
+    auto& rec = *static_cast<BodyRec*>(body.getUserPointer());
+    const btTransform& pose = body.getWorldTransform();
+    const bool still = pose == body.getInterpolationWorldTransform();
+    if (still && rec.stillKnown && timeStep == rec.stillStep && pose == rec.stillPose) {
+        body.setLinearVelocity(rec.stillLinear);
+        body.setAngularVelocity(rec.stillAngular);
+        body.setInterpolationLinearVelocity(rec.stillLinear);
+        body.setInterpolationAngularVelocity(rec.stillAngular);
+        return;
+    }
+    body.saveKinematicState(timeStep);
+    rec.stillKnown = still;
+    if (!still) return;
+    rec.stillPose = pose;
+    rec.stillStep = timeStep;
+    rec.stillLinear = body.getLinearVelocity();
+    rec.stillAngular = body.getAngularVelocity();
 }
 
 // Bullet's island pass numbers the simulated objects in object-list order,

@@ -101,6 +101,14 @@ struct BodyRec {
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     Vector3 velocityBeforeStep{0, 0, 0};
+    // A kinematic body's velocities as Bullet derived them the last time it
+    // stood still (at `stillPose`, over `stillStep`): a body standing still
+    // derives the same again, so the step takes them from here.
+    bool stillKnown = false;
+    btTransform stillPose = btTransform::getIdentity();
+    btScalar stillStep = 0;
+    btVector3 stillLinear{0, 0, 0};
+    btVector3 stillAngular{0, 0, 0};
 
     [[nodiscard]] bool dynamic() const { return !rb->isKinematic(); }
 };
@@ -226,6 +234,8 @@ private:
     /// The simulated (neither static nor kinematic) bodies, in the order of
     /// the world's object list.
     const std::vector<btRigidBody*>& Simulated();
+    /// Bullet's saveKinematicState for one body, by its rules.
+    static void SaveKinematicState(btRigidBody& body, btScalar timeStep);
 
     std::vector<btRigidBody*> simulated_;
 };

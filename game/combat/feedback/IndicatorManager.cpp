@@ -1,7 +1,9 @@
 #include "game/combat/feedback/IndicatorManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -21,6 +23,16 @@ constexpr float kRadToDeg = 57.29577951308232f;
 void SetVisible(engine::GameObject& marker, bool visible) {
     for (const auto& graphic : marker.GetComponentsInChildren<engine::ui::Graphic>(true))
         if (graphic->enabled() != visible) graphic->SetEnabled(visible);
+}
+
+/// The turn about the screen axis by `degrees`, made once per angle.
+const engine::Quaternion& Turn(enemyIndicatorList& pair, float degrees) {
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (pair.turnAngleBits != bits) {
+        pair.turn = engine::Quaternion::Euler(0.0f, 0.0f, degrees);
+        pair.turnAngleBits = bits;
+    }
+    return pair.turn;
 }
 
 }  // namespace
@@ -103,7 +115,7 @@ void IndicatorManager::PlaceMarkers() {
         const Placement placement = Place(point, area);
         auto& marker = pair.Indicator->transform();
         marker.SetPosition(placement.position);
-        marker.SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, placement.rotation));
+        marker.SetRotation(Turn(pair, placement.rotation));
         // Switching the pictures walks the marker's tree: only on a change.
         if (pair.shown != placement.shown) SetVisible(*pair.Indicator, placement.shown);
         pair.shown = placement.shown;

@@ -10,11 +10,13 @@
 // (listReset) rebuilds every marker. Any failure while rebuilding or placing
 // is logged as a warning and retried next frame. Main thread only.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "foundation/utilities/SingletonBehaviour.h"
@@ -27,6 +29,10 @@ struct enemyIndicatorList {
     engine::Ref<engine::GameObject> Indicator;
     /// Whether the marker's pictures are on now; none until first placed.
     std::optional<bool> shown;
+    /// The marker's last turn and the bits of the angle it was made from: a
+    /// marker held still turns by the same angle frame after frame.
+    std::optional<std::uint32_t> turnAngleBits;
+    engine::Quaternion turn;
 };
 
 class IndicatorManager : public Utilities::SingletonBehaviour<IndicatorManager> {

@@ -72,8 +72,8 @@ void TargetIndicatorView::LateUpdate() {
     if (!camera) return;
     _rawPosition = EngineExtensions::WorldToScreenPointProjected(*camera, target->position());
     auto* own = rect_.Get(*this);
-    const auto border = own ? own->parentRect() : engine::Ref<engine::ui::RectTransform>();
     if (_indicatorDirectionImage) {
+        const auto border = own ? own->parentRect() : engine::Ref<engine::ui::RectTransform>();
         const bool outside = !border || !border->ContainsScreenPoint(_rawPosition);
         _indicatorDirectionImage->gameObject()->SetActive(outside);
     }

@@ -7,6 +7,8 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "support/EngineTest.h"
@@ -450,6 +452,58 @@ TEST_F(FallTest, CharacterControllerLandsSlidesAndStopsAtWalls) {
     cc->Move({0, -0.1f, -4});
     EXPECT_NEAR(go->transform().position().y, 1.7f, 0.05f);
     EXPECT_TRUE(cc->isGrounded());
+}
+
+/// Puts a kinematic body at one pose per fixed step from a script, and
+/// records the velocities the step before left it with.
+class ScriptedPoses final : public engine::Component {
+public:
+    struct Pose {
+        Vector3 position;
+        float yawDegrees = 0;
+    };
+    std::vector<Pose> poses;
+    std::vector<Vector3> velocities, angularVelocities;
+    std::size_t step = 0;
+    void FixedUpdate() override {
+        auto rb = GetComponent<Rigidbody>();
+        if (step > 0) {
+            velocities.push_back(rb->velocity());
+            angularVelocities.push_back(rb->angularVelocity());
+        }
+        if (step < poses.size()) {
+            transform().SetPosition(poses[step].position);
+            transform().SetRotation(engine::Quaternion::Euler(0, poses[step].yawDegrees, 0));
+        }
+        ++step;
+    }
+};
+
+// A kinematic body's velocities come from its last two poses, whether it
+// stood still before (at this pose or another) or kept moving.
+TEST_F(PhysicsSimulationTest, KinematicVelocityFollowsEachMoveAfterStandingStill) {
+    const std::vector<ScriptedPoses::Pose> poses = {
+        {{0, 0, 0}, 0},  {{0, 0, 0}, 0}, {{0, 0, 0}, 0}, {{1, 0, 0}, 0},  {{1, 0, 0}, 0},
+        {{1, 0, 0}, 0},  {{0, 0, 0}, 0}, {{0, 0, 0}, 0}, {{0, 0, 0}, 30}, {{0, 0, 0}, 30},
+        {{0, 0, 0}, 30}, {{0, 0, 0}, 0}, {{0, 2, 0}, 0}, {{0, 2, 0}, 0},  {{0, 2, 0}, 0},
+    };
+    auto rb = MakeBall("Mover", {0, 0, 0});
+    rb->SetIsKinematic(true);
+    auto script = rb->gameObject()->AddComponent<ScriptedPoses>();
+    script->poses = poses;
+    StepSeconds(0.02 * static_cast<double>(poses.size() + 3));
+    ASSERT_GE(script->velocities.size(), poses.size());
+    const float dt = engine::Time::fixedDeltaTime();
+    const float yawRate = 30.0f * engine::Mathf::Deg2Rad / dt;
+    for (std::size_t i = 1; i < poses.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Vector3 v = script->velocities[i];
+        const Vector3 expected = (poses[i].position - poses[i - 1].position) / dt;
+        EXPECT_NEAR(v.x, expected.x, 1e-3f);
+        EXPECT_NEAR(v.y, expected.y, 1e-3f);
+        const float turn = poses[i].yawDegrees - poses[i - 1].yawDegrees;
+        EXPECT_NEAR(script->angularVelocities[i].y, turn / 30.0f * yawRate, 0.05f);
+    }
 }
 
 }  // namespace
