@@ -30,16 +30,45 @@ bool IsInside(const engine::GameObject* hit, const engine::GameObject& target) {
     return false;
 }
 
-std::string LabelOf(const engine::ui::Button& button) {
-    if (const auto text = button.GetComponentInChildren<engine::ui::Text>();
-        text && !text->text().empty())
+/// What the look needs of a button that only the scene's structure decides
+/// (which components it and its relatives hold), found once per scene version.
+struct ButtonParts {
+    std::weak_ptr<engine::ui::Button> button;
+    std::weak_ptr<engine::ui::RectTransform> rect;
+    std::weak_ptr<engine::ui::Text> text;  // the first label written on it, if any
+    std::weak_ptr<Bindmere::Core::View> view;
+};
+
+struct KnownButtons {
+    std::uint64_t sceneVersion = 0;
+    std::vector<ButtonParts> parts;
+};
+
+/// Every shown button with its parts, kept while the scene does not change;
+/// what changes without a scene change (labels, positions, flags) is read on each look.
+const std::vector<ButtonParts>& Buttons() {
+    auto& known = engine::ResetOnce::Static<KnownButtons>();
+    const std::uint64_t version = engine::detail::SceneVersion();
+    if (known.sceneVersion == version) return known.parts;
+    known.parts.clear();
+    for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>())
+        known.parts.push_back({button.shared(),
+                               button->GetComponent<engine::ui::RectTransform>().shared(),
+                               button->GetComponentInChildren<engine::ui::Text>().shared(),
+                               button->GetComponentInParent<Bindmere::Core::View>(true).shared()});
+    known.sceneVersion = version;
+    return known.parts;
+}
+
+std::string LabelOf(const engine::ui::Button& button, const ButtonParts& parts) {
+    if (const auto text = parts.text.lock(); text && !text->IsDestroyed() && !text->text().empty())
         return text->text();
     return button.gameObject()->name();
 }
 
-std::string ScreenOf(const engine::ui::Button& button) {
-    const auto view = button.GetComponentInParent<Bindmere::Core::View>(true);
-    return view ? view->gameObject()->name() : std::string();
+std::string ScreenOf(const ButtonParts& parts) {
+    const auto view = parts.view.lock();
+    return view && !view->IsDestroyed() ? view->gameObject()->name() : std::string();
 }
 
 /// The device's input layer: this frame's touches reach the UI as pointers.
@@ -126,15 +155,18 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons(
     // The pressable buttons so labelled and their centres, then what lies on
     // top at each centre, in one look over the canvases.
     std::vector<SeenButton> candidates;
+    std::vector<const ButtonParts*> partsOf;
     std::vector<engine::Vector2> centres;
-    for (const auto& button : engine::FindObjectsOfType<engine::ui::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
-        const auto rect = button->GetComponent<engine::ui::RectTransform>();
-        if (!rect) continue;
-        std::string label = LabelOf(*button);
+    for (const auto& parts : Buttons()) {
+        const engine::Ref<engine::ui::Button> button(parts.button.lock());
+        if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+        const auto rect = parts.rect.lock();
+        if (!rect || rect->IsDestroyed()) continue;
+        std::string label = LabelOf(*button, parts);
         if (std::find(labels.begin(), labels.end(), label) == labels.end()) continue;
         const engine::Vector2 centre = rect->ScreenRect().center();
         candidates.push_back({button, std::move(label), {}, centre});
+        partsOf.push_back(&parts);
         centres.push_back(centre);
     }
     const auto tops = EventSystem::Current().RaycastTopEach(centres);
@@ -142,7 +174,7 @@ std::vector<HeadlessPlayer::SeenButton> HeadlessPlayer::VisibleButtons(
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         auto& candidate = candidates[i];
         if (!IsInside(tops[i].get(), *candidate.button->gameObject())) continue;
-        candidate.screen = ScreenOf(*candidate.button);
+        candidate.screen = ScreenOf(*partsOf[i]);
         seen.push_back(std::move(candidate));
     }
     return seen;

@@ -62,7 +62,9 @@ public:
     /// are read first, so only those buttons are looked for on top. Looked at
     /// once a frame: both hands asking in one frame share the look.
     [[nodiscard]] static std::vector<SeenButton> VisibleAnswers();
-    /// The same look for other labels, taken afresh on every call.
+    /// The same look for other labels, taken afresh on every call; only which
+    /// buttons there are and where their labels and screens sit is kept while
+    /// the scene does not change (engine::detail::SceneVersion).
     [[nodiscard]] static std::vector<SeenButton> VisibleButtons(
         const std::vector<std::string>& labels);
     /// Whether a hand that last glanced in the real-time slot `lastSlot` (a

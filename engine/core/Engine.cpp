@@ -11,6 +11,7 @@
 #include "engine/core/Culture.h"
 #include "engine/core/DataFiles.h"
 #include "engine/core/DeviceProfile.h"
+#include "engine/core/DurableWriter.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/LoadHooks.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,7 @@ struct Engine::Impl {
     std::vector<std::shared_ptr<Object>> destroyed;
     // Saves asked for in this frame, run once at its end (or at pause or quit).
     std::vector<std::function<void()>> frameEndCommits;
+    std::unique_ptr<DurableWriter> writer;
 
     void FreeDestroyed() {
         while (!destroyed.empty()) {  // a destructor may destroy more
@@ -156,7 +158,9 @@ Engine::Engine(LaunchOptions options)
       types_(std::make_unique<TypeRegistry>()),
       hooks_(std::make_unique<LoadHooks>()),
       device_(std::make_unique<DeviceProfile>()),
-      impl_(std::make_unique<Impl>()) {}
+      impl_(std::make_unique<Impl>()) {
+    impl_->writer = std::make_unique<DurableWriter>(options_.commitFile);
+}
 
 Engine::~Engine() = default;
 
@@ -225,6 +229,11 @@ void Engine::Quit() {
         if (!c->IsDestroyed() && c->Engine_().awoken) Guarded([&] { c->OnApplicationQuit(); }, c);
     RunFrameEndCommits();
     Preferences::Save();
+    impl_->writer->WaitForAll();
+}
+
+DurableWriter& Engine::Writer() {
+    return *impl_->writer;
 }
 
 void Engine::AtFrameEnd(std::function<void()> commit) {
@@ -271,7 +280,7 @@ void Engine::Step(double realDelta) {
     routines_.RunEndOfFrame();
     RunDeferredDestroys();
     RunFrameEndCommits();
-    if (Preferences::CheckpointDue()) Preferences::Save();
+    if (Preferences::CheckpointDue()) Preferences::SaveInBackground();
 }
 
 void Engine::StepFrames(int frames) {
@@ -537,6 +546,7 @@ void Engine::SendPause(bool paused) {
     if (!paused) return;
     RunFrameEndCommits();
     Preferences::Save();
+    impl_->writer->WaitForAll();
 }
 
 void Engine::SendFocus(bool focused) {

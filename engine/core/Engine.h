@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,7 @@
 
 namespace engine {
 
+class DurableWriter;
 class Engine;
 class TypeRegistry;
 class SceneManager;
@@ -44,6 +46,9 @@ struct LaunchOptions {
     std::function<void(TypeRegistry&, LoadHooks&)> registerLayers;
     /// Load scene 0 and run the load hooks (the game); tests may start empty.
     bool loadFirstScene = true;
+    /// Commits a saved file on the writer thread (see DurableWriter); empty:
+    /// WriteFileAtomically. Tests give a slow disk here.
+    std::function<bool(const std::filesystem::path&, std::string_view)> commitFile;
 };
 
 enum class SystemPhase {
@@ -95,6 +100,9 @@ public:
     void SendFocus(bool focused);
     /// Background spell: focus lost, pause, real time passes, unpause, focus.
     void RunBackgroundSpell(double seconds);
+
+    /// Commits saved files off the main thread, in order; waited for at pause and quit.
+    [[nodiscard]] DurableWriter& Writer();
 
     [[nodiscard]] TypeRegistry& Types() { return *types_; }
     [[nodiscard]] SceneManager& Scenes() { return *scenes_; }

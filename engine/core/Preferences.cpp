@@ -14,8 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DataFiles.h"
+#include "engine/core/DurableWriter.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -27,6 +30,10 @@ struct Store {
     std::map<std::string, Entry, std::less<>> values;
     bool dirty = false;
     bool checkpoint = false;  // a write is asked for at this frame's end
+    bool urgent = false;      // ... and it does not wait for a hold
+    bool committing = false;  // a write handed to the engine's writer has no outcome yet
+    // Real time until which checkpoints wait (a sequence written as one); none: no hold.
+    std::optional<double> heldUntil;
     bool open = false;
     // After a failed write the end-of-frame save waits for the next change or
     // an explicit save, and the failure is logged once until a write succeeds.
@@ -200,6 +207,58 @@ void KeepDamagedFileAside(Store& s) {
              "); starting with empty preferences, which will not be saved over it.");
 }
 
+/// The engine's writer, which commits the file off the main thread; none
+/// without a running engine (the file is then committed in the call).
+DurableWriter* Writer() {
+    return Engine::IsRunning() ? &Engine::Get().Writer() : nullptr;
+}
+
+/// Takes in whether a write landed: a landed one clears a logged failure, a
+/// failed one leaves the values unsaved until the next write tries again.
+void Landed(Store& s, bool landed) {
+    s.committing = false;
+    if (landed) {
+        if (s.failureLogged) LogInfo("Preferences: '" + s.file.string() + "' written again.");
+        s.heldAfterFailure = s.failureLogged = false;
+        return;
+    }
+    s.dirty = s.heldAfterFailure = true;
+    if (s.failureLogged) return;
+    s.failureLogged = true;
+    LogError("Preferences: could not write '" + s.file.string() +
+             "'; will retry at the next save.");
+}
+
+/// Takes in the outcome of a write under way, once it has one (`wait`: waits for it).
+void TakeOutcome(Store& s, bool wait) {
+    if (!s.committing) return;
+    auto* writer = Writer();
+    if (!writer) {  // its engine waited for it when it stopped
+        s.committing = false;
+        return;
+    }
+    if (const auto landed = wait ? writer->WaitFor(s.file) : writer->TakeOutcome(s.file))
+        Landed(s, *landed);
+}
+
+/// Writes the file if anything changed; `wait`: returns once the write has landed.
+void Write(Store& s, bool wait) {
+    s.checkpoint = s.urgent = false;
+    TakeOutcome(s, wait);
+    if (!s.dirty || !s.open) return;
+    if (s.keepsDamagedFile) {
+        s.heldAfterFailure = true;  // told at open; Close names what is lost
+        return;
+    }
+    auto bytes = ToJson(s).dump(1);
+    s.dirty = false;
+    auto* writer = Writer();
+    if (!writer) return Landed(s, WriteFileAtomically(s.file, bytes));
+    writer->Commit(s.file, std::move(bytes));
+    s.committing = true;
+    TakeOutcome(s, wait);
+}
+
 }  // namespace
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
@@ -267,23 +326,15 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Save() {
-    auto& s = TheStore();
-    s.checkpoint = false;
-    if (!s.dirty || !s.open) return;
-    if (s.keepsDamagedFile) {
-        s.heldAfterFailure = true;  // told at open; Close names what is lost
-        return;
-    }
-    if (WriteFileAtomically(s.file, ToJson(s).dump(1))) {
-        if (s.failureLogged) LogInfo("Preferences: '" + s.file.string() + "' written again.");
-        s.dirty = s.heldAfterFailure = s.failureLogged = false;
-        return;
-    }
-    s.heldAfterFailure = true;
-    if (s.failureLogged) return;
-    s.failureLogged = true;
-    LogError("Preferences: could not write '" + s.file.string() +
-             "'; will retry at the next save.");
+    Write(TheStore(), true);
+}
+
+void Preferences::SaveInBackground() {
+    Write(TheStore(), false);
+}
+
+void Preferences::WaitForWrites() {
+    TakeOutcome(TheStore(), true);
 }
 
 void Preferences::Open(const std::filesystem::path& dataDir) {
@@ -329,9 +380,27 @@ void Preferences::Checkpoint() {
     TheStore().checkpoint = true;
 }
 
+void Preferences::UrgentCheckpoint() {
+    auto& s = TheStore();
+    s.checkpoint = s.urgent = true;
+}
+
+void Preferences::HoldCheckpoints(double seconds) {
+    TheStore().heldUntil = Time::realtimeSinceStartupAsDouble() + seconds;
+}
+
+void Preferences::ReleaseCheckpoints() {
+    TheStore().heldUntil.reset();
+}
+
+bool Preferences::CheckpointsHeld() {
+    const auto& held = TheStore().heldUntil;
+    return held && Time::realtimeSinceStartupAsDouble() < *held;
+}
+
 bool Preferences::CheckpointDue() {
     const auto& s = TheStore();
-    return s.checkpoint && s.dirty;
+    return s.checkpoint && s.dirty && (s.urgent || !CheckpointsHeld());
 }
 
 bool Preferences::IsDirty() {

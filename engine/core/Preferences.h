@@ -6,7 +6,8 @@
 // file is written at checkpoints only: on Save, at the end of a frame that
 // asked for a Checkpoint (the game asks at each level's end, purchase and
 // reward; the stores that save on every change, at the end of the frame that
-// changed them), and after the pause and quit handlers have run. What changed
+// changed them), and after the pause and quit handlers have run. The frame's
+// checkpoint write is committed off the main thread; Save waits for it. What changed
 // since the last checkpoint is lost to a crash, so the game leaves there only
 // what a replay gives back (the counts and drops of the level in play). A
 // float that is not finite is written as "Infinity", "-Infinity" or "NaN",
@@ -60,14 +61,30 @@ public:
     /// Every key held, in key order.
     [[nodiscard]] static std::vector<std::string> Keys();
     static void DeleteAll();
-    /// Writes the file now if anything changed. A failed write is logged once
-    /// (until a write succeeds again) and the values stay unsaved: the next
-    /// checkpoint, Save, pause or quit tries again.
+    /// Writes the file now if anything changed, and returns once it has
+    /// landed. A failed write is logged once (until a write succeeds again) and
+    /// the values stay unsaved: the next checkpoint, Save, pause or quit tries again.
     static void Save();
     /// Asks for the file to be written at the end of this frame, together with
     /// whatever else changed by then: several checkpoints in one frame make one
     /// write. A moment the player expects nothing to be lost across calls it.
+    /// While checkpoints are held, the write waits for the hold's end.
     static void Checkpoint();
+    /// A checkpoint that does not wait for a hold: for what must be on disk by
+    /// this frame's end whatever sequence is under way.
+    static void UrgentCheckpoint();
+
+    // ---- holding checkpoints ----
+    /// Checkpoints asked for from now on wait until ReleaseCheckpoints, or
+    /// until `seconds` of real time have passed, and are then written as one:
+    /// for a sequence a kill part-way through sends the player back to its
+    /// start, where replaying gives back all it gave (a level's end until its
+    /// victory closes). The background, the quit and Save still write.
+    static void HoldCheckpoints(double seconds);
+    /// Ends the hold; a checkpoint asked for during it writes at this frame's end.
+    static void ReleaseCheckpoints();
+    /// Whether checkpoints wait now.
+    [[nodiscard]] static bool CheckpointsHeld();
 
     // ---- engine side ----
     /// Opens the store of a data folder (reads the file; a damaged file is
@@ -79,9 +96,16 @@ public:
     /// There are unsaved changes, and none of them is waiting after a failed write.
     [[nodiscard]] static bool IsDirty();
     /// Whether the end of this frame writes the file: a checkpoint was asked
-    /// for since the last write and there are unsaved changes.
+    /// for since the last write, it does not wait for a hold, and there are
+    /// unsaved changes.
     [[nodiscard]] static bool CheckpointDue();
     [[nodiscard]] static std::filesystem::path FilePath();
+    /// As Save, but while an engine runs the file is committed on its writer
+    /// thread (see DurableWriter) and this returns before it lands; the outcome
+    /// is taken in by the next write. The frame's checkpoint write.
+    static void SaveInBackground();
+    /// Returns once a write under way has landed: before the file itself is read.
+    static void WaitForWrites();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "foundation/storage/Hoardly.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -29,13 +31,17 @@ Hoardly::Hoardly(std::string id, HoardlyErrorHandler onError, bool autoSave, Pas
 
 Hoardly::~Hoardly() = default;
 
-void Hoardly::SaveByFrameEnd() {
+void Hoardly::SaveByFrameEnd(Urgency urgency) {
     if (!engine::Engine::IsRunning()) return Save();
-    if (savePending_) return;
+    if (savePending_) {
+        pendingUrgency_ = std::min(pendingUrgency_, urgency);
+        return;
+    }
     savePending_ = true;
+    pendingUrgency_ = urgency;
     engine::Engine::Get().AtFrameEnd([self = std::weak_ptr<Hoardly*>(self_)] {
         if (const auto store = self.lock(); store && (*store)->savePending_)
-            (*store)->SaveAtFrameEnd();
+            (*store)->SaveAtFrameEnd((*store)->pendingUrgency_);
     });
 }
 

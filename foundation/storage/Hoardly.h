@@ -94,10 +94,17 @@ public:
     /// Writes the whole dictionary as a new record. A failure leaves the previous
     /// record in place and the dictionary unchanged.
     virtual void Save() = 0;
+    /// How soon a save asked for by the frame's end must reach the disk.
+    enum class Urgency {
+        ThisFrame,       ///< on disk by the end of this frame
+        NextCheckpoint,  ///< recorded by the end of this frame, on disk with the next
+                         ///< checkpoint, pause or quit (a backing with no shared write
+                         ///< saves this frame)
+    };
     /// Saves by the end of this frame (see engine::Engine::AtFrameEnd): calls in
-    /// one frame make one save, and a Save in between takes their place. With no
-    /// engine running, saves at once.
-    void SaveByFrameEnd();
+    /// one frame make one save (the most urgent asked for), and a Save in
+    /// between takes their place. With no engine running, saves at once.
+    void SaveByFrameEnd(Urgency urgency = Urgency::ThisFrame);
     [[nodiscard]] bool SavePending() const { return savePending_; }
 
     // --- Settings --------------------------------------------------------------------
@@ -134,8 +141,8 @@ protected:
     /// Moves the unreadable record to its ".corrupt" place; false when that failed.
     [[nodiscard]] virtual bool KeepAside() = 0;
     /// The frame end's save; a backing may leave its flush to the frame's
-    /// checkpoint write. Save by default.
-    virtual void SaveAtFrameEnd() { Save(); }
+    /// checkpoint write, or to a later one when `urgency` allows. Save by default.
+    virtual void SaveAtFrameEnd(Urgency /*urgency*/) { Save(); }
     /// Called by each Save: the save asked for by the frame's end is done.
     void ClearPendingSave() { savePending_ = false; }
 
@@ -152,6 +159,7 @@ private:
     bool autoSave_ = false;
     bool unreadable_ = false;
     bool savePending_ = false;
+    Urgency pendingUrgency_ = Urgency::NextCheckpoint;
     mutable StoreKey key_;  // derived on first use; a cache, so const reads may fill it
     StoredValues values_;
     // Lets a save queued for the frame's end find the store, or find it gone.
@@ -175,9 +183,10 @@ public:
 
 private:
     bool KeepAside() override;
-    /// Stores the text and leaves the flush to the frame's checkpoint write, so
-    /// that the stores saved in one frame share one write.
-    void SaveAtFrameEnd() override;
+    /// Stores the text and leaves the flush to the frame's checkpoint write
+    /// (asking for one when the save is urgent), so that the stores saved in
+    /// one frame share one write.
+    void SaveAtFrameEnd(Urgency urgency) override;
     /// Stores the record's Base64 text under id(); false when nothing was stored.
     bool StoreRecord();
 

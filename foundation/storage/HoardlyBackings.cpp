@@ -58,8 +58,8 @@ void HoardlyPreferences::Save() {
     if (StoreRecord()) engine::Preferences::Save();
 }
 
-void HoardlyPreferences::SaveAtFrameEnd() {
-    if (StoreRecord()) engine::Preferences::Checkpoint();
+void HoardlyPreferences::SaveAtFrameEnd(Urgency urgency) {
+    if (StoreRecord() && urgency == Urgency::ThisFrame) engine::Preferences::UrgentCheckpoint();
 }
 
 bool HoardlyPreferences::StoreRecord() {

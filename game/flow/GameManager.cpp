@@ -351,6 +351,10 @@ void GameManager::OnLevelLoaded() {
 }
 
 void GameManager::OnLevelCompleted(const LevelFinishedArgs& args) {
+    // A won level's progress is written with what its victory gives, as one
+    // write when the victory closes: a kill before that replays the level,
+    // which gives it all back.
+    if (args.success) engine::Preferences::HoldCheckpoints(VictoryHoldSeconds);
     engine::Preferences::Checkpoint();  // the level's progress, counts and drops
     const auto& player = Controller::PlayerController::Instance();
     if (player) player->isGunControl = false;

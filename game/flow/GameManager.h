@@ -95,6 +95,9 @@ public:
     bool _firstLoadLevel = false;
     /// The inventory item whose owned quantity is the player's coins.
     static constexpr const char* CoinKey = "tq-Player-Coin";
+    /// Longest real time a won level's end waits for its victory to close
+    /// before it is written anyway.
+    static constexpr double VictoryHoldSeconds = 30.0;
     /// "A" or "B" after a path choice.
     std::string Selected_Path;
     /// Real time since start when the current level started.

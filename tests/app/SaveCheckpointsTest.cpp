@@ -1,10 +1,12 @@
 // Saves during play, on a `scopeline --levels 3` headless run: the saved
-// preferences are committed at checkpoints (each level's end, purchase and
-// reward, each encrypted store's change by the end of its frame, the
-// background, the quit), not at every frame that changed a value. A kill at any
-// frame leaves on disk a file that reads, whose encrypted records read, and
-// that holds every value but those the level in play changed: a replay of the
-// level gives those back.
+// preferences are committed at checkpoints (each level's end together with
+// what its victory gives, each purchase and reward, each encrypted store's
+// change by the end of its frame, the background, the quit), not at every
+// frame that changed a value. A kill at any frame, once the writes under way
+// have landed, leaves on disk a file that reads, whose encrypted records read,
+// and that holds every value but those the level in play changed (until its
+// victory closes) and the ads' revenue total: a replay of the level gives those
+// back, and the revenue is not the player's.
 
 #include <filesystem>
 #include <fstream>
@@ -35,11 +37,10 @@ namespace hoardly = QuorvaleGames::HoardlyModule;
 
 constexpr int kLevels = 3;
 constexpr double kMostSeconds = 240;  // three levels take about 130 s of play
-/// Durable writes a level may cost on average. Measured 6 to 8: its end, the
-/// victory's coins, the revenue of each ad shown around it (banner,
-/// interstitial, rewarded video together with its reward), the coins landing
-/// as the victory closes, and the headless player's two purchases in the shop.
-constexpr int kWritesPerLevel = 8;
+/// Durable writes a level may cost on average. Measured 8 over the three: a
+/// won level's end with all its victory gives (one write as the victory
+/// closes), each purchase in the shop, and a revenue total passing a threshold.
+constexpr int kWritesPerLevel = 3;
 
 /// Values as the file stores them: key -> {"int": 1}, {"float": 1.5} or {"string": "a"}.
 using Saved = std::map<std::string, json>;
@@ -73,6 +74,13 @@ bool IsStoreRecord(const std::string& key) {
     static const std::set<std::string> ids{"Adhaven", "packrill", "Skyvane", "Pingley",
                                            "AdjustAnalyticsService"};
     return ids.contains(key) || key.ends_with("_playerData");
+}
+
+/// Records that are not the player's and may lag behind memory until the next
+/// checkpoint: the ads' revenue total (on disk at once only when it passes a
+/// threshold, so a once-only event is never sent twice).
+bool IsNotThePlayers(const std::string& key) {
+    return key == "Adhaven";
 }
 
 /// Written out of play with no checkpoint, as a kill loses nothing the player
@@ -132,10 +140,12 @@ protected:
         const Saved memory = InMemory();
         Saved disk;
         ASSERT_NO_THROW(disk = OnDisk(DataDir() / "prefs.json")) << "the file reads";
+        // A won level's end is in play until its victory closes (a kill there replays it).
+        const bool replaying = inPlay_ || Preferences::CheckpointsHeld();
         for (const auto& key : Differing(memory, disk)) {
             const bool replayed =
-                inPlay_ && !IsStoreRecord(key) && Differing(atLevelStart_, memory).contains(key);
-            if (!replayed && !IsRemadeAfterAKill(key)) lost_.insert(key);
+                replaying && !IsStoreRecord(key) && Differing(atLevelStart_, memory).contains(key);
+            if (!replayed && !IsRemadeAfterAKill(key) && !IsNotThePlayers(key)) lost_.insert(key);
         }
         for (const auto& [key, value] : disk) {
             if (!IsStoreRecord(key) || checkedRecords_[key] == value) continue;

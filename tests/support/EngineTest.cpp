@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Subsystems.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
 
 namespace testing_support {
@@ -87,6 +88,7 @@ engine::Engine& EngineTest::Launch(
     options.installSystems = engine::InstallSubsystems;
     options.loadFirstScene = loadFirstScene;
     options.registerLayers = registerTypes;
+    options.commitFile = commitFile;
     return engine::Engine::Launch(std::move(options));
 }
 
@@ -102,10 +104,12 @@ void EngineTest::Quit() {
 
 void EngineTest::Step(int frames) {
     engine::Engine::Get().StepFrames(frames);
+    engine::Preferences::WaitForWrites();
 }
 
 void EngineTest::StepSeconds(double seconds) {
     engine::Engine::Get().StepSeconds(seconds);
+    engine::Preferences::WaitForWrites();
 }
 
 }  // namespace testing_support

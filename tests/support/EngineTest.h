@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,8 +55,13 @@ protected:
     /// Quits, resets statics, launches again on the same data folder.
     engine::Engine& Relaunch();
     void Quit();
+    /// Steps frames (or seconds), then waits for the saved file's writes
+    /// under way to land, so that a test reads what a kill now would leave.
     void Step(int frames = 1);
     void StepSeconds(double seconds);
+
+    /// How the next launches commit saved files (empty: the disk); a test's slow disk.
+    std::function<bool(const std::filesystem::path&, std::string_view)> commitFile;
 
     [[nodiscard]] const std::filesystem::path& DataDir() const { return dataDir_; }
     [[nodiscard]] static std::filesystem::path TestData(const std::string& relative);

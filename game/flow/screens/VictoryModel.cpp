@@ -1,6 +1,7 @@
 #include "game/flow/screens/VictoryModel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/StaticRegistry.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
@@ -126,6 +127,9 @@ void VictoryModel::Continue() {
     CompletedInteraction = true;
     if (const auto& inventory = Managers::InventoryManager::Instance())
         inventory->AddCoin(EarnedMoney.Value());
+    // The level's end and all its victory gave are written together now.
+    engine::Preferences::ReleaseCheckpoints();
+    engine::Preferences::Checkpoint();
     TopBarViewModel::ShowCoins();
     PointUpdate();
     auto tally = tally_;

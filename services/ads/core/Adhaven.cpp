@@ -86,12 +86,13 @@ double Adhaven::CumulativeRevenue() {
     return Store().Get<double>(CumulativeRevenueKey, 0.0);
 }
 
-void Adhaven::SetCumulativeRevenue(double dollars) {
-    // Saved by the end of this frame: the total decides once-only revenue
-    // events, so losing it to a crash would send them again.
+void Adhaven::SetCumulativeRevenue(double dollars, bool passedThreshold) {
+    // The saved total only has to be at or above every threshold already
+    // reported, so just a total that passed one is urgent.
+    using Urgency = HoardlyModule::Hoardly::Urgency;
     auto& store = Store();
     store.Set<double>(CumulativeRevenueKey, dollars);
-    store.SaveByFrameEnd();
+    store.SaveByFrameEnd(passedThreshold ? Urgency::ThisFrame : Urgency::NextCheckpoint);
 }
 
 HoardlyModule::Hoardly& Adhaven::Store() {

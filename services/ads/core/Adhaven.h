@@ -86,8 +86,12 @@ public:
     [[nodiscard]] static bool FirstSession();
     /// The ad revenue earned so far, in US dollars, kept across launches.
     [[nodiscard]] static double CumulativeRevenue();
-    /// Stores the new total and writes the store at once.
-    static void SetCumulativeRevenue(double dollars);
+    /// Stores the new total by the end of this frame. It reaches the disk with
+    /// the next checkpoint, or by the frame's end when `passedThreshold` (a
+    /// once-only event was sent for it, and a total lost to a crash would send
+    /// it again). Revenue is not the player's: a crash in between only delays
+    /// the next threshold's event by the revenue it lost.
+    static void SetCumulativeRevenue(double dollars, bool passedThreshold = true);
     /// The module's store, opened on first use (autosave off).
     [[nodiscard]] static HoardlyModule::Hoardly& Store();
 

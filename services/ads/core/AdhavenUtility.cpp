@@ -187,10 +187,9 @@ void AddToCumulativeRevenue(const AdRevenueDTO& revenue,
                             const AdhavenConfig& config) {
     const double previous = Adhaven::CumulativeRevenue();
     const double total = previous + revenue.Revenue();
-    Adhaven::SetCumulativeRevenue(total);
     Log().DebugFormat("Cumulative Revenue in dollars is now: {0}", total);
-    if (!thresholds) return;
     std::vector<int> crossed;
+    if (!thresholds) return Adhaven::SetCumulativeRevenue(total, false);
     for (const int threshold : *thresholds) {
         const double thresholdInDollars = threshold / 100.0;
         const bool passed = total >= thresholdInDollars && thresholdInDollars > previous;
@@ -200,6 +199,7 @@ void AddToCumulativeRevenue(const AdRevenueDTO& revenue,
             total, thresholdInDollars, previous, passed);
         if (passed) crossed.push_back(threshold);
     }
+    Adhaven::SetCumulativeRevenue(total, !crossed.empty());
     for (const int threshold : crossed) SendCumulativeRevenueEvents(threshold, total, config);
 }
 

@@ -67,6 +67,49 @@ TEST_F(PreferencesCheckpointTest, ChangesWaitForACheckpointAndACheckpointWritesO
     EXPECT_EQ(NewWrites(), 0u);
 }
 
+TEST_F(PreferencesCheckpointTest, HeldCheckpointsWaitForTheHoldsEndAndAreWrittenAsOne) {
+    Preferences::HoldCheckpoints(10);
+    Preferences::SetInt("Level", 2);
+    Preferences::Checkpoint();
+    Step(30);
+    Preferences::SetInt("Coin", 7);
+    Preferences::Checkpoint();
+    Step();
+    EXPECT_EQ(NewWrites(), 0u) << "checkpoints wait while held";
+    EXPECT_TRUE(Preferences::CheckpointsHeld());
+    Preferences::ReleaseCheckpoints();
+    EXPECT_FALSE(Preferences::CheckpointsHeld());
+    Step();
+    EXPECT_EQ(NewWrites(), 1u) << "the release writes both at once";
+    EXPECT_EQ(OnDisk("Level"), 2);
+    EXPECT_EQ(OnDisk("Coin"), 7);
+
+    Preferences::HoldCheckpoints(1);
+    Preferences::SetInt("Level", 3);
+    Preferences::Checkpoint();
+    Step();
+    EXPECT_EQ(NewWrites(), 0u);
+    Preferences::UrgentCheckpoint();
+    Step();
+    EXPECT_EQ(NewWrites(), 1u) << "an urgent checkpoint does not wait";
+    EXPECT_EQ(OnDisk("Level"), 3);
+    Preferences::SetInt("Level", 4);
+    Preferences::Checkpoint();
+    StepSeconds(0.5);
+    EXPECT_EQ(NewWrites(), 0u);
+    StepSeconds(0.6);
+    EXPECT_EQ(NewWrites(), 1u) << "a hold that runs out writes what waited";
+    EXPECT_EQ(OnDisk("Level"), 4);
+
+    Preferences::HoldCheckpoints(100);
+    Preferences::SetInt("Level", 5);
+    Preferences::Checkpoint();
+    Step();
+    engine::Engine::Get().RunBackgroundSpell(1);
+    EXPECT_EQ(NewWrites(), 1u) << "the background writes whatever is held";
+    EXPECT_EQ(OnDisk("Level"), 5);
+}
+
 TEST_F(PreferencesCheckpointTest, TheBackgroundAndTheQuitWriteWhatNoCheckpointHasYet) {
     Preferences::SetInt("Kills", 2);
     Step();

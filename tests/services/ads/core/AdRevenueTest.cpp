@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/DataFiles.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "foundation/storage/Hoardly.h"
 #include "services/ads/core/AdsTest.h"
@@ -144,6 +146,36 @@ TEST_F(AdRevenueTest, ReusedRecordWithANewRevenueIsNoDuplicate) {
     service->rewarded->Pay(0.02);
     service->rewarded->Pay(0.03);
     EXPECT_TRUE(analytics->Named("ad_error_data").empty());
+}
+
+TEST_F(AdRevenueTest, ATotalPastAThresholdIsOnDiskByTheFramesEndAndOneBelowWaitsForACheckpoint) {
+    // Revenue is not the player's: a total lost to a crash only has to stay at
+    // or above every threshold already reported, so that none is sent twice.
+    StartWithLoadedRewarded();
+    Adhaven::SetCumulativeRevenue(0.40);
+    Step();
+    ASSERT_FALSE(engine::Preferences::IsDirty());
+    const auto before = engine::DurableWrites();
+    service->rewarded->Pay(0.05);  // 0.45: below the 0.50 threshold
+    Step(3);
+    EXPECT_EQ(engine::DurableWrites() - before, 0U) << "below a threshold the total waits";
+    EXPECT_TRUE(engine::Preferences::IsDirty()) << "stored, for the next checkpoint";
+    EXPECT_NEAR(QuorvaleGames::HoardlyModule::Hoardly::Preferences(Adhaven::StoreId)
+                    ->Get<double>(Adhaven::CumulativeRevenueKey, 0),
+                0.45, 1e-12);
+
+    service->rewarded->Pay(0.10);  // 0.55 passes it
+    EXPECT_EQ(CumulativeEvents("adjust"), Names{"cumulativeRevenueGreaterThan50"});
+    Step();
+    EXPECT_EQ(engine::DurableWrites() - before, 1U) << "a total past a threshold is written";
+    EXPECT_FALSE(engine::Preferences::IsDirty()) << "the file holds it";
+
+    service->rewarded->Pay(0.01);
+    Step();
+    engine::Preferences::Checkpoint();
+    Step();
+    EXPECT_EQ(engine::DurableWrites() - before, 2U) << "the next checkpoint takes the rest";
+    EXPECT_FALSE(engine::Preferences::IsDirty());
 }
 
 TEST_F(AdRevenueTest, TotalSurvivesARunStoppedWithoutASave) {
