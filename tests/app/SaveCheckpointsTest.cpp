@@ -25,6 +25,7 @@
 #include "engine/core/Preferences.h"
 #include "foundation/storage/Encryptor.h"
 #include "foundation/storage/crypto/Crypto.h"
+#include "game/economy/rewards/StoreManager.h"
 #include "game/flow/level/LevelManager.h"
 #include "support/EngineTest.h"
 
@@ -40,7 +41,19 @@ constexpr double kMostSeconds = 240;  // three levels take about 130 s of play
 /// Durable writes a level may cost on average. Measured 8 over the three: a
 /// won level's end with all its victory gives (one write as the victory
 /// closes), each purchase in the shop, and a revenue total passing a threshold.
+/// A daily deal claimed between levels is a reward of its own and is written
+/// besides (one write each).
 constexpr int kWritesPerLevel = 3;
+
+/// Daily deals the headless player claimed (each saved on its own).
+std::uint64_t DealsClaimed() {
+    const auto& store = StoreManager::Instance();
+    if (!store) return 0;
+    std::uint64_t claimed = 0;
+    for (const auto& deal : store->GetDailyDealList())
+        if (deal && StoreManager::IsItemClaimed(*deal)) ++claimed;
+    return claimed;
+}
 
 /// Values as the file stores them: key -> {"int": 1}, {"float": 1.5} or {"string": "a"}.
 using Saved = std::map<std::string, json>;
@@ -183,7 +196,9 @@ TEST_F(SaveCheckpointsTest, ALevelCostsAFewDurableWritesNotOnePerFrameThatChange
     ASSERT_TRUE(firstLevelWrites_);
     const auto writes = engine::DurableWrites() - *firstLevelWrites_;
     RecordProperty("DurableWritesOverTheLevels", std::to_string(writes));
-    EXPECT_LE(writes, static_cast<std::uint64_t>(kWritesPerLevel * kLevels));
+    const auto deals = DealsClaimed();
+    RecordProperty("DailyDealsClaimed", std::to_string(deals));
+    EXPECT_LE(writes, static_cast<std::uint64_t>(kWritesPerLevel * kLevels) + deals);
 }
 
 }  // namespace

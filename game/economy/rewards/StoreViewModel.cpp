@@ -1,5 +1,7 @@
 #include "game/economy/rewards/StoreViewModel.h"
 
+#include <algorithm>
+
 #include "engine/core/Asset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tweens.h"
@@ -14,6 +16,29 @@ void Store_View::Describe(engine::Describer& d) {
         .Field("layoutGroup", layoutGroup)
         .Field("storeBoxTemplate", storeBoxTemplate)
         .Field("DailyDealsTimer", DailyDealsTimer);
+}
+
+void Store_View::ScrollContentTo(float y) {
+    if (!layoutGroup) return;
+    const engine::Vector2 at = layoutGroup->anchoredPosition();
+    if (!restingY_) restingY_ = at.y;
+    const auto area = layoutGroup->parentRect();
+    const float areaHeight = area ? area->rect().height : 0.0f;
+    const float range = std::max(0.0f, ContentExtent() - areaHeight);
+    layoutGroup->SetAnchoredPosition({at.x, std::clamp(y, *restingY_, *restingY_ + range)});
+}
+
+float Store_View::ContentExtent() const {
+    const auto& content = layoutGroup->transform();
+    const float top = layoutGroup->rect().yMax();
+    float lowest = top;
+    for (int i = 0; i < content.childCount(); ++i) {
+        auto& child = content.GetChild(i);
+        if (!child.gameObject()->activeSelf()) continue;
+        const auto box = child.gameObject()->GetComponent<engine::ui::RectTransform>();
+        if (box) lowest = std::min(lowest, child.localPosition().y + box->rect().yMin());
+    }
+    return top - lowest;
 }
 
 // ---- model ------------------------------------------------------------------------------------

@@ -8,10 +8,12 @@
 
 #include <string>
 
+#include <optional>
 #include "engine/core/WeakHandle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
+
 #include "foundation/screens/ViewModel.h"
 #include "foundation/screens/Views.h"
 #include "game/economy/rewards/StoreBox.h"
@@ -21,12 +23,25 @@ class Store_View : public Bindmere::Views::AnimatedView {
 public:
     void Describe(engine::Describer& d) override;
 
+    /// Scrolls the content to the vertical position `y` (its horizontal one kept), held
+    /// within its scroll range: from where it was authored down to where its last box
+    /// ends at the bottom of the visible area. A store shorter than its area stays put, so
+    /// a position meant for a longer store never moves the deals out of sight.
+    void ScrollContentTo(float y);
+
     engine::Ref<engine::ui::Button> closeButton;
     /// The store's scrolling content; the boxes are placed in it.
     engine::Ref<engine::ui::RectTransform> layoutGroup;
     engine::Ref<StoreBox> storeBoxTemplate;
     /// The daily deals box's timer text, once that box is built.
     engine::Ref<engine::ui::Text> DailyDealsTimer;
+
+private:
+    /// How far the boxes reach below the content's top edge.
+    [[nodiscard]] float ContentExtent() const;
+
+    /// The authored position of the content (the top of the scroll range), once read.
+    std::optional<float> restingY_;
 };
 
 class StoreViewModel;

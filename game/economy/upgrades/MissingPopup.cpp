@@ -82,11 +82,11 @@ void MissingPopup::ApplyActions(Action upgradeButtonEvent, Action exitButtonEven
 }
 
 void MissingPopup::GoToStore() {
-    // Brings the part of the store that sells gold into view.
-    if (const auto store = StoreViewModel::Registered();
-        store && store->View() && store->View()->layoutGroup)
-        store->View()->layoutGroup->SetAnchoredPosition({0.0f, 1700.0f});
+    // Opens the store, then brings its part that sells gold into view (the boxes are
+    // built as it opens, and the scroll keeps within them).
     if (const auto& menu = BottomMenuController::Instance()) menu->OnButtonClick(0);
+    if (const auto store = StoreViewModel::Registered(); store && store->View())
+        store->View()->ScrollContentTo(1700.0f);
 }
 
 engine::Ref<engine::ui::RectTransform> MissingPopup::MoneyGroup() const {

@@ -16,9 +16,11 @@
 #include "game/economy/items/EquipmentManager.h"
 #include "game/economy/items/InventoryManager.h"
 #include "game/economy/items/ResourcesManager.h"
+#include "game/economy/rewards/StoreViewModel.h"
 #include "game/economy/upgrades/CharacterUpgradeManager.h"
 #include "game/economy/upgrades/WeaponUpgradeManager.h"
 #include "game/flow/level/PlayerData.h"
+#include "game/flow/screens/BottomMenuController.h"
 #include "game/flow/screens/SettingsViewModel.h"
 #include "game/flow/ui/LocalizationManager.h"
 #include "game/player/PlayerController.h"
@@ -394,7 +396,12 @@ void TopBarViewModel::ToggleMoney() {
 }
 
 void TopBarViewModel::GoToStore() {
-    // The store tab of the bottom menu is its own screen; nothing to open without it.
+    const auto store = StoreViewModel::Registered();
+    const auto view = store ? store->View() : engine::Ref<Store_View>();
+    const bool shown = view && view->contentRoot() && view->contentRoot()->activeInHierarchy();
+    if (!shown)
+        if (const auto& menu = BottomMenuController::Instance()) menu->OnButtonClick(0);
+    if (view) view->ScrollContentTo(1490.0f);
 }
 
 void TopBarViewModel::OpenSettingsFromTopbar() {

@@ -66,6 +66,16 @@ TEST_F(FlowTest, TheStoreTabOpensThePackagedDailyDeals) {
     EXPECT_EQ(resources.Get(Resources_Enum::Gold), gold);
     EXPECT_FALSE(StoreManager::IsItemClaimed(*deals[0]));
     EXPECT_TRUE(first.ButtonComponent->interactable());
+
+    // The top bar and the missing-resources popup scroll toward the gold of a longer
+    // store; this one box fits its area, so the deals stay where they are.
+    for (const float y : {1490.0f, 1700.0f, -400.0f}) {
+        store->View()->ScrollContentTo(y);
+        for (const auto& button : box->Buttons()) {
+            const auto rect = screenRect(*button->gameObject());
+            EXPECT_TRUE(rect.yMin() >= content.yMin() && rect.yMax() <= content.yMax()) << y;
+        }
+    }
 }
 
 }  // namespace

@@ -463,8 +463,10 @@ TEST_F(CharacterScreenTest, GoToStoreSwitchesTheBottomMenuToTheStoreTabWithoutUp
     EXPECT_EQ(menu->LastSelectedIndex(), 0);
     const auto store = StoreViewModel::Registered();
     ASSERT_TRUE(store && store->View()->layoutGroup);
-    EXPECT_EQ(store->View()->layoutGroup->anchoredPosition(), engine::Vector2(0.0f, 1700.0f))
-        << "the store shows its gold";
+    // The scroll toward the gold keeps within the store: its one box of deals fits the
+    // area, so the content stays where it was authored and the deals stay in sight.
+    EXPECT_EQ(store->View()->layoutGroup->anchoredPosition(), engine::Vector2(0.0f, 600.0f))
+        << "the store shows its deals";
     EXPECT_EQ(fallback->CurrentLevel(), 0);
     EXPECT_TRUE(Sent("UpgradeCharacter").empty());
     const auto visits = Sent("CharacterUpgradeVisit");
