@@ -2,6 +2,7 @@
 // the objects its pixels belong to, nothing else of the scene.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -185,19 +186,19 @@ public:
 
     bool ViewStill() override {
         Look();
-        const bool still = ChangedShare(lastIds_) < kStillShare;
-        lastIds_ = sceneIds_;
+        const bool still = ChangedShare(last_) < kStillShare;
+        last_ = current_;
         return still;
     }
 
     void MarkView() override {
         Look();
-        markIds_ = sceneIds_;
+        mark_ = current_;
     }
 
     bool MovedFromMark() override {
         Look();
-        return ChangedShare(markIds_) > kMovedShare;
+        return ChangedShare(mark_) > kMovedShare;
     }
 
     std::optional<float> ViewSlide() override {
@@ -257,7 +258,9 @@ private:
                                            picture.screenSize().y / 2.0f};
         centre_ = picture.PixelOf(screenCentre).value_or(engine::FramePixel{-1, -1});
         const auto& ids = picture.ids();
-        sceneIds_.assign(ids.begin(), ids.end());
+        std::vector<std::int32_t>& view = NextView();
+        view.resize(ids.size());
+        std::copy(ids.begin(), ids.end(), view.begin());
         const int width = picture.width();
         for (int y = 0; y < picture.height(); ++y) {
             const std::int32_t* row = ids.data() + static_cast<std::ptrdiff_t>(y) * width;
@@ -283,7 +286,10 @@ private:
     /// Pixels [x0, x1) of row `y` show `k`.
     void SortRun(const engine::Frame& picture, Known& k, int y, int x0, int x1) {
         const auto first = static_cast<std::ptrdiff_t>(y) * picture.width();
-        if (k.ui) std::fill(sceneIds_.begin() + first + x0, sceneIds_.begin() + first + x1, -1);
+        if (k.ui) {
+            auto& view = views_[static_cast<std::size_t>(current_)];
+            std::fill(view.begin() + first + x0, view.begin() + first + x1, -1);
+        }
         if (!k.ui) k.patch.AddRun(y, x0, x1);
         const Recognised& r = k.recognised;
         if (r.what == Seen::Nothing) return;
@@ -371,13 +377,26 @@ private:
         return best;
     }
 
-    /// Share of the view's pixels that differ from `before` (all when sizes differ).
-    [[nodiscard]] float ChangedShare(const std::vector<std::int32_t>& before) const {
-        const auto& now = sceneIds_;
-        if (before.size() != now.size() || now.empty()) return 1.0f;
-        std::size_t changed = 0;
+    /// The buffer this look's view goes into: one neither remembered view
+    /// holds, so a look copies the picture's ids once and nothing else.
+    std::vector<std::int32_t>& NextView() {
+        for (int i = 0; i < kViews; ++i)
+            if (i != last_ && i != mark_) current_ = i;
+        return views_[static_cast<std::size_t>(current_)];
+    }
+
+    /// Share of the view's pixels that differ from the view remembered in
+    /// buffer `before` (all when there is none or the sizes differ).
+    [[nodiscard]] float ChangedShare(int before) const {
+        if (before < 0 || current_ < 0) return 1.0f;
+        const auto& now = views_[static_cast<std::size_t>(current_)];
+        const auto& then = views_[static_cast<std::size_t>(before)];
+        if (then.size() != now.size() || now.empty()) return 1.0f;
+        // Branch-free, so the count runs over whole vectors at a time.
+        std::uint32_t changed = 0;
         for (std::size_t i = 0; i < now.size(); ++i)
-            changed += (now[i] != before[i] && now[i] != -1 && before[i] != -1) ? 1 : 0;
+            changed +=
+                static_cast<std::uint32_t>((now[i] != then[i]) & (now[i] != -1) & (then[i] != -1));
         return static_cast<float>(changed) / static_cast<float>(now.size());
     }
 
@@ -392,8 +411,12 @@ private:
     /// The objects that showed whole in the previous look, and the slide since.
     std::vector<Placed> placed_;
     std::optional<float> slide_;
-    /// The picture's ids with the UI's as -1: the view itself.
-    std::vector<std::int32_t> sceneIds_, lastIds_, markIds_;
+    /// The picture's ids with the UI's as -1: the view itself. Three buffers
+    /// hold this look's view and the two remembered ones (the previous still
+    /// check's and the mark), by index; -1 is none.
+    static constexpr int kViews = 3;
+    std::array<std::vector<std::int32_t>, kViews> views_;
+    int current_ = -1, last_ = -1, mark_ = -1;
     int buttonFrame_ = -1;
     std::optional<engine::Vector2> button_;
 };
