@@ -169,7 +169,7 @@ bool GameObject::DeliverMessage(std::string_view method, const Value& argument) 
     const auto components = components_;
     for (const auto& c : components) {
         if (c->IsDestroyed()) continue;
-        Guarded([&] { received |= CallReceiver(DescribeOf(*c), method, argument); },
+        Guarded([&] { received |= CallReceiverOf(*c, method, argument); },
                 std::static_pointer_cast<const Object>(shared_from_this()));
     }
     return received;

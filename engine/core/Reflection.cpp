@@ -1,7 +1,10 @@
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -157,6 +160,14 @@ private:
     const Value& arg_;
 };
 
+class ReceiverNamesVisitor final : public FieldVisitor {
+public:
+    std::vector<std::string> names;
+    void ReceiverEntry(std::string_view n, const std::function<void(const Value&)>&) override {
+        names.emplace_back(n);
+    }
+};
+
 }  // namespace
 
 namespace {
@@ -210,6 +221,20 @@ bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_v
     Describer d(v);
     describe(d);
     return v.called;
+}
+
+bool HasReceiver(const std::type_info& type, const std::function<void(Describer&)>& describe,
+                 std::string_view name) {
+    static std::unordered_map<std::type_index, std::vector<std::string>> namesByType;
+    auto found = namesByType.find(type);
+    if (found == namesByType.end()) {
+        ReceiverNamesVisitor v;
+        Describer d(v);
+        describe(d);
+        found = namesByType.emplace(type, std::move(v.names)).first;
+    }
+    const auto& names = found->second;
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace engine

@@ -330,10 +330,24 @@ void ClearReferences(const std::function<void(Describer&)>& describe);
 /// Calls a described receiver; false when there is none of that name.
 bool CallReceiver(const std::function<void(Describer&)>& describe, std::string_view name,
                   const Value& argument);
+/// Whether objects of dynamic type `type` have a receiver `name`. A class's
+/// receivers are fixed by its Describe (constant names, never conditional),
+/// so they are listed once per type, on the first ask. Main thread only.
+[[nodiscard]] bool HasReceiver(const std::type_info& type,
+                               const std::function<void(Describer&)>& describe,
+                               std::string_view name);
 
 template <Describable T>
 std::function<void(Describer&)> DescribeOf(T& object) {
     return [&object](Describer& d) { object.Describe(d); };
+}
+
+/// CallReceiver on `object`, skipping the walk of its fields when its type
+/// has no receiver of that name.
+template <Describable T>
+bool CallReceiverOf(T& object, std::string_view name, const Value& argument) {
+    const auto describe = DescribeOf(object);
+    return HasReceiver(typeid(object), describe, name) && CallReceiver(describe, name, argument);
 }
 
 }  // namespace engine

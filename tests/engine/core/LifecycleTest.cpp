@@ -220,4 +220,43 @@ TEST_F(LifecycleTest, SendMessageReachesDescribedReceiversIncludingDisabledCompo
     EXPECT_TRUE(logs.Contains("SendMessage Missing has no receiver!"));
 }
 
+struct Listener : engine::Component {
+    int hits = 0;
+    float speed = 1;
+    void Describe(engine::Describer& d) override {
+        d.Field("speed", speed).Receiver("Hit", [this] { ++hits; });
+    }
+};
+struct LoudListener final : Listener {
+    int shouts = 0;
+    void Describe(engine::Describer& d) override {
+        Listener::Describe(d);
+        d.Receiver("Shout", [this] { ++shouts; });
+    }
+};
+
+// Receivers are looked up once per type: a base type asked first must not hide
+// what a derived type adds, and each type answers only for its own names.
+TEST_F(LifecycleTest, SendMessageUpwardsFindsEachTypesOwnReceivers) {
+    auto parent = GameObject::Create("Parent");
+    auto child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform(), false);
+    auto plain = child->AddComponent<Listener>();
+    auto loud = parent->AddComponent<LoudListener>();
+    const struct {
+        const char* method;
+        int hits, shouts;
+        bool unanswered;
+    } cases[] = {{"Hit", 1, 0, false}, {"Shout", 1, 1, false}, {"Missing", 1, 1, true},
+                 {"Hit", 2, 1, false}, {"speed", 2, 1, true},  {"Shout", 2, 2, false}};
+    for (const auto& c : cases) {
+        logs.Clear();
+        child->SendMessageUpwards(c.method, {}, true);
+        EXPECT_EQ(plain->hits, c.hits) << c.method;
+        EXPECT_EQ(loud->hits, c.hits) << c.method;
+        EXPECT_EQ(loud->shouts, c.shouts) << c.method;
+        EXPECT_EQ(logs.Contains("has no receiver!"), c.unanswered) << c.method;
+    }
+}
+
 }  // namespace
