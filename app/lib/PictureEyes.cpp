@@ -395,8 +395,9 @@ private:
         // Branch-free, so the count runs over whole vectors at a time.
         std::uint32_t changed = 0;
         for (std::size_t i = 0; i < now.size(); ++i)
-            changed +=
-                static_cast<std::uint32_t>((now[i] != then[i]) & (now[i] != -1) & (then[i] != -1));
+            changed += static_cast<std::uint32_t>(now[i] != then[i]) &
+                       static_cast<std::uint32_t>(now[i] != -1) &
+                       static_cast<std::uint32_t>(then[i] != -1);
         return static_cast<float>(changed) / static_cast<float>(now.size());
     }
 
